@@ -1,0 +1,34 @@
+# Helpers, one per kind of target, so that the folder CMakeLists stay short.
+
+# brisolux_add_test_dir(NAME dir LIBS libs... [ENV VAR=value...] [LABELS labels...])
+# One GoogleTest program per test folder: every *_test.cpp in it.
+function(brisolux_add_test_dir name)
+  cmake_parse_arguments(ARG "" "" "LIBS;ENV;LABELS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*_test.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  set(target test_${name})
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${target} PRIVATE
+    BRISOLUX_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
+    BRISOLUX_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  set(env
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+    "QT_QPA_PLATFORM=offscreen"
+    "LC_ALL="
+    ${ARG_ENV})
+  gtest_discover_tests(${target}
+    DISCOVERY_TIMEOUT 60
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES TIMEOUT 300 ENVIRONMENT "${env}" LABELS "${name};${ARG_LABELS}")
+endfunction()
+
+# brisolux_add_benchmark(name sources... LIBS libs...)
+function(brisolux_add_benchmark name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+endfunction()

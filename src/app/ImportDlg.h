@@ -1,0 +1,151 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/MainWindowFields.h"
+#include "config/Rules.h"
+#include "config/Settings.h"
+#include "host/Host.h"
+#include "kit/CellTable.h"
+#include "kit/Screen.h"
+#include "text/Amount.h"
+#include "text/Fields.h"
+
+class HostLocator;
+
+using StatementTable = std::vector<CMyStringArray>;
+
+// Control numbers of the main window.
+namespace control {
+inline constexpr int kPostBookings = 1002, kCreateDebtors = 1003, kChooseFile = 1001,
+                     kImportTable = 1006, kBalanceAfter = 1012, kPaypalAccount = 1013,
+                     kBalanceBefore = 1014, kStatementPath = 1015, kEditSettings = 1017,
+                     kResetSettings = 1018, kTransitAccount = 1019, kFeeAccount = 1020,
+                     kRenewAccounts = 1022, kRenewCases = 1023, kEditRules = 1024,
+                     kRenewRuleAccounts = 1025, kRulesHint = 1028, kRangeBox = 1032;
+}
+
+// Columns of the import table.
+namespace col {
+inline constexpr int kOk = 0, kActive = 1, kCase = 2, kDebit = 3, kCredit = 4, kFeeAccount = 5,
+                     kDate = 6, kGross = 7, kFee = 8, kText = 9;
+}
+
+// CaseKind texts.
+namespace casekind {
+inline constexpr const char* kTransferIn = "Umbuchung (ein)";
+inline constexpr const char* kTransferOut = "Umbuchung (aus)";
+inline constexpr const char* kPurchase = "Kauf";
+inline constexpr const char* kSale = "Verkauf";
+inline constexpr const char* kIgnore = "ignorieren";
+}  // namespace casekind
+
+// The main window's logic, toolkit-free: it owns the statement, the import table, the paths, the
+// exit values and the host, and reaches the screen and the other controls only through Screen
+// and MainWindowFields. The Qt window (app/qt/ImportWindow) is a thin skin over it.
+class CImportDlg {
+ public:
+  inline static const Colour kOkBackground = Colour::Rgb(51, 153, 51);
+  inline static const Colour kErrorBackground = Colour::Rgb(255, 0, 0);
+  inline static const Colour kMarkText = Colour::Rgb(255, 255, 255);
+  inline static const Colour kInactiveText = Colour::Rgb(128, 128, 128);
+  inline static const Colour kOddRowBackground = Colour::Rgb(245, 245, 245);
+
+  // Construction, before the window exists: paths under dataFolder, default settings written,
+  // exit values loaded, rules file checked.
+  CImportDlg(Screen& screen, MainWindowFields& fields, const std::filesystem::path& dataFolder);
+  ~CImportDlg();
+
+  // ---- start-up and shut-down (ImportDlg.cpp) ----
+  enum class InitResult { Attached, Unattached, ExitProcess };
+  // Window initialisation: account fields and path shown, table columns, host attach, ranges,
+  // saved range, balance before, statement read and table filled. ExitProcess: the host is
+  // installed but not running; the process must end with exit code 1 and save nothing.
+  InitResult OnInitDialog(HostLocator& locator);
+  // The close command: reads the fields back and saves the exit section.
+  void OnCancel();
+  // Runs a command by control number; a HostError ends it with the stop-icon message.
+  void OnCommand(int controlId);
+  // The notifications of the import table; a HostError ends them likewise.
+  void OnImportTableHeaderClick(int column);
+  void OnImportTableClick(int row, int column);
+  // Runs handler and reports a HostError as the framework does.
+  template <typename Handler>
+  void RunHandler(Handler&& handler);
+
+  // ---- import table (ImportDlgTable.cpp and src/import) ----
+  void InsertImportTableColumns();
+  bool IsRowActive(int row) const;
+  Colour RowTextColour(int row) const;
+  Colour RowBackground(int row) const;
+  void ReadStatementFile();
+  std::string GetFieldByName(const std::string& name, int dataRow) const;
+  std::string GetDateText(int dataRow) const;
+  std::string GetGrossText(int dataRow) const;
+  std::string GetFeeText(int dataRow) const;
+  std::string GetBookingText(int dataRow) const;
+  std::string DetectCase(int row) const;
+  std::string DefaultDebitAccount(int row) const;
+  std::string DefaultCreditAccount(int row) const;
+  std::string DefaultFeeAccount(int row) const;
+  std::string ApplyPurchaseRules(const std::string& bookingText) const;
+  std::string ApplySalesRules(const std::string& bookingText) const;
+  int LookupRule(int row) const;
+  bool CheckRow(int row);
+  void FillImportTable();
+  void RefreshRowDisplay(int row);
+  void OnChooseStatementFile();   // 1001
+  void OnRenewCases();            // 1023
+  void OnRenewAccounts();         // 1022
+  void OnRenewRuleAccounts();     // 1025
+  void OnHeaderClick(int column);
+  void OnClick(int row, int column);
+
+  // ---- posting (ImportDlgPosting.cpp and src/posting) ----
+  void ShowBalances(bool beforeImport);
+  bool BuildBookingRecord(int row, int offset, std::string& records);
+  bool BuildSaleRecord(int row, int offset, std::string& records);
+  bool CheckAccountExists(const std::string& accountText, int rowNumber);
+  void OnPostBookings();  // 1002
+
+  // ---- state ----
+  CellTable& ImportTable() { return importTable_; }
+  const CellTable& ImportTable() const { return importTable_; }
+  const StatementTable& Statement() const { return statement_; }
+  const SettingsFile& Settings() const { return settings_; }
+  const RulesFile& Rules() const { return rules_; }
+  const ExitValues& Exit() const { return exitValues_; }
+  Host& HostBooks() { return *host_; }
+  bool IsAttached() const { return host_->IsAttached(); }
+  Screen& GetScreen() { return screen_; }
+  MainWindowFields& Fields() { return fields_; }
+  // The date written into field 2 of a record line; tests fix it.
+  void SetTodayForRecords(std::string ddmmyyyy) { today_ = std::move(ddmmyyyy); }
+
+ private:
+  std::string TodayText() const;
+
+  Screen& screen_;
+  MainWindowFields& fields_;
+  CellTable importTable_;
+  SettingsFile settings_;
+  RulesFile rules_;
+  std::unique_ptr<Host> host_;
+  StatementTable statement_;
+  ExitValues exitValues_;
+  std::string today_;  // empty: the computer's local date
+};
+
+template <typename Handler>
+void CImportDlg::RunHandler(Handler&& handler) {
+  try {
+    handler();
+  } catch (const HostError& error) {
+    std::string text = error.what();
+    screen_.ShowMessage(text.empty() ? kInternalErrorText : text, MsgButtons::Ok, MsgIcon::Stop);
+  }
+}

@@ -1,0 +1,54 @@
+#include "app/MainWindowFields.h"
+
+#include <algorithm>
+
+#include "text/Text.h"
+
+bool RangeSortsBefore(const std::string& a, const std::string& b) {
+  std::string foldedA = LowerAZ(a), foldedB = LowerAZ(b);
+  if (foldedA != foldedB) return foldedA < foldedB;
+  return a < b;
+}
+
+int RangeInsertPosition(const std::vector<std::string>& sorted, const std::string& name) {
+  auto place = std::upper_bound(sorted.begin(), sorted.end(), name, RangeSortsBefore);
+  return static_cast<int>(place - sorted.begin());
+}
+
+std::string MemoryFields::AccountFieldText(AccountField field) const {
+  switch (field) {
+    case AccountField::Paypal: return paypal;
+    case AccountField::Transit: return transit;
+    case AccountField::Fee: return fee;
+  }
+  return {};
+}
+
+void MemoryFields::SetAccountFieldText(AccountField field, const std::string& text) {
+  switch (field) {
+    case AccountField::Paypal: paypal = text; break;
+    case AccountField::Transit: transit = text; break;
+    case AccountField::Fee: fee = text; break;
+  }
+}
+
+void MemoryFields::AddRange(const std::string& name) {
+  int position = RangeInsertPosition(ranges, name);
+  ranges.insert(ranges.begin() + position, name);
+  if (selectedRange >= position) ++selectedRange;
+}
+
+bool MemoryFields::SelectRangeIgnoreCase(const std::string& name) {
+  for (int i = 0; i < RangeCount(); ++i) {
+    if (EqualsIgnoreCaseAZ(ranges[i], name)) {
+      selectedRange = i;
+      return true;
+    }
+  }
+  selectedRange = -1;
+  return false;
+}
+
+std::string MemoryFields::RangeText() const {
+  return selectedRange >= 0 && selectedRange < RangeCount() ? ranges[selectedRange] : std::string();
+}

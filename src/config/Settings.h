@@ -1,0 +1,94 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "config/IniFile.h"
+
+class Screen;
+
+namespace settings {
+inline constexpr std::string_view kUserSection =
+    "Kann von Ihnen geändert werden. (Änderungen sind nur hinter dem Gleichheitszeichen zulässig.)";
+inline constexpr std::string_view kExitSection =
+    "Wird beim Beenden gespeichert. (Änderungen haben keine Auswirkung.";
+
+// User section, in the order the defaults are written.
+inline constexpr std::string_view kDateColumn = "Paypaldatei Datumsspalte";
+inline constexpr std::string_view kGrossColumn = "Paypaldatei Bruttospalte";
+inline constexpr std::string_view kFeeColumn = "Paypaldatei Gebührenspalte";
+inline constexpr std::string_view kBookingTextColumns = "Paypaldatei Buchungstextspalten";
+inline constexpr std::string_view kSplitFeeText = "Buchungstext Split-Gebühren";
+inline constexpr std::string_view kSplitRevenueText = "Buchungstext Split-Erlöse";
+inline constexpr std::string_view kCaseTransferIn =
+    "Fallerkennung Umbuchung (ein): (Brutto plus, Gebühr ist 0,00) Spalte|Textkennung...";
+inline constexpr std::string_view kCaseTransferOut =
+    "Fallerkennung Umbuchung (aus): (Brutto minus, Gebühr ist 0,00) Spalte|Textkennung...";
+inline constexpr std::string_view kCasePurchase =
+    "Fallerkennung Kauf: (Brutto minus, Gebühr ist 0,00) Spalte|Textkennung...";
+inline constexpr std::string_view kCaseSale =
+    "Fallerkennung Verkauf: (Brutto plus, Gebühr größer 0,00) Spalte|Textkennung...";
+inline constexpr std::string_view kDebtorFieldMap = "Debitorenfeldzuordnung Kontofeld|Paypal-Feld...";
+inline constexpr std::string_view kDebtorDefaults = "Debitorendefaultwerte Kontofeld|Wert...";
+
+// Defaults of the readers (keys 1 to 6, 11, 12 as written; 7 to 10 are markers).
+inline constexpr std::string_view kDefaultDateColumn = "Datum";
+inline constexpr std::string_view kDefaultGrossColumn = "Brutto";
+inline constexpr std::string_view kDefaultFeeColumn = "Gebühr";
+inline constexpr std::string_view kDefaultBookingTextColumns = "Art|Name|Transaktionscode";
+inline constexpr std::string_view kDefaultSplitFeeText = "Paypal Gebühren";
+inline constexpr std::string_view kDefaultSplitRevenueText = "Erlöse";
+inline constexpr std::array<std::string_view, 4> kCaseMarkers = {"UEinNot", "UAusNot", "KNot",
+                                                                  "VNot"};
+
+// Exit section, in the order SaveSettings writes it.
+inline constexpr std::string_view kPaypalAccount = "Paypalkonto";
+inline constexpr std::string_view kTransitAccount = "Geldtransitkonto";
+inline constexpr std::string_view kFeeAccount = "Gebührenkonto";
+inline constexpr std::string_view kLastRange = "Letzter Belegkreis";
+inline constexpr std::string_view kLastImportFile = "Letzte Importdatei";
+}  // namespace settings
+
+// The five values the window shows and saves at exit.
+struct ExitValues {
+  std::string paypalAccount = "1210";
+  std::string transitAccount = "1360";
+  std::string feeAccount = "4970";
+  std::string lastRange;
+  std::string lastImportFile;
+};
+
+// The user section read once, for a handler that works on many rows. Field names follow the keys.
+struct UserSettings {
+  std::string dateColumn, grossColumn, feeColumn, bookingTextColumns;
+  std::string splitFeeText, splitRevenueText;
+  std::array<std::string, 4> caseCriteria;  // in case order; a missing key gives its marker
+  std::string debtorFieldMap, debtorDefaults;
+};
+
+class SettingsFile {
+ public:
+  explicit SettingsFile(std::filesystem::path path) : path_(std::move(path)) {}
+  const std::filesystem::path& Path() const { return path_; }
+
+  // Writes the twelve user keys when no file exists; does nothing otherwise.
+  void WriteDefaultSettings() const;
+  // The exit section with its defaults; a remembered statement file that no longer exists is
+  // forgotten.
+  ExitValues LoadSavedSettings() const;
+  // Write failures are not reported.
+  void SaveSettings(const ExitValues& values) const;
+  // One user key as the file holds it now, cut to 999 (9999 for the debtor keys) characters.
+  std::string ReadUserSetting(std::string_view key, std::string_view fallback) const;
+  // Every user key in one read.
+  UserSettings ReadUserSettings() const;
+
+  // Command 1017 "Einstellungen" and command 1018 "Einstellungen zurücksetzen".
+  void OnEditSettings(Screen& screen) const;
+  void OnResetSettings(Screen& screen) const;
+
+ private:
+  std::filesystem::path path_;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// A money value held as German text: optional minus, full stops between groups of three integer
+// digits, a decimal comma and two decimals ("1.234,56").
+class CLDString {
+ public:
+  CLDString() = default;
+  explicit CLDString(std::string text) : text_(std::move(text)) {}
+
+  const std::string& Text() const { return text_; }
+  void SetText(std::string text) { text_ = std::move(text); }
+
+  // The value of the text read the way the C library's strtod reads it in the "C" locale, after
+  // thousands dots are dropped and commas become points; 0 when the text starts with no number.
+  double ToDouble() const;
+  // Replaces the text with the German amount text of value.
+  void SetValue(double value);
+  // SetValue followed by "%".
+  void SetPercentValue(double value);
+
+ private:
+  std::string text_;
+};
+
+// Every comparison of an amount with zero uses this bound.
+inline constexpr double kZeroBound = 0.00000025;
+inline bool IsZeroAmount(double value) { return value <= kZeroBound && value >= -kZeroBound; }
+
+// Shorthands for the two conversions.
+double AmountToDouble(std::string_view text);
+std::string AmountText(double value);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Letter case: only A-Z and a-z fold; umlauts, ß and everything else compare exactly.
+char LowerAZ(char c);
+std::string LowerAZ(std::string_view text);
+bool EqualsIgnoreCaseAZ(std::string_view a, std::string_view b);
+
+// Reads text as a decimal integer: leading white space skipped, an optional sign, then digits up
+// to the first other character; no digits give 0. Values beyond 32 bits saturate.
+std::int32_t ReadDecimalInt(std::string_view text);
+
+// Removes tab, line feed, vertical tab, form feed, carriage return, blank and no-break space
+// (U+00A0, as UTF-8) from both ends.
+std::string_view TrimStatementField(std::string_view text);
+// Removes blanks and tabs from both ends.
+std::string_view TrimBlanks(std::string_view text);
+
+// Encodings: UTF-8 inside the program.
+bool IsValidUtf8(std::string_view bytes);
+// Windows-1252 bytes to UTF-8 (the five bytes that code page leaves undefined map to U+0081 etc.).
+std::string Cp1252ToUtf8(std::string_view bytes);
+// Appends the UTF-8 form of one byte read as Windows-1252.
+void AppendCp1252(std::string& out, unsigned char byte);
+// The first maxCodePoints code points of a UTF-8 text.
+std::string_view CutToCodePoints(std::string_view utf8, std::size_t maxCodePoints);
+std::size_t CountCodePoints(std::string_view utf8);
+
+// printf-like "%02d".
+std::string TwoDigits(int number);

@@ -1,0 +1,131 @@
+#include "support/FakeHost.h"
+
+namespace {
+
+// Hands the calls on to a host the test keeps.
+class ForwardingHost : public Host {
+ public:
+  explicit ForwardingHost(Host& target) : target_(target) {}
+  bool IsAttached() const override { return target_.IsAttached(); }
+  std::int16_t GetBookingYear() override { return target_.GetBookingYear(); }
+  std::string GetErrorText(std::int16_t n) override { return target_.GetErrorText(n); }
+  std::string GetDocumentRange(std::int16_t f) override { return target_.GetDocumentRange(f); }
+  std::int32_t GetDocumentNumber(const std::string& r) override {
+    return target_.GetDocumentNumber(r);
+  }
+  bool IncrementDocumentNumber(const std::string& r) override {
+    return target_.IncrementDocumentNumber(r);
+  }
+  std::int16_t AccountExists(std::int32_t a) override { return target_.AccountExists(a); }
+  std::int32_t GetAccountBalance(std::int32_t a, std::int16_t& o) override {
+    return target_.GetAccountBalance(a, o);
+  }
+  AccountInfo GetAccountInfo(std::int32_t a) override { return target_.GetAccountInfo(a); }
+  std::int16_t AddBookingsToBatch(const std::string& r) override {
+    return target_.AddBookingsToBatch(r);
+  }
+  std::int32_t CreateDebtor(const DebtorArgs& d) override { return target_.CreateDebtor(d); }
+
+ private:
+  Host& target_;
+};
+
+}  // namespace
+
+FakeHost::FakeHost() {
+  for (std::int32_t number : {1000, 1200, 1210, 1360, 4970, 4980, 8300}) accounts[number] = {};
+  accounts[3400] = {0, 9, 0, 0};
+  accounts[8400] = {0, 3, 0, 0};
+  ranges = {{"RE", 170}, {"KA", 1}, {"BA", 1}};
+}
+
+void FakeHost::Enter(const char* operation) {
+  calls.push_back(operation);
+  if (failNext) {
+    std::string text = *failNext;
+    failNext.reset();
+    throw HostError(text);
+  }
+}
+
+std::int16_t FakeHost::GetBookingYear() {
+  Enter("GetBookingYear");
+  return bookingYear;
+}
+
+std::string FakeHost::GetErrorText(std::int16_t number) {
+  Enter("GetErrorText");
+  return "Fehlertext " + std::to_string(number);
+}
+
+std::string FakeHost::GetDocumentRange(std::int16_t first) {
+  Enter("GetDocumentRange");
+  if (first == 1) rangeCursor_ = 0;
+  if (rangeCursor_ >= ranges.size()) return {};
+  return ranges[rangeCursor_++].first;
+}
+
+std::int32_t FakeHost::GetDocumentNumber(const std::string& range) {
+  Enter("GetDocumentNumber");
+  for (const auto& [name, next] : ranges) {
+    if (name == range) return next;
+  }
+  return 0;
+}
+
+bool FakeHost::IncrementDocumentNumber(const std::string& range) {
+  Enter("IncrementDocumentNumber");
+  for (auto& [name, next] : ranges) {
+    if (name == range) {
+      ++next;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::int16_t FakeHost::AccountExists(std::int32_t account) {
+  Enter("AccountExists");
+  return accounts.count(account) ? 1 : 0;
+}
+
+std::int32_t FakeHost::GetAccountBalance(std::int32_t account, std::int16_t& output) {
+  Enter("GetAccountBalance");
+  output = 0;
+  auto found = accounts.find(account);
+  return found == accounts.end() ? 0 : found->second.balanceCents;
+}
+
+AccountInfo FakeHost::GetAccountInfo(std::int32_t account) {
+  Enter("GetAccountInfo");
+  AccountInfo info;
+  auto found = accounts.find(account);
+  if (found == accounts.end()) {
+    info.result = 1;
+    return info;
+  }
+  info.result = found->second.infoResult;
+  info.out1 = "Konto " + std::to_string(account);
+  info.out4 = found->second.ignoreTaxKey;
+  info.out6 = found->second.taxKey;
+  return info;
+}
+
+std::int16_t FakeHost::AddBookingsToBatch(const std::string& records) {
+  Enter("AddBookingsToBatch");
+  batches.push_back(records);
+  return batchResult;
+}
+
+std::int32_t FakeHost::CreateDebtor(const DebtorArgs& args) {
+  Enter("CreateDebtor");
+  if (args.designation.empty()) return 3;
+  debtors.push_back(args);
+  return nextDebtor++;
+}
+
+std::unique_ptr<Host> FakeHostLocator::Attach() {
+  if (!host) return std::make_unique<UnattachedHost>();
+  host->calls.push_back("GetBooks");
+  return std::make_unique<ForwardingHost>(*host);
+}

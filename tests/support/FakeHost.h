@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/Host.h"
+#include "host/HostLocator.h"
+
+// An in-process host for tests and benchmarks: books in maps, every call recorded by name.
+class FakeHost : public Host {
+ public:
+  struct Account {
+    std::int32_t balanceCents = 0;
+    std::int16_t taxKey = 0;       // GetAccountInfo output 6
+    std::int16_t ignoreTaxKey = 0; // output 4
+    std::int16_t infoResult = 0;   // GetAccountInfo result; non-zero: lookup fails
+  };
+
+  FakeHost();  // the demo books: 1000, 1200, 1210, 1360, 3400 (key 9), 4970, 4980, 8300, 8400 (key 3)
+
+  bool IsAttached() const override { return true; }
+  std::int16_t GetBookingYear() override;
+  std::string GetErrorText(std::int16_t number) override;
+  std::string GetDocumentRange(std::int16_t first) override;
+  std::int32_t GetDocumentNumber(const std::string& range) override;
+  bool IncrementDocumentNumber(const std::string& range) override;
+  std::int16_t AccountExists(std::int32_t account) override;
+  std::int32_t GetAccountBalance(std::int32_t account, std::int16_t& output) override;
+  AccountInfo GetAccountInfo(std::int32_t account) override;
+  std::int16_t AddBookingsToBatch(const std::string& records) override;
+  std::int32_t CreateDebtor(const DebtorArgs& args) override;
+
+  // The books.
+  std::int16_t bookingYear = 2012;
+  std::map<std::int32_t, Account> accounts;
+  std::vector<std::pair<std::string, std::int32_t>> ranges;  // name, next number; listed in order
+  std::int16_t batchResult = 0;           // what AddBookingsToBatch answers
+  std::optional<std::string> failNext;    // the next call throws HostError with this text
+
+  // What happened.
+  std::vector<std::string> calls;         // operation names in call order
+  std::vector<std::string> batches;       // texts given to AddBookingsToBatch
+  std::vector<DebtorArgs> debtors;
+  std::int32_t nextDebtor = 10001;
+
+ private:
+  void Enter(const char* operation);
+  std::size_t rangeCursor_ = 0;
+};
+
+// A locator over a FakeHost (or none), for the start-up paths.
+class FakeHostLocator : public HostLocator {
+ public:
+  bool installed = true;
+  bool running = true;
+  FakeHost* host = nullptr;  // handed out by Attach as a non-owning forwarder
+
+  bool IsInstalled() override { return installed; }
+  bool IsRunning() override { return running; }
+  std::unique_ptr<Host> Attach() override;
+};
