@@ -17,18 +17,27 @@ int RangeInsertPosition(const std::vector<std::string>& sorted, const std::strin
 
 std::string MemoryFields::AccountFieldText(AccountField field) const {
   switch (field) {
-    case AccountField::Paypal: return paypal;
-    case AccountField::Transit: return transit;
-    case AccountField::Fee: return fee;
+    case AccountField::Paypal:
+      return paypal;
+    case AccountField::Transit:
+      return transit;
+    case AccountField::Fee:
+      return fee;
   }
   return {};
 }
 
 void MemoryFields::SetAccountFieldText(AccountField field, const std::string& text) {
   switch (field) {
-    case AccountField::Paypal: paypal = text; break;
-    case AccountField::Transit: transit = text; break;
-    case AccountField::Fee: fee = text; break;
+    case AccountField::Paypal:
+      paypal = text;
+      break;
+    case AccountField::Transit:
+      transit = text;
+      break;
+    case AccountField::Fee:
+      fee = text;
+      break;
   }
 }
 

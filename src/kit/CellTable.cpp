@@ -127,9 +127,10 @@ bool CellTable::ClickCheckbox(int row, int column) {
   if (!cell || cell->check < 0) return false;
   cell->check = cell->check == 0 ? 1 : 0;
   NotifyCell(row, column);
-  bool allTicked = std::all_of(rows_.begin(), rows_.end(), [column](const std::vector<Cell>& cells) {
-    return column < static_cast<int>(cells.size()) && cells[column].check == 1;
-  });
+  bool allTicked =
+      std::all_of(rows_.begin(), rows_.end(), [column](const std::vector<Cell>& cells) {
+        return column < static_cast<int>(cells.size()) && cells[column].check == 1;
+      });
   if (column < GetColumnCount() && columns_[column].headerCheck >= 0) {
     SetHeaderCheckbox(column, allTicked ? 1 : 0);
   }

@@ -1,0 +1,137 @@
+#include "app/ImportDlg.h"
+
+#include <ctime>
+
+#include "host/HostLocator.h"
+#include "text/Text.h"
+
+namespace {
+
+constexpr const char* kHostNotFound = "QUORVA.EXE nicht gefunden.";
+constexpr const char* kHostNotRunning =
+    "Dieses Programm ist ein Zusatzmodul des Buchhaltungsprogramms 'quorva.exe' und nicht "
+    "selbständig lauffähig.";
+constexpr const char* kDebtorsUnavailable =
+    "Das Erstellen von Debitorenkonten ist in dieser Version noch nicht verfügbar.";
+
+// An empty DataFolder addresses the files at the root, as the platform did with "\settings.ini".
+std::filesystem::path FileInFolder(const std::filesystem::path& folder, const char* name) {
+  return std::filesystem::path(folder.string() + "/" + name);
+}
+
+}  // namespace
+
+CImportDlg::CImportDlg(Screen& screen, MainWindowFields& fields,
+                       const std::filesystem::path& dataFolder)
+    : screen_(screen),
+      fields_(fields),
+      settings_(FileInFolder(dataFolder, "settings.ini")),
+      rules_(FileInFolder(dataFolder, "rules.ini")),
+      host_(std::make_unique<UnattachedHost>()) {
+  settings_.WriteDefaultSettings();
+  exitValues_ = settings_.LoadSavedSettings();
+  rules_.CheckRulesFile(screen_);
+}
+
+CImportDlg::~CImportDlg() = default;
+
+CImportDlg::InitResult CImportDlg::OnInitDialog(HostLocator& locator) {
+  fields_.SetAccountFieldText(AccountField::Paypal, exitValues_.paypalAccount);
+  fields_.SetAccountFieldText(AccountField::Transit, exitValues_.transitAccount);
+  fields_.SetAccountFieldText(AccountField::Fee, exitValues_.feeAccount);
+  fields_.SetStatementPathText(exitValues_.lastImportFile);
+  InsertImportTableColumns();
+
+  if (!locator.IsInstalled()) {
+    screen_.ShowMessage(kHostNotFound, MsgButtons::Ok);
+    return InitResult::Unattached;
+  }
+  if (!locator.IsRunning()) {
+    screen_.ShowMessage(kHostNotRunning, MsgButtons::Ok);
+    return InitResult::ExitProcess;
+  }
+
+  // A failing host call ends the initialisation; the window opens with what was done so far.
+  InitResult result = InitResult::Unattached;
+  RunHandler([&] {
+    host_ = locator.Attach();
+    result = host_->IsAttached() ? InitResult::Attached : InitResult::Unattached;
+    fields_.AddRange(" ");
+    for (std::string range = host_->GetDocumentRange(1); !range.empty();
+         range = host_->GetDocumentRange(0)) {
+      fields_.AddRange(range);
+    }
+    fields_.SelectRangeIgnoreCase(exitValues_.lastRange);
+    ShowBalances(true);
+    ReadStatementFile();
+    FillImportTable();
+  });
+  return result;
+}
+
+void CImportDlg::OnCancel() {
+  exitValues_.paypalAccount = fields_.AccountFieldText(AccountField::Paypal);
+  exitValues_.transitAccount = fields_.AccountFieldText(AccountField::Transit);
+  exitValues_.feeAccount = fields_.AccountFieldText(AccountField::Fee);
+  exitValues_.lastImportFile = fields_.StatementPathText();
+  exitValues_.lastRange = fields_.RangeText();
+  settings_.SaveSettings(exitValues_);
+}
+
+void CImportDlg::OnCommand(int controlId) {
+  RunHandler([&] {
+    switch (controlId) {
+      case control::kChooseFile:
+        OnChooseStatementFile();
+        break;
+      case control::kPostBookings:
+        OnPostBookings();
+        break;
+      case control::kCreateDebtors:
+        screen_.ShowMessage(kDebtorsUnavailable, MsgButtons::Ok);
+        break;
+      case control::kEditSettings:
+        settings_.OnEditSettings(screen_);
+        break;
+      case control::kResetSettings:
+        settings_.OnResetSettings(screen_);
+        break;
+      case control::kRenewAccounts:
+        OnRenewAccounts();
+        // The button's caption promises the balance display too.
+        if (IsAttached()) ShowBalances(false);
+        break;
+      case control::kRenewCases:
+        OnRenewCases();
+        break;
+      case control::kEditRules:
+        rules_.OnEditRules(screen_);
+        break;
+      case control::kRenewRuleAccounts:
+        OnRenewRuleAccounts();
+        break;
+      case control::kRulesHint:
+        RulesFile::OnRulesHint(screen_);
+        break;
+      default:
+        break;
+    }
+  });
+}
+
+void CImportDlg::OnImportTableHeaderClick(int column) {
+  RunHandler([&] { OnHeaderClick(column); });
+}
+
+void CImportDlg::OnImportTableClick(int row, int column) {
+  RunHandler([&] { OnClick(row, column); });
+}
+
+std::string CImportDlg::TodayText() const {
+  if (!today_.empty()) return today_;
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return TwoDigits(local.tm_mday) + "." + TwoDigits(local.tm_mon + 1) + "." +
+         std::to_string(local.tm_year + 1900);
+}
