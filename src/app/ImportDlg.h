@@ -10,14 +10,15 @@
 #include "config/Rules.h"
 #include "config/Settings.h"
 #include "host/Host.h"
+#include "import/ImportColumns.h"
+#include "import/StatementTable.h"
 #include "kit/CellTable.h"
 #include "kit/Screen.h"
 #include "text/Amount.h"
 #include "text/Fields.h"
 
 class HostLocator;
-
-using StatementTable = std::vector<CMyStringArray>;
+class ImportContext;
 
 // Control numbers of the main window.
 namespace control {
@@ -28,21 +29,6 @@ inline constexpr int kPostBookings = 1002, kCreateDebtors = 1003, kChooseFile = 
                      kRenewAccounts = 1022, kRenewCases = 1023, kEditRules = 1024,
                      kRenewRuleAccounts = 1025, kRulesHint = 1028, kRangeBox = 1032;
 }
-
-// Columns of the import table.
-namespace col {
-inline constexpr int kOk = 0, kActive = 1, kCase = 2, kDebit = 3, kCredit = 4, kFeeAccount = 5,
-                     kDate = 6, kGross = 7, kFee = 8, kText = 9;
-}
-
-// CaseKind texts.
-namespace casekind {
-inline constexpr const char* kTransferIn = "Umbuchung (ein)";
-inline constexpr const char* kTransferOut = "Umbuchung (aus)";
-inline constexpr const char* kPurchase = "Kauf";
-inline constexpr const char* kSale = "Verkauf";
-inline constexpr const char* kIgnore = "ignorieren";
-}  // namespace casekind
 
 // The main window's logic, toolkit-free: it owns the statement, the import table, the paths, the
 // exit values and the host, and reaches the screen and the other controls only through Screen
