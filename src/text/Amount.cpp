@@ -1,0 +1,130 @@
+#include "text/Amount.h"
+
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace {
+
+bool IsCSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// For a number out of double's range: whether it is too large (rather than too small), judged by
+// the decimal position of its first significant digit.
+bool IsOverflow(std::string_view number) {
+  std::size_t k = 0;
+  std::int64_t significantIntegerDigits = 0;
+  std::int64_t fractionZerosBeforeDigit = 0;
+  bool seenNonZero = false;
+  for (; k < number.size() && IsDigit(number[k]); ++k) {
+    seenNonZero |= number[k] != '0';
+    if (seenNonZero) ++significantIntegerDigits;
+  }
+  if (k < number.size() && number[k] == '.') {
+    for (++k; k < number.size() && IsDigit(number[k]); ++k) {
+      if (!seenNonZero && number[k] == '0') ++fractionZerosBeforeDigit;
+      seenNonZero |= number[k] != '0';
+    }
+  }
+  if (!seenNonZero) return false;
+  std::int64_t exponent = 0;
+  if (k < number.size() && (number[k] == 'e' || number[k] == 'E')) {
+    ++k;
+    bool negative = false;
+    if (k < number.size() && (number[k] == '+' || number[k] == '-')) negative = number[k++] == '-';
+    for (; k < number.size() && IsDigit(number[k]); ++k) {
+      if (exponent < 1'000'000'000) exponent = exponent * 10 + (number[k] - '0');
+    }
+    if (negative) exponent = -exponent;
+  }
+  std::int64_t position = significantIntegerDigits > 0 ? significantIntegerDigits + exponent
+                                                       : exponent - fractionZerosBeforeDigit;
+  return position > 0;
+}
+
+// strtod's grammar in the "C" locale for decimal numbers: white space, sign, digits with an
+// optional point, an optional exponent; the rest is ignored. Infinity, NaN and hexadecimal forms
+// are not amounts and read as no number. A value beyond double's range keeps its sign at the
+// largest finite magnitude, so an amount never turns into infinity.
+double ReadCDouble(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && IsCSpace(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  std::string_view number = text.substr(i);
+  // from_chars would also take "inf" and "nan"; a number has to start with a digit or a point
+  // followed by a digit.
+  bool startsWithDigit = !number.empty() && IsDigit(number[0]);
+  bool startsWithPointDigit = number.size() > 1 && number[0] == '.' && IsDigit(number[1]);
+  if (!startsWithDigit && !startsWithPointDigit) return 0.0;
+
+  double value = 0.0;
+  auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value,
+                                   std::chars_format::general);
+  if (ec == std::errc::result_out_of_range) {
+    value = IsOverflow(number) ? std::numeric_limits<double>::max() : 0.0;
+  } else if (ec != std::errc()) {
+    return 0.0;
+  }
+  return negative ? -value : value;
+}
+
+}  // namespace
+
+double CLDString::ToDouble() const {
+  return AmountToDouble(text_);
+}
+
+void CLDString::SetValue(double value) {
+  text_ = AmountText(value);
+}
+
+void CLDString::SetPercentValue(double value) {
+  SetValue(value);
+  text_ += '%';
+}
+
+double AmountToDouble(std::string_view text) {
+  std::string copy;
+  copy.reserve(text.size());
+  for (char c : text) {
+    if (c == '.') continue;
+    copy += c == ',' ? '.' : c;
+  }
+  return ReadCDouble(copy);
+}
+
+std::string AmountText(double value) {
+  // Nudged away from zero before rounding, so that 12.345, held as 12.3449999..., shows 12,35.
+  if (value > kZeroBound) {
+    value += 0.0001;
+  } else if (value < -kZeroBound) {
+    value -= 0.0001;
+  }
+  // Fixed notation of the largest double has 309 integer digits.
+  char buffer[400];
+  auto [end, ec] =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
+  std::string text(buffer, end);
+  for (char& c : text) {
+    if (c == '.') c = ',';
+  }
+  // Group dots by the positions of the ungrouped text, right to left, so that earlier inserts do
+  // not move the later positions. Four at most: complete below one thousand billion.
+  const std::size_t length = text.size();
+  for (std::size_t group = 1; group <= 4; ++group) {
+    std::size_t digitsRight = 3 * group + 3;  // the decimals, the comma and the groups so far
+    if (length <= digitsRight) break;
+    if (IsDigit(text[length - digitsRight - 1])) text.insert(length - digitsRight, 1, '.');
+  }
+  return text;
+}
