@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 // An INI file with the behaviour of the classic private-profile functions: section and key names
 // match ignoring A-Z case; values come back trimmed of blanks and of one pair of enclosing ' or ";
@@ -15,7 +17,8 @@ class IniFile {
  public:
   // A missing or unreadable file gives an empty document.
   static IniFile Load(const std::filesystem::path& path);
-  static IniFile Parse(std::string_view text);
+  // bytes: the file's content as stored (UTF-8 with or without a byte-order mark, or 8-bit).
+  static IniFile Parse(std::string_view bytes);
 
   // The value, or nothing when the section or key is missing.
   std::optional<std::string> Get(std::string_view section, std::string_view key) const;
@@ -25,13 +28,29 @@ class IniFile {
   // False, and nothing changed, when the value holds a line break.
   bool Set(std::string_view section, std::string_view key, std::string_view value);
   bool HasSection(std::string_view section) const;
+  // Every key line of the section as (key, value), in file order, values trimmed and unquoted.
+  std::vector<std::pair<std::string, std::string>> SectionEntries(std::string_view section) const;
 
+  // The file's bytes: UTF-8, with the byte-order mark if the file had one.
   std::string ToText() const;
   // Writes a temporary file beside path and renames it over path.
   bool Save(const std::filesystem::path& path) const;
 
  private:
-  // The representation is IniFile.cpp's business: the lines as read, so a write keeps the rest.
+  // The lines as read, each with its own line end, so that a write leaves the rest as it was.
+  struct Line {
+    std::string text;
+    std::string end;  // "\n", "\r\n", or "" for a last line without one
+  };
+  // Index of the section's header line, or lines_.size().
+  std::size_t FindSection(std::string_view section) const;
+  // Index of the key's line in the section that starts at header, or lines_.size().
+  std::size_t FindKey(std::size_t header, std::string_view key) const;
+  void InsertLine(std::size_t index, std::string text);
+
+  std::vector<Line> lines_;
+  std::string newline_ = "\n";  // for added lines: the file's own line end
+  bool byteOrderMark_ = false;
 };
 
 // One read or one write, as the platform functions do them.
@@ -39,6 +58,10 @@ std::string ReadIniString(const std::filesystem::path& path, std::string_view se
                           std::string_view key, std::string_view fallback, std::size_t maxChars);
 bool WriteIniString(const std::filesystem::path& path, std::string_view section,
                     std::string_view key, std::string_view value);
+// Several keys of one section in one read and one write, in the given order. A value that cannot
+// be written (a line break) is skipped and the result is false; the others are written.
+bool WriteIniStrings(const std::filesystem::path& path, std::string_view section,
+                     const std::vector<std::pair<std::string_view, std::string_view>>& values);
 
 // Buffer sizes of the readers: 1000 and 10000 characters with the terminator.
 inline constexpr std::size_t kValueChars = 999;

@@ -30,7 +30,8 @@ inline constexpr std::string_view kCasePurchase =
     "Fallerkennung Kauf: (Brutto minus, Gebühr ist 0,00) Spalte|Textkennung...";
 inline constexpr std::string_view kCaseSale =
     "Fallerkennung Verkauf: (Brutto plus, Gebühr größer 0,00) Spalte|Textkennung...";
-inline constexpr std::string_view kDebtorFieldMap = "Debitorenfeldzuordnung Kontofeld|Paypal-Feld...";
+inline constexpr std::string_view kDebtorFieldMap =
+    "Debitorenfeldzuordnung Kontofeld|Paypal-Feld...";
 inline constexpr std::string_view kDebtorDefaults = "Debitorendefaultwerte Kontofeld|Wert...";
 
 // Defaults of the readers (keys 1 to 6, 11, 12 as written; 7 to 10 are markers).
@@ -41,7 +42,18 @@ inline constexpr std::string_view kDefaultBookingTextColumns = "Art|Name|Transak
 inline constexpr std::string_view kDefaultSplitFeeText = "Paypal Gebühren";
 inline constexpr std::string_view kDefaultSplitRevenueText = "Erlöse";
 inline constexpr std::array<std::string_view, 4> kCaseMarkers = {"UEinNot", "UAusNot", "KNot",
-                                                                  "VNot"};
+                                                                 "VNot"};
+// What WriteDefaultSettings writes for keys 7 to 12.
+inline constexpr std::string_view kDefaultCaseTransferIn = "Art|Einzahlungen|Status|Abgeschlossen";
+inline constexpr std::string_view kDefaultCaseTransferOut = "Art|Abbuchung|Status|Abgeschlossen";
+inline constexpr std::string_view kDefaultCasePurchase = "Art|Zahlung|Status|Abgeschlossen";
+inline constexpr std::string_view kDefaultCaseSale = "Status|Abgeschlossen";
+inline constexpr std::string_view kDefaultDebtorFieldMap =
+    "Bezeichnung|Name|E-Mail|Von E-Mail-Adresse|Name|Name|Firma|Name|Zusatz|Adresse Zeile "
+    "2/Adresszusatz|PLZ|PLZ|Stadt|Stadt|Land|Land|Telefon|Telefonnummer der "
+    "Kontaktperson|Straße und Hausnummer|Adresse";
+inline constexpr std::string_view kDefaultDebtorDefaults =
+    "Ziel in Tagen|14|Mit Abzug|7|Skonto in %|2,00|Einzug|0";
 
 // Exit section, in the order SaveSettings writes it.
 inline constexpr std::string_view kPaypalAccount = "Paypalkonto";

@@ -1,0 +1,225 @@
+#include "config/IniFile.h"
+
+#include "config/TextFile.h"
+#include "text/Text.h"
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+enum class LineKind { Section, Key, Other };
+
+struct ParsedLine {
+  LineKind kind = LineKind::Other;
+  std::string_view name;   // section or key name, trimmed
+  std::string_view value;  // raw text after '=' (key lines)
+};
+
+// "[name]" is a section line, "key=value" a key line; ';' starts a comment, and a line without
+// '=' is neither.
+ParsedLine ParseLine(std::string_view text) {
+  std::string_view trimmed = TrimBlanks(text);
+  ParsedLine line;
+  if (trimmed.starts_with('[')) {
+    std::string_view name = trimmed.substr(1);
+    name = name.substr(0, name.find(']'));
+    line.kind = LineKind::Section;
+    line.name = TrimBlanks(name);
+    return line;
+  }
+  if (trimmed.starts_with(';')) return line;
+  std::size_t equals = text.find('=');
+  if (equals == std::string_view::npos) return line;
+  line.kind = LineKind::Key;
+  line.name = TrimBlanks(text.substr(0, equals));
+  line.value = text.substr(equals + 1);
+  return line;
+}
+
+// Without surrounding blanks and without one pair of enclosing ' or ".
+std::string_view CleanValue(std::string_view raw) {
+  std::string_view value = TrimBlanks(raw);
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+      value.back() == value.front()) {
+    value = value.substr(1, value.size() - 2);
+  }
+  return value;
+}
+
+bool HasLineBreak(std::string_view text) {
+  return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
+}  // namespace
+
+IniFile IniFile::Load(const std::filesystem::path& path) {
+  std::string bytes;
+  if (ReadFileBytes(path, bytes) != FileRead::Ok) return IniFile();
+  return Parse(bytes);
+}
+
+IniFile IniFile::Parse(std::string_view bytes) {
+  IniFile file;
+  std::string text;
+  if (bytes.starts_with(kByteOrderMark) && IsValidUtf8(bytes.substr(kByteOrderMark.size()))) {
+    file.byteOrderMark_ = true;
+    text.assign(bytes.substr(kByteOrderMark.size()));
+  } else if (IsValidUtf8(bytes)) {
+    text.assign(bytes);
+  } else {
+    text = Cp1252ToUtf8(bytes);  // written by an 8-bit editor
+  }
+
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    std::size_t feed = rest.find('\n');
+    Line line;
+    if (feed == std::string_view::npos) {
+      line.text.assign(rest);
+      rest = {};
+    } else {
+      bool crlf = feed > 0 && rest[feed - 1] == '\r';
+      line.text.assign(rest.substr(0, crlf ? feed - 1 : feed));
+      line.end = crlf ? "\r\n" : "\n";
+      rest.remove_prefix(feed + 1);
+    }
+    file.lines_.push_back(std::move(line));
+  }
+  if (!file.lines_.empty() && !file.lines_.front().end.empty()) {
+    file.newline_ = file.lines_.front().end;
+  }
+  return file;
+}
+
+std::size_t IniFile::FindSection(std::string_view section) const {
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    ParsedLine line = ParseLine(lines_[i].text);
+    if (line.kind == LineKind::Section && EqualsIgnoreCaseAZ(line.name, section)) return i;
+  }
+  return lines_.size();
+}
+
+std::size_t IniFile::FindKey(std::size_t header, std::string_view key) const {
+  for (std::size_t i = header + 1; i < lines_.size(); ++i) {
+    ParsedLine line = ParseLine(lines_[i].text);
+    if (line.kind == LineKind::Section) break;
+    if (line.kind == LineKind::Key && EqualsIgnoreCaseAZ(line.name, key)) return i;
+  }
+  return lines_.size();
+}
+
+std::optional<std::string> IniFile::Get(std::string_view section, std::string_view key) const {
+  std::size_t header = FindSection(section);
+  if (header == lines_.size()) return std::nullopt;
+  std::size_t index = FindKey(header, key);
+  if (index == lines_.size()) return std::nullopt;
+  return std::string(CleanValue(ParseLine(lines_[index].text).value));
+}
+
+std::string IniFile::Get(std::string_view section, std::string_view key, std::string_view fallback,
+                         std::size_t maxChars) const {
+  std::optional<std::string> value = Get(section, key);
+  std::string_view text = value ? std::string_view(*value) : fallback;
+  return std::string(CutToCodePoints(text, maxChars));
+}
+
+bool IniFile::HasSection(std::string_view section) const {
+  return FindSection(section) != lines_.size();
+}
+
+std::vector<std::pair<std::string, std::string>> IniFile::SectionEntries(
+    std::string_view section) const {
+  std::vector<std::pair<std::string, std::string>> entries;
+  std::size_t header = FindSection(section);
+  for (std::size_t i = header + 1; i < lines_.size(); ++i) {
+    ParsedLine line = ParseLine(lines_[i].text);
+    if (line.kind == LineKind::Section) break;
+    if (line.kind == LineKind::Key) {
+      entries.emplace_back(std::string(line.name), std::string(CleanValue(line.value)));
+    }
+  }
+  return entries;
+}
+
+void IniFile::InsertLine(std::size_t index, std::string text) {
+  // The line before the new one may be the file's last, without a line end of its own.
+  if (index > 0 && lines_[index - 1].end.empty()) lines_[index - 1].end = newline_;
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index),
+                Line{std::move(text), newline_});
+}
+
+bool IniFile::Set(std::string_view section, std::string_view key, std::string_view value) {
+  // A line break would end the line early and turn the rest of the value into a line of its own.
+  if (HasLineBreak(value) || HasLineBreak(key) || HasLineBreak(section)) return false;
+  // Names that would not read back as themselves.
+  if (key.find('=') != std::string_view::npos || TrimBlanks(key).empty()) return false;
+  if (TrimBlanks(key).starts_with('[') || TrimBlanks(key).starts_with(';')) return false;
+  if (section.find(']') != std::string_view::npos) return false;
+
+  std::string keyLine = std::string(key) + "=" + std::string(value);
+  std::size_t header = FindSection(section);
+  if (header == lines_.size()) {
+    InsertLine(lines_.size(), "[" + std::string(section) + "]");
+    InsertLine(lines_.size(), std::move(keyLine));
+    return true;
+  }
+  std::size_t index = FindKey(header, key);
+  if (index != lines_.size()) {
+    // The key as the file spells it stays; only the value changes.
+    std::string& text = lines_[index].text;
+    text.replace(text.find('=') + 1, std::string::npos, value);
+    return true;
+  }
+  std::size_t lastKey = header;
+  for (std::size_t i = header + 1; i < lines_.size(); ++i) {
+    ParsedLine line = ParseLine(lines_[i].text);
+    if (line.kind == LineKind::Section) break;
+    if (line.kind == LineKind::Key) lastKey = i;
+  }
+  InsertLine(lastKey + 1, std::move(keyLine));
+  return true;
+}
+
+std::string IniFile::ToText() const {
+  std::string text;
+  if (byteOrderMark_) text += kByteOrderMark;
+  for (const Line& line : lines_) {
+    text += line.text;
+    text += line.end;
+  }
+  return text;
+}
+
+bool IniFile::Save(const std::filesystem::path& path) const {
+  return ReplaceFileAtomically(path, ToText());
+}
+
+std::string ReadIniString(const std::filesystem::path& path, std::string_view section,
+                          std::string_view key, std::string_view fallback, std::size_t maxChars) {
+  return IniFile::Load(path).Get(section, key, fallback, maxChars);
+}
+
+bool WriteIniString(const std::filesystem::path& path, std::string_view section,
+                    std::string_view key, std::string_view value) {
+  return WriteIniStrings(path, section, {{key, value}});
+}
+
+bool WriteIniStrings(const std::filesystem::path& path, std::string_view section,
+                     const std::vector<std::pair<std::string_view, std::string_view>>& values) {
+  std::string bytes;
+  FileRead read = ReadFileBytes(path, bytes);
+  // A file that exists but cannot be read would otherwise be replaced by these keys alone.
+  if (read == FileRead::Unreadable) return false;
+  IniFile file = IniFile::Parse(bytes);
+  bool all = true;
+  bool any = false;
+  for (const auto& [key, value] : values) {
+    bool set = file.Set(section, key, value);
+    all = all && set;
+    any = any || set;
+  }
+  if (!any) return false;
+  std::string text = file.ToText();
+  if (read == FileRead::Ok && text == bytes) return all;
+  return ReplaceFileAtomically(path, text) && all;
+}

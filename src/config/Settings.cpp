@@ -1,0 +1,123 @@
+#include "config/Settings.h"
+
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "kit/Screen.h"
+#include "text/Text.h"
+
+namespace fs = std::filesystem;
+using namespace settings;
+
+namespace {
+
+constexpr std::string_view kEditHint =
+    "Damit die von Ihnen geänderten Einstellungen wirksam werden, muss die Datei mit "
+    "Schaltfläche <...> neu geladen werden.";
+constexpr std::string_view kOpenFailed = "Fehler beim Öffnen der Datei 'settings.ini'.";
+constexpr std::string_view kResetQuestion =
+    "Möchten Sie tatsächlich die Datei 'settings.ini' mit den vorgegebenen Standardwerten "
+    "überschreiben?";
+constexpr std::string_view kResetFailed = "Zurücksetzen der Einstellungen gescheitert.";
+constexpr std::string_view kResetDone = "Datei 'settings.ini' wurde zurückgesetzt.";
+
+// The twelve user keys with the values a new file gets, in file order.
+const std::vector<std::pair<std::string_view, std::string_view>> kUserDefaults = {
+    {kDateColumn, kDefaultDateColumn},         {kGrossColumn, kDefaultGrossColumn},
+    {kFeeColumn, kDefaultFeeColumn},           {kBookingTextColumns, kDefaultBookingTextColumns},
+    {kSplitFeeText, kDefaultSplitFeeText},     {kSplitRevenueText, kDefaultSplitRevenueText},
+    {kCaseTransferIn, kDefaultCaseTransferIn}, {kCaseTransferOut, kDefaultCaseTransferOut},
+    {kCasePurchase, kDefaultCasePurchase},     {kCaseSale, kDefaultCaseSale},
+    {kDebtorFieldMap, kDefaultDebtorFieldMap}, {kDebtorDefaults, kDefaultDebtorDefaults},
+};
+
+// The two debtor lists are read into a buffer of 10000 characters, every other key into 1000.
+std::size_t UserKeyLimit(std::string_view key) {
+  bool debtorKey =
+      EqualsIgnoreCaseAZ(key, kDebtorFieldMap) || EqualsIgnoreCaseAZ(key, kDebtorDefaults);
+  return debtorKey ? kLongValueChars : kValueChars;
+}
+
+bool Exists(const fs::path& path) {
+  std::error_code ec;
+  return fs::exists(path, ec);
+}
+
+}  // namespace
+
+void SettingsFile::WriteDefaultSettings() const {
+  if (Exists(path_)) return;
+  WriteIniStrings(path_, kUserSection, kUserDefaults);  // a failure leaves the readers' defaults
+}
+
+ExitValues SettingsFile::LoadSavedSettings() const {
+  const IniFile file = IniFile::Load(path_);
+  const ExitValues defaults;
+  ExitValues values;
+  values.paypalAccount =
+      file.Get(kExitSection, kPaypalAccount, defaults.paypalAccount, kValueChars);
+  values.transitAccount =
+      file.Get(kExitSection, kTransitAccount, defaults.transitAccount, kValueChars);
+  values.feeAccount = file.Get(kExitSection, kFeeAccount, defaults.feeAccount, kValueChars);
+  values.lastRange = file.Get(kExitSection, kLastRange, "", kValueChars);
+  values.lastImportFile = file.Get(kExitSection, kLastImportFile, "", kValueChars);
+  // A statement that has gone since the last run is not loaded at start-up.
+  if (!Exists(values.lastImportFile)) values.lastImportFile.clear();
+  return values;
+}
+
+void SettingsFile::SaveSettings(const ExitValues& values) const {
+  WriteIniStrings(path_, kExitSection,
+                  {{kPaypalAccount, values.paypalAccount},
+                   {kTransitAccount, values.transitAccount},
+                   {kFeeAccount, values.feeAccount},
+                   {kLastRange, values.lastRange},
+                   {kLastImportFile, values.lastImportFile}});
+}
+
+std::string SettingsFile::ReadUserSetting(std::string_view key, std::string_view fallback) const {
+  return ReadIniString(path_, kUserSection, key, fallback, UserKeyLimit(key));
+}
+
+UserSettings SettingsFile::ReadUserSettings() const {
+  const IniFile file = IniFile::Load(path_);
+  auto read = [&file](std::string_view key, std::string_view fallback) {
+    return file.Get(kUserSection, key, fallback, UserKeyLimit(key));
+  };
+  UserSettings user;
+  user.dateColumn = read(kDateColumn, kDefaultDateColumn);
+  user.grossColumn = read(kGrossColumn, kDefaultGrossColumn);
+  user.feeColumn = read(kFeeColumn, kDefaultFeeColumn);
+  user.bookingTextColumns = read(kBookingTextColumns, kDefaultBookingTextColumns);
+  user.splitFeeText = read(kSplitFeeText, kDefaultSplitFeeText);
+  user.splitRevenueText = read(kSplitRevenueText, kDefaultSplitRevenueText);
+  const std::array<std::string_view, 4> caseKeys = {kCaseTransferIn, kCaseTransferOut,
+                                                    kCasePurchase, kCaseSale};
+  for (std::size_t i = 0; i < caseKeys.size(); ++i) {
+    user.caseCriteria[i] = read(caseKeys[i], kCaseMarkers[i]);
+  }
+  user.debtorFieldMap = read(kDebtorFieldMap, kDefaultDebtorFieldMap);
+  user.debtorDefaults = read(kDebtorDefaults, kDefaultDebtorDefaults);
+  return user;
+}
+
+void SettingsFile::OnEditSettings(Screen& screen) const {
+  screen.ShowMessage(kEditHint, MsgButtons::Ok);
+  if (!screen.OpenWithDefaultApplication(path_.string())) {
+    screen.ShowMessage(kOpenFailed, MsgButtons::Ok);
+  }
+}
+
+void SettingsFile::OnResetSettings(Screen& screen) const {
+  if (screen.ShowMessage(kResetQuestion, MsgButtons::YesNo) != MsgAnswer::Yes) return;
+  // Deleting removes files only, and fails when there is none.
+  std::error_code ec;
+  bool deleted = !fs::is_directory(path_, ec) && fs::remove(path_, ec);
+  if (!deleted) {
+    screen.ShowMessage(kResetFailed, MsgButtons::Ok);
+    return;
+  }
+  WriteDefaultSettings();
+  screen.ShowMessage(kResetDone, MsgButtons::Ok);
+}
