@@ -90,7 +90,19 @@ class CImportDlg {
   void OnRenewRuleAccounts();     // 1025
   void OnHeaderClick(int column);
   void OnClick(int row, int column);
+  // One snapshot of the settings, the rules and the account fields for an action over many rows:
+  // the files are read once, and the row operations below give the results of the ones above.
+  ImportContext MakeImportContext() const;
+  bool CheckRow(int row, const ImportContext& context);
+  int LookupRule(int row, const ImportContext& context) const;
 
+ private:
+  void RefreshRowDisplay(int row, const ImportContext& context);
+  void RefreshAllRows(const ImportContext& context);
+  void ShowBalanceAfterImport(const ImportContext& context);
+  void SetRowText(int row, int column, const std::string& text);
+
+ public:
   // ---- posting (ImportDlgPosting.cpp and src/posting) ----
   void ShowBalances(bool beforeImport);
   bool BuildBookingRecord(int row, int offset, std::string& records);

@@ -1,0 +1,110 @@
+#include "import/RowCheck.h"
+
+#include <string>
+
+#include "import/ImportColumns.h"
+#include "kit/CellTable.h"
+#include "text/Amount.h"
+#include "text/Text.h"
+
+namespace {
+
+enum class Kind { Transfer, Purchase, Sale, Other };
+
+Kind KindOf(std::string_view caseKind) {
+  if (EqualsIgnoreCaseAZ(caseKind, casekind::kTransferIn) ||
+      EqualsIgnoreCaseAZ(caseKind, casekind::kTransferOut)) {
+    return Kind::Transfer;
+  }
+  if (EqualsIgnoreCaseAZ(caseKind, casekind::kPurchase)) return Kind::Purchase;
+  if (EqualsIgnoreCaseAZ(caseKind, casekind::kSale)) return Kind::Sale;
+  return Kind::Other;
+}
+
+struct AccountNoteTexts {
+  const char* valid;
+  const char* invalid;
+  const char* validTip;
+  const char* invalidTip;
+};
+
+constexpr AccountNoteTexts kDebitNote = {
+    "Sollkonto editierbar", "Sollkonto ungültig, editierbar", "Sollkonto kann editiert werden.",
+    "Sollkonto ist laut Regel ungültig und muss editiert werden."};
+constexpr AccountNoteTexts kCreditNote = {
+    "Habenkonto editierbar", "Habenkonto ungültig, editierbar",
+    "Habenkonto kann editiert werden.",
+    "Habenkonto ist laut Regel ungültig und muss editiert werden."};
+
+class RowChecker {
+ public:
+  RowChecker(CellTable& table, int row) : table_(table), row_(row) {}
+
+  const std::string& Text(int column) const { return table_.GetItemText(row_, column); }
+  bool AccountSet(int column) const { return IsAccountSet(Text(column)); }
+  bool AmountZero(int column) const { return IsZeroAmount(AmountToDouble(Text(column))); }
+
+  // A failing step: its message replaces the tool tip written before.
+  void Fail(const char* message) {
+    table_.SetItemToolTipText(row_, col::kOk, message);
+    passed_ = false;
+  }
+  void FailIf(bool failing, const char* message) {
+    if (failing) Fail(message);
+  }
+
+  // The note on the account the user is expected to complete.
+  void AccountNote(int column, const AccountNoteTexts& texts, int ruleNumber,
+                   std::string_view ruleLine) {
+    bool set = AccountSet(column);
+    std::string note = set ? texts.valid : texts.invalid;
+    table_.SetItemToolTipText(row_, column, set ? texts.validTip : texts.invalidTip);
+    if (!set) passed_ = false;
+    if (ruleNumber != 0) {
+      note += " (Regel: " + std::to_string(ruleNumber) + "=";
+      note += ruleLine;
+      note += ")";
+    }
+    table_.SetItemToolTipText(row_, col::kOk, note);
+    table_.SetEditable(row_, column, true);
+  }
+
+  bool Passed() const { return passed_; }
+  void ClearOkToolTip() { table_.SetItemToolTipText(row_, col::kOk, ""); }
+
+ private:
+  CellTable& table_;
+  int row_;
+  bool passed_ = true;
+};
+
+}  // namespace
+
+bool IsAccountSet(std::string_view text) { return ReadDecimalInt(text) != 0; }
+
+bool CheckImportRow(CellTable& table, int row, std::string_view caseKind, int ruleNumber,
+                    std::string_view ruleLine) {
+  Kind kind = KindOf(caseKind);
+  if (kind == Kind::Other) return true;
+  RowChecker check(table, row);
+
+  if (kind == Kind::Purchase) {
+    check.AccountNote(col::kDebit, kDebitNote, ruleNumber, ruleLine);
+  } else {
+    check.FailIf(!check.AccountSet(col::kDebit), "Sollkonto ungültig");
+  }
+  if (kind == Kind::Sale) {
+    check.AccountNote(col::kCredit, kCreditNote, ruleNumber, ruleLine);
+  } else {
+    check.FailIf(!check.AccountSet(col::kCredit), "Habenkonto ungültig");
+  }
+  bool feeAccountWanted = kind == Kind::Sale;
+  check.FailIf(check.AccountSet(col::kFeeAccount) != feeAccountWanted, "Gebührenkonto ungültig");
+  check.FailIf(check.AmountZero(col::kGross), "Brutto ungültig");
+  bool feeWanted = kind == Kind::Sale;
+  check.FailIf(check.AmountZero(col::kFee) == feeWanted, "Gebühr ungültig");
+  bool textPresent = !check.Text(col::kText).empty();
+  check.FailIf(!textPresent, "Buchungstext fehlt");
+  if (kind == Kind::Transfer && textPresent && check.Passed()) check.ClearOkToolTip();
+  return check.Passed();
+}

@@ -1,0 +1,71 @@
+#include "import/StatementReader.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <system_error>
+
+#include "text/Text.h"
+
+namespace {
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr char kEndOfFile = '\x1A';
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// The whole file, or nothing when it cannot be opened or a read fails part-way.
+bool ReadAllBytes(const std::filesystem::path& path, std::string& bytes) {
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  if (!file) return false;
+  char buffer[1 << 16];
+  std::size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, got);
+  return !std::ferror(file.get());
+}
+
+// Trims a field in place with the statement's white-space set.
+void TrimInPlace(std::string& field) {
+  std::string_view trimmed = TrimStatementField(field);
+  if (trimmed.size() == field.size()) return;
+  std::size_t start = static_cast<std::size_t>(trimmed.data() - field.data());
+  field.erase(start + trimmed.size());
+  field.erase(0, start);
+}
+
+}  // namespace
+
+StatementReadResult ReadStatementTable(const std::filesystem::path& path, StatementTable& table) {
+  table.clear();
+  std::error_code error;
+  if (path.empty() || !std::filesystem::exists(path, error)) return StatementReadResult::Missing;
+  // A folder, a pipe or a device is no statement; opening a pipe could also block for ever.
+  if (!std::filesystem::is_regular_file(path, error)) return StatementReadResult::CannotOpen;
+  std::string bytes;
+  if (!ReadAllBytes(path, bytes)) return StatementReadResult::CannotOpen;
+  SplitStatementText(DecodeStatementBytes(bytes), table);
+  return StatementReadResult::Read;
+}
+
+std::string DecodeStatementBytes(std::string_view bytes) {
+  bytes = bytes.substr(0, bytes.find(kEndOfFile));
+  if (bytes.starts_with(kUtf8Bom)) return std::string(bytes.substr(kUtf8Bom.size()));
+  return Cp1252ToUtf8(bytes);
+}
+
+void SplitStatementText(std::string_view text, StatementTable& table) {
+  table.clear();
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    if (end < text.size() && line.ends_with('\r')) line.remove_suffix(1);
+    CMyStringArray& row = table.emplace_back();
+    SplitFields(line, row, ',');
+    for (std::string& field : row) TrimInPlace(field);
+    start = end + 1;
+  }
+}

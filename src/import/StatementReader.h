@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "import/StatementTable.h"
+
+// How a statement file read ended.
+enum class StatementReadResult {
+  Read,        // the table holds every line of the file
+  Missing,     // nothing at the path (or an empty path): the table is empty
+  CannotOpen,  // not openable as a file, or a read error after opening: the table is empty
+};
+
+// Reads the statement file at path into table, which is emptied first.
+StatementReadResult ReadStatementTable(const std::filesystem::path& path, StatementTable& table);
+
+// The file's bytes as program text: a file that begins with the UTF-8 byte-order mark is UTF-8
+// (the mark dropped), any other is Windows-1252, one character per byte. 0x1A ends the text.
+std::string DecodeStatementBytes(std::string_view bytes);
+
+// Cuts decoded text into rows of trimmed fields: a line ends at a line feed (a carriage return
+// directly before it goes with it), every line is a row (a blank one too), and a final line
+// feed adds no row.
+void SplitStatementText(std::string_view text, StatementTable& table);

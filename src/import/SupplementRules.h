@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The rule list of the rules file, split once, for applying the rules to many rows.
+class SupplementRules {
+ public:
+  // entries: the rule list as RulesFile::LoadRules gives it ("NN|kind|account|text").
+  explicit SupplementRules(const std::vector<std::string>& entries);
+
+  // The account of the first rule that applies to a purchase (a sale) with this booking text:
+  // any rule whose kind is not "verkauf" ("kauf"), A-Z case aside. Empty when none applies.
+  const std::string& ApplyPurchaseRules(std::string_view bookingText) const;
+  const std::string& ApplySalesRules(std::string_view bookingText) const;
+  // The number of the first rule whose kind equals caseKind (A-Z case aside) and which applies
+  // to bookingText, or 0.
+  int LookupRule(std::string_view caseKind, std::string_view bookingText) const;
+  // The line stored under the number of a listed rule, or "".
+  const std::string& RuleLine(int number) const;
+
+ private:
+  struct Rule {
+    int number = 0;
+    std::string line;  // as stored under the number
+    std::string kind;
+    std::string account;
+    std::string lowerText;  // the text with A-Z lowered
+    bool complete = false;  // has a text part (possibly empty)
+  };
+
+  const std::string& Apply(std::string_view passedOverKind, std::string_view bookingText) const;
+
+  std::vector<Rule> rules_;
+};
