@@ -1,0 +1,93 @@
+#include "posting/BookingRecordBuilder.h"
+
+#include <array>
+#include <utility>
+
+#include "posting/RecordFormat.h"
+#include "text/Text.h"
+
+using posting_text::AccountRole;
+using posting_text::RecordText;
+
+bool BookingRecordBuilder::Refuse(const std::string& message) {
+  screen_.ShowMessage(message, MsgButtons::Ok);
+  return false;
+}
+
+bool BookingRecordBuilder::TextsAreSafe(const PostingRow& cells, int rowNumber, bool sale) {
+  const std::array<std::pair<RecordText, std::string_view>, 4> texts = {{
+      {RecordText::Range, texts_.range},
+      {RecordText::BookingText, cells.bookingText},
+      {RecordText::SplitRevenueText, texts_.splitRevenue},
+      {RecordText::SplitFeeText, texts_.splitFee},
+  }};
+  const std::size_t count = sale ? 4 : 2;
+  for (std::size_t i = 0; i < count; ++i) {
+    UnsafeChar found = FindUnsafeRecordChar(texts[i].second);
+    if (found != UnsafeChar::None) {
+      return Refuse(posting_text::UnsafeText(texts[i].first, found, rowNumber));
+    }
+  }
+  return true;
+}
+
+std::int64_t BookingRecordBuilder::DocumentNumber(int offset) {
+  return std::int64_t{host_.GetDocumentNumber(texts_.range)} + offset;
+}
+
+std::optional<AccountInfo> BookingRecordBuilder::LookUp(std::string_view account, AccountRole role,
+                                                        int rowNumber) {
+  AccountInfo info = host_.GetAccountInfo(ReadDecimalInt(account));
+  if (info.result != 0) {
+    Refuse(posting_text::AccountInfoFailed(role, rowNumber));
+    return std::nullopt;
+  }
+  return info;
+}
+
+bool BookingRecordBuilder::BuildBookingRecord(const PostingRow& cells, int row, int offset,
+                                              std::string& records) {
+  const int rowNumber = row + 1;
+  if (!TextsAreSafe(cells, rowNumber, false)) return false;
+  const std::int64_t documentNumber = DocumentNumber(offset);
+  const std::string amount = PlainAmountText(cells.gross);
+
+  std::optional<AccountInfo> debit = LookUp(cells.debit, AccountRole::Debit, rowNumber);
+  if (!debit) return false;
+  std::optional<AccountInfo> credit = LookUp(cells.credit, AccountRole::Credit, rowNumber);
+  if (!credit) return false;
+  // Equal keys on both sides still conflict: the host can take the tax from one side only.
+  if ((debit->out6 != 0 && credit->out6 != 0) || (debit->out4 != 0 && credit->out4 != 0)) {
+    return Refuse(posting_text::IncompatibleTaxKeys(rowNumber));
+  }
+  std::int16_t taxKey = ContributedTaxKey(*credit);
+  if (taxKey == 0) taxKey = ContributedTaxKey(*debit);
+
+  AppendHeadLine(records, {cells.date, texts_.today, texts_.range, documentNumber,
+                           cells.bookingText, amount, cells.debit, cells.credit, taxKey});
+  return true;
+}
+
+bool BookingRecordBuilder::BuildSaleRecord(const PostingRow& cells, int row, int offset,
+                                           std::string& records) {
+  const int rowNumber = row + 1;
+  if (!TextsAreSafe(cells, rowNumber, true)) return false;
+  const std::int64_t documentNumber = DocumentNumber(offset);
+  const std::string amount = SaleHeadAmountText(cells.gross, cells.fee);
+
+  std::optional<AccountInfo> debit = LookUp(cells.debit, AccountRole::Debit, rowNumber);
+  if (!debit) return false;
+  // The money received sits on the debit side untaxed; the tax lies on the revenue line.
+  if (debit->out6 != 0) return Refuse(posting_text::SaleDebitHasTaxKey(rowNumber));
+  AppendHeadLine(records, {cells.date, texts_.today, texts_.range, documentNumber,
+                           cells.bookingText, amount, cells.debit, "0", 0});
+
+  std::optional<AccountInfo> credit = LookUp(cells.credit, AccountRole::Credit, rowNumber);
+  if (!credit) return false;
+  std::optional<AccountInfo> fee = LookUp(cells.feeAccount, AccountRole::Fee, rowNumber);
+  if (!fee) return false;
+  AppendSplitLine(records, texts_.splitRevenue, cells.gross, cells.credit,
+                  ContributedTaxKey(*credit));
+  AppendSplitLine(records, texts_.splitFee, cells.fee, cells.feeAccount, ContributedTaxKey(*fee));
+  return true;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "posting/RecordFormat.h"
+
+// The texts the posting run shows; row numbers count from 1.
+namespace posting_text {
+
+inline constexpr std::string_view kPosted = "Kontoauszug wurde erfolgreich importiert.";
+inline constexpr std::string_view kUnattached =
+    "Keine Verbindung zum Buchhaltungsprogramm. Buchungen können nicht eingestellt werden.";
+
+std::string InvalidRow(int rowNumber);
+std::string UnknownAccount(std::string_view accountText, int rowNumber);
+std::string YearMismatch(int bookingYear, int rowYear, int rowNumber);
+std::string BatchRefused(std::int16_t errorNumber, std::string_view hostText);
+
+enum class AccountRole { Debit, Credit, Fee };
+std::string AccountInfoFailed(AccountRole role, int rowNumber);
+std::string IncompatibleTaxKeys(int rowNumber);
+std::string SaleDebitHasTaxKey(int rowNumber);
+
+// Which text of a row would break its record line.
+enum class RecordText { Range, BookingText, SplitRevenueText, SplitFeeText };
+std::string UnsafeText(RecordText which, UnsafeChar found, int rowNumber);
+
+}  // namespace posting_text

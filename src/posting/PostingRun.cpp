@@ -1,0 +1,126 @@
+#include "posting/PostingRun.h"
+
+#include <string_view>
+
+#include "import/ImportColumns.h"
+#include "text/Text.h"
+
+namespace {
+
+// The last count code points of a UTF-8 text, or all of it when shorter.
+std::string_view LastCodePoints(std::string_view text, std::size_t count) {
+  std::size_t start = text.size();
+  while (start > 0 && count > 0) {
+    --start;
+    if ((static_cast<unsigned char>(text[start]) & 0xC0) != 0x80) --count;
+  }
+  return text.substr(start);
+}
+
+enum class RecordKind { None, Booking, Sale };
+
+RecordKind KindOfCase(std::string_view caseKind) {
+  if (EqualsIgnoreCaseAZ(caseKind, casekind::kTransferIn) ||
+      EqualsIgnoreCaseAZ(caseKind, casekind::kTransferOut) ||
+      EqualsIgnoreCaseAZ(caseKind, casekind::kPurchase)) {
+    return RecordKind::Booking;
+  }
+  if (EqualsIgnoreCaseAZ(caseKind, casekind::kSale)) return RecordKind::Sale;
+  return RecordKind::None;
+}
+
+// Room for the lines of every row at once, so that a long run appends without reallocating.
+constexpr std::size_t kBytesPerRowEstimate = 160;
+
+}  // namespace
+
+bool CheckAccountExists(Host& host, Screen& screen, std::string_view accountText, int rowNumber) {
+  if (host.AccountExists(ReadDecimalInt(accountText)) != 0) return true;
+  screen.ShowMessage(posting_text::UnknownAccount(accountText, rowNumber), MsgButtons::Ok);
+  return false;
+}
+
+void PostingRun::Run() {
+  // Without the host there is no year, no account, no number and no batch to check against.
+  if (!host_.IsAttached()) {
+    screen_.ShowMessage(posting_text::kUnattached, MsgButtons::Ok);
+    return;
+  }
+  const int bookingYear = host_.GetBookingYear();
+  const int rowCount = window_.RowCount();
+  if (!CheckRows(rowCount, bookingYear)) return;
+
+  WaitCursor waitCursor(screen_);
+  std::string records;
+  const int postedRows = BuildRecords(rowCount, records);
+  if (postedRows < 0) return;
+  HandOver(records, postedRows);
+}
+
+bool PostingRun::CheckRows(int rowCount, int bookingYear) {
+  for (int row = 0; row < rowCount; ++row) {
+    if (window_.IsRowActive(row) && !CheckOneRow(row, bookingYear)) return false;
+  }
+  return true;
+}
+
+bool PostingRun::CheckOneRow(int row, int bookingYear) {
+  const int rowNumber = row + 1;
+  if (!window_.CheckRow(row)) {
+    screen_.ShowMessage(posting_text::InvalidRow(rowNumber), MsgButtons::Ok);
+    return false;
+  }
+  const PostingRow cells = window_.Row(row);
+  if (!CheckAccountExists(host_, screen_, cells.debit, rowNumber)) return false;
+  if (!CheckAccountExists(host_, screen_, cells.credit, rowNumber)) return false;
+  if (!cells.feeAccount.empty() &&
+      !CheckAccountExists(host_, screen_, cells.feeAccount, rowNumber)) {
+    return false;
+  }
+  const int rowYear = ReadDecimalInt(LastCodePoints(cells.date, 4));
+  if (rowYear != bookingYear) {
+    screen_.ShowMessage(posting_text::YearMismatch(bookingYear, rowYear, rowNumber),
+                        MsgButtons::Ok);
+    return false;
+  }
+  return true;
+}
+
+int PostingRun::BuildRecords(int rowCount, std::string& records) {
+  RecordTexts texts = texts_;
+  texts.range = window_.RangeText();
+  BookingRecordBuilder builder(host_, screen_, std::move(texts));
+  records.reserve(static_cast<std::size_t>(rowCount) * kBytesPerRowEstimate);
+
+  int position = -1;
+  for (int row = 0; row < rowCount; ++row) {
+    if (!window_.IsRowActive(row)) continue;
+    const PostingRow cells = window_.Row(row);
+    bool built = true;
+    switch (KindOfCase(cells.caseKind)) {
+      case RecordKind::Booking:
+        built = builder.BuildBookingRecord(cells, row, ++position, records);
+        break;
+      case RecordKind::Sale:
+        built = builder.BuildSaleRecord(cells, row, ++position, records);
+        break;
+      case RecordKind::None:
+        break;
+    }
+    if (!built) return -1;
+  }
+  return position + 1;
+}
+
+void PostingRun::HandOver(std::string& records, int postedRows) {
+  if (!records.empty()) records.pop_back();  // the last line goes without its line feed
+  const std::int16_t result = host_.AddBookingsToBatch(records);
+  if (result != 0) {
+    const std::string hostText = host_.GetErrorText(result);
+    screen_.ShowMessage(posting_text::BatchRefused(result, hostText), MsgButtons::Ok);
+    return;
+  }
+  const std::string range = window_.RangeText();
+  for (int i = 0; i < postedRows; ++i) host_.IncrementDocumentNumber(range);
+  screen_.ShowMessage(posting_text::kPosted, MsgButtons::Ok);
+}

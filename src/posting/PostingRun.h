@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "host/Host.h"
+#include "kit/Screen.h"
+#include "posting/BookingRecordBuilder.h"
+
+// What the posting run asks of the main window: its table's rows and the document-range box.
+class PostingWindow {
+ public:
+  virtual ~PostingWindow() = default;
+  virtual int RowCount() const = 0;
+  virtual bool IsRowActive(int row) const = 0;
+  // The row check; it also refreshes the row's tool-tips.
+  virtual bool CheckRow(int row) = 0;
+  virtual PostingRow Row(int row) const = 0;
+  virtual std::string RangeText() const = 0;
+};
+
+// Reads accountText as a decimal integer and asks the host whether that account exists; shows
+// "Das Konto '...' in der n. Zeile existiert nicht!" when it does not.
+bool CheckAccountExists(Host& host, Screen& screen, std::string_view accountText, int rowNumber);
+
+// Command 1002: checks every active row, builds the records of all of them, hands them to the
+// host in one call and advances the document range by one per posted row. The first problem
+// stops the run before anything reaches the host. Host failures (HostError) pass through.
+class PostingRun {
+ public:
+  // texts.range is replaced by the range box's text when the run starts.
+  PostingRun(PostingWindow& window, Host& host, Screen& screen, RecordTexts texts)
+      : window_(window), host_(host), screen_(screen), texts_(std::move(texts)) {}
+
+  void Run();
+
+ private:
+  bool CheckRows(int rowCount, int bookingYear);
+  bool CheckOneRow(int row, int bookingYear);
+  // The number of rows that got records, or -1 when a row was refused.
+  int BuildRecords(int rowCount, std::string& records);
+  void HandOver(std::string& records, int postedRows);
+
+  PostingWindow& window_;
+  Host& host_;
+  Screen& screen_;
+  RecordTexts texts_;
+};

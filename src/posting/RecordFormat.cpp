@@ -1,0 +1,65 @@
+#include "posting/RecordFormat.h"
+
+#include <charconv>
+
+#include "text/Amount.h"
+
+namespace {
+
+constexpr std::string_view kLineTail = ";\"\";\"\";\"EUR\"\n";  // fields 10 to 12
+constexpr std::string_view kSplitLineHead = ";;\"\";;\"";       // fields 1 to 4 and 5's mark
+
+void AppendInteger(std::string& out, std::int64_t value) {
+  char buffer[24];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out.append(buffer, result.ptr);
+}
+
+}  // namespace
+
+UnsafeChar FindUnsafeRecordChar(std::string_view text) {
+  for (char c : text) {
+    if (c == '"') return UnsafeChar::Quote;
+    if (static_cast<unsigned char>(c) < 0x20) return UnsafeChar::Control;
+  }
+  return UnsafeChar::None;
+}
+
+std::string PlainAmountText(std::string_view gross) {
+  std::string amount;
+  amount.reserve(gross.size());
+  for (char c : gross) {
+    if (c != '-' && c != '.') amount.push_back(c);
+  }
+  return amount;
+}
+
+std::string SaleHeadAmountText(std::string_view gross, std::string_view fee) {
+  return AmountText(AmountToDouble(gross) + AmountToDouble(fee));
+}
+
+std::int16_t ContributedTaxKey(const AccountInfo& info) {
+  return info.IgnoresTaxKey() ? std::int16_t{0} : info.TaxKey();
+}
+
+void AppendHeadLine(std::string& records, const HeadLineFields& line) {
+  records.append(line.date).push_back(';');
+  records.append(line.today).append(";\"");
+  records.append(line.range).append("\";");
+  AppendInteger(records, line.documentNumber);
+  records.append(";\"").append(line.text).append("\";");
+  records.append(line.amount).push_back(';');
+  records.append(line.debit).push_back(';');
+  records.append(line.credit).push_back(';');
+  AppendInteger(records, line.taxKey);
+  records.append(kLineTail);
+}
+
+void AppendSplitLine(std::string& records, std::string_view text, std::string_view amount,
+                     std::string_view account, std::int16_t taxKey) {
+  records.append(kSplitLineHead).append(text).append("\";");
+  records.append(amount).append(";;");
+  records.append(account).push_back(';');
+  AppendInteger(records, taxKey);
+  records.append(kLineTail);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "host/Host.h"
+
+// The host's booking record format: lines of twelve ";"-separated fields, each ended by "\n".
+// Fields 3, 5, 10, 11 and 12 are quoted texts written without escaping, so a text that holds a
+// quotation mark, or a control character that the host's line parser would split on, must never
+// reach a line.
+
+enum class UnsafeChar { None, Quote, Control };
+
+// The first thing in text that would break a record line: a double quotation mark or a character
+// below 0x20 (line feed, carriage return, tab ...).
+UnsafeChar FindUnsafeRecordChar(std::string_view text);
+
+// The amount of a transfer or purchase line: the gross text with every minus sign and every full
+// stop removed ("-1.234,56" gives "1234,56").
+std::string PlainAmountText(std::string_view gross);
+// The amount of a sale's head line: gross plus fee in the German amount form.
+std::string SaleHeadAmountText(std::string_view gross, std::string_view fee);
+
+// The tax key an account brings to a line: output 6, unless output 4 says to ignore it.
+std::int16_t ContributedTaxKey(const AccountInfo& info);
+
+struct HeadLineFields {
+  std::string_view date;        // 1
+  std::string_view today;       // 2
+  std::string_view range;       // 3
+  std::int64_t documentNumber;  // 4
+  std::string_view text;        // 5
+  std::string_view amount;      // 6
+  std::string_view debit;       // 7
+  std::string_view credit;      // 8
+  std::int16_t taxKey;          // 9
+};
+
+void AppendHeadLine(std::string& records, const HeadLineFields& line);
+// A split line carries only its text, amount, account and tax key.
+void AppendSplitLine(std::string& records, std::string_view text, std::string_view amount,
+                     std::string_view account, std::int16_t taxKey);

@@ -1,0 +1,338 @@
+#include "posting/PostingRun.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "import/ImportColumns.h"
+#include "kit/ScriptedScreen.h"
+#include "support/FakeHost.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+// The main window reduced to what the run asks of it: a real cell table, the "Aktiv" boxes, a
+// row check whose verdict the test sets, and the range box.
+class TableWindow : public PostingWindow {
+ public:
+  TableWindow() {
+    for (int column = 0; column < col::kCount; ++column)
+      table.InsertColumn("", Alignment::Left, 50);
+  }
+
+  void AddRow(bool active, const std::string& caseKind, const std::string& debit,
+              const std::string& credit, const std::string& feeAccount, const std::string& date,
+              const std::string& gross, const std::string& fee, const std::string& text) {
+    int row = table.InsertItem(table.GetItemCount(), "", Colour::WindowText(), Colour::Window());
+    table.SetCheckbox(row, col::kActive, active ? 1 : 0);
+    const std::pair<int, std::string> cells[] = {
+        {col::kCase, caseKind}, {col::kDebit, debit},
+        {col::kCredit, credit}, {col::kFeeAccount, feeAccount},
+        {col::kDate, date},     {col::kGross, gross},
+        {col::kFee, fee},       {col::kText, text}};
+    for (const auto& [column, value] : cells) {
+      table.SetItemText(row, column, value, Colour::WindowText(), Colour::Window());
+    }
+  }
+  void AddTransfer(bool active = true, const std::string& date = "02.01.2012") {
+    AddRow(active, "Umbuchung (ein)", "1210", "1360", "", date, "100,00", "", "Einzahlung");
+  }
+  void AddPurchase(const std::string& text = "Kauf Leuchtmittel") {
+    AddRow(true, "Kauf", "4980", "1210", "", "03.01.2012", "-12,50", "", text);
+  }
+  void AddSale(const std::string& text = "Verkauf Lampe") {
+    AddRow(true, "Verkauf", "1210", "8400", "4970", "04.01.2012", "40,00", "-1,06", text);
+  }
+
+  int RowCount() const override { return table.GetItemCount(); }
+  bool IsRowActive(int row) const override {
+    return table.GetCheckbox(row, col::kActive) != 0 &&
+           table.GetItemText(row, col::kCase) != casekind::kIgnore;
+  }
+  bool CheckRow(int row) override {
+    checkedRows.push_back(row);
+    return failingRows.count(row) == 0;
+  }
+  PostingRow Row(int row) const override { return ReadPostingRow(table, row); }
+  std::string RangeText() const override { return range; }
+
+  CellTable table;
+  std::string range = "RE";
+  std::set<int> failingRows;
+  std::vector<int> checkedRows;
+};
+
+class PostingRunTest : public ::testing::Test {
+ protected:
+  void Run() {
+    PostingRun run(window, host, screen, {"", "15.01.2012", "Erlöse", "Paypal Gebühren"});
+    run.Run();
+  }
+  std::int32_t NextNumber(const std::string& range) const {
+    for (const auto& [name, next] : host.ranges) {
+      if (name == range) return next;
+    }
+    return -1;
+  }
+  std::size_t Count(const std::string& call) const {
+    return std::count(host.calls.begin(), host.calls.end(), call);
+  }
+
+  TableWindow window;
+  FakeHost host;
+  ScriptedScreen screen;
+};
+
+TEST_F(PostingRunTest, PostsAllActiveRowsInOneCallWithConsecutiveNumbers) {
+  window.AddTransfer();
+  window.AddTransfer(false);  // inactive: no number
+  window.AddPurchase();
+  window.AddRow(true, "ignorieren", "", "", "", "05.01.2012", "1,00", "", "x");         // inactive
+  window.AddRow(true, "Sonstiges", "1210", "1360", "", "05.01.2012", "1,00", "", "y");  // no case
+  window.AddSale();
+  window.AddRow(true, "kauf", "4980", "1210", "", "06.01.2012", "-1.000,00", "", "klein");
+  Run();
+
+  ASSERT_EQ(host.batches.size(), 1u);
+  EXPECT_EQ(host.batches[0],
+            "02.01.2012;15.01.2012;\"RE\";170;\"Einzahlung\";100,00;1210;1360;0;\"\";\"\";\"EUR\"\n"
+            "03.01.2012;15.01.2012;\"RE\";171;\"Kauf Leuchtmittel\";12,50;4980;1210;0;\"\";\"\";"
+            "\"EUR\"\n"
+            "04.01.2012;15.01.2012;\"RE\";172;\"Verkauf Lampe\";38,94;1210;0;0;\"\";\"\";\"EUR\"\n"
+            ";;\"\";;\"Erlöse\";40,00;;8400;3;\"\";\"\";\"EUR\"\n"
+            ";;\"\";;\"Paypal Gebühren\";-1,06;;4970;0;\"\";\"\";\"EUR\"\n"
+            "06.01.2012;15.01.2012;\"RE\";173;\"klein\";1000,00;4980;1210;0;\"\";\"\";\"EUR\"");
+  EXPECT_EQ(Count("IncrementDocumentNumber"), 4u);
+  EXPECT_EQ(NextNumber("RE"), 174);
+  EXPECT_EQ(screen.Texts(), (Texts{"Kontoauszug wurde erfolgreich importiert."}));
+  EXPECT_EQ(window.checkedRows, (std::vector<int>{0, 2, 4, 5, 6}));
+  EXPECT_EQ(screen.waitCursorShown, 1);
+  EXPECT_EQ(screen.waitCursorDepth, 0);
+}
+
+TEST_F(PostingRunTest, HostCallsOfOneRowInOrder) {
+  window.AddSale();
+  Run();
+  EXPECT_EQ(host.calls, (Texts{"GetBookingYear", "AccountExists", "AccountExists", "AccountExists",
+                               "GetDocumentNumber", "GetAccountInfo", "GetAccountInfo",
+                               "GetAccountInfo", "AddBookingsToBatch", "IncrementDocumentNumber"}));
+}
+
+TEST_F(PostingRunTest, SecondRunPostsTheSameRowsWithTheNextNumbers) {
+  window.AddTransfer();
+  window.AddPurchase();
+  Run();
+  Run();
+  ASSERT_EQ(host.batches.size(), 2u);
+  EXPECT_NE(host.batches[1].find("\"RE\";172;\"Einzahlung\""), std::string::npos);
+  EXPECT_NE(host.batches[1].find("\"RE\";173;\"Kauf Leuchtmittel\""), std::string::npos);
+  EXPECT_EQ(NextNumber("RE"), 174);
+}
+
+TEST_F(PostingRunTest, TableWithoutActiveRowsPostsTheEmptyText) {
+  window.AddTransfer(false);
+  Run();
+  EXPECT_EQ(host.batches, (Texts{""}));
+  EXPECT_EQ(Count("IncrementDocumentNumber"), 0u);
+  EXPECT_EQ(NextNumber("RE"), 170);
+  EXPECT_EQ(screen.Texts(), (Texts{"Kontoauszug wurde erfolgreich importiert."}));
+}
+
+TEST_F(PostingRunTest, EmptyTableStillAsksForTheYearAndPostsNothing) {
+  Run();
+  EXPECT_EQ(host.calls, (Texts{"GetBookingYear", "AddBookingsToBatch"}));
+  EXPECT_EQ(host.batches, (Texts{""}));
+}
+
+// Each problem of the first pass stops the run with its message before anything reaches the host.
+TEST_F(PostingRunTest, FirstPassStopsAtTheFirstProblem) {
+  struct Case {
+    const char* name;
+    void (*prepare)(TableWindow&, FakeHost&);
+    const char* message;
+    std::vector<int> checked;
+  };
+  const Case cases[] = {
+      {"row check fails",
+       [](TableWindow& w, FakeHost&) { w.failingRows = {2}; },
+       "Die 3. Zeile ist ungültig. Bitte korrigieren oder deaktivieren Sie diese Zeile",
+       {0, 1, 2}},
+      {"unknown debit account",
+       [](TableWindow& w, FakeHost&) {
+         w.table.SetItemText(1, col::kDebit, " 77x", Colour::WindowText(), Colour::Window());
+       },
+       "Das Konto ' 77x' in der 2. Zeile existiert nicht!",
+       {0, 1}},
+      {"unknown credit account",
+       [](TableWindow&, FakeHost& h) { h.accounts.erase(1360); },
+       "Das Konto '1360' in der 1. Zeile existiert nicht!",
+       {0}},
+      {"unknown fee account",
+       [](TableWindow& w, FakeHost&) {
+         w.table.SetItemText(2, col::kFeeAccount, "4971", Colour::WindowText(), Colour::Window());
+       },
+       "Das Konto '4971' in der 3. Zeile existiert nicht!",
+       {0, 1, 2}},
+      {"fee account 0 on a purchase",
+       [](TableWindow& w, FakeHost&) {
+         w.table.SetItemText(1, col::kFeeAccount, "0", Colour::WindowText(), Colour::Window());
+       },
+       "Das Konto '0' in der 2. Zeile existiert nicht!",
+       {0, 1}},
+      {"year of the previous year",
+       [](TableWindow& w, FakeHost&) {
+         w.table.SetItemText(1, col::kDate, "31.12.2011", Colour::WindowText(), Colour::Window());
+       },
+       "Buchungsjahr im Buchhaltungsprogramm '2012' stimmt nicht mit dem Jahr der Buchung "
+       "'2011' in der 2. Zeile  überein!",
+       {0, 1}},
+      {"date without a year",
+       [](TableWindow& w, FakeHost&) {
+         w.table.SetItemText(2, col::kDate, "12.", Colour::WindowText(), Colour::Window());
+       },
+       "Buchungsjahr im Buchhaltungsprogramm '2012' stimmt nicht mit dem Jahr der Buchung "
+       "'12' in der 3. Zeile  überein!",
+       {0, 1, 2}},
+      {"books of another year",
+       [](TableWindow&, FakeHost& h) { h.bookingYear = 2013; },
+       "Buchungsjahr im Buchhaltungsprogramm '2013' stimmt nicht mit dem Jahr der Buchung "
+       "'2012' in der 1. Zeile  überein!",
+       {0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TableWindow fresh;
+    FakeHost freshHost;
+    ScriptedScreen freshScreen;
+    fresh.AddTransfer();
+    fresh.AddPurchase();
+    fresh.AddSale();
+    c.prepare(fresh, freshHost);
+    PostingRun(fresh, freshHost, freshScreen, {"", "15.01.2012", "Erlöse", "Paypal Gebühren"})
+        .Run();
+    EXPECT_EQ(freshScreen.Texts(), (Texts{c.message}));
+    EXPECT_EQ(fresh.checkedRows, c.checked);
+    EXPECT_TRUE(freshHost.batches.empty());
+    EXPECT_EQ(std::count(freshHost.calls.begin(), freshHost.calls.end(), "GetDocumentNumber"), 0);
+    EXPECT_EQ(freshScreen.waitCursorShown, 0);
+  }
+}
+
+TEST_F(PostingRunTest, EmptyFeeAccountIsNotLookedUp) {
+  window.AddPurchase();
+  Run();
+  EXPECT_EQ(Count("AccountExists"), 2u);
+  EXPECT_EQ(host.batches.size(), 1u);
+}
+
+TEST_F(PostingRunTest, YearIsTakenFromTheLastFourCharacters) {
+  window.AddRow(true, "Kauf", "4980", "1210", "", "2012-01-31 x2012", "-1,00", "", "a");
+  window.AddRow(true, "Kauf", "4980", "1210", "", "1.1.2012", "-1,00", "", "b");
+  window.AddRow(true, "Kauf", "4980", "1210", "", "1.1.ä2012", "-1,00", "", "c");
+  Run();
+  EXPECT_EQ(screen.Texts(), (Texts{"Kontoauszug wurde erfolgreich importiert."}));
+}
+
+TEST_F(PostingRunTest, RefusedRecordStopsTheRunAndSendsNothing) {
+  window.AddTransfer();
+  window.AddPurchase("Lampe \"Aurora\"");
+  window.AddSale();
+  Run();
+  EXPECT_EQ(screen.Texts(),
+            (Texts{"Der Buchungstext in Zeile 2 enthält ein Anführungszeichen (\") und kann "
+                   "nicht an das Buchhaltungsprogramm übergeben werden. Bitte korrigieren Sie "
+                   "den Buchungstext in der Tabelle."}));
+  EXPECT_TRUE(host.batches.empty());
+  EXPECT_EQ(Count("GetDocumentNumber"), 1u);  // the first row was built, the second refused
+  EXPECT_EQ(NextNumber("RE"), 170);
+  EXPECT_EQ(screen.waitCursorDepth, 0);
+}
+
+TEST_F(PostingRunTest, LineFeedInTheBookingTextStopsTheRun) {
+  window.AddSale("Name\nZweite Zeile");
+  Run();
+  ASSERT_EQ(screen.messages.size(), 1u);
+  EXPECT_EQ(
+      screen.messages[0].text.rfind("Der Buchungstext in Zeile 1 enthält ein Steuerzeichen", 0),
+      0u);
+  EXPECT_TRUE(host.batches.empty());
+}
+
+TEST_F(PostingRunTest, HostRefusalShowsItsTextAndKeepsTheRange) {
+  window.AddTransfer();
+  host.batchResult = 5;
+  Run();
+  EXPECT_EQ(screen.Texts(),
+            (Texts{"Buchungseinstellung gescheitert.\nFehlernummer 5\n\n(Fehlertext 5)"}));
+  EXPECT_EQ(host.batches.size(), 1u);
+  EXPECT_EQ(Count("IncrementDocumentNumber"), 0u);
+  EXPECT_EQ(NextNumber("RE"), 170);
+  EXPECT_EQ(screen.waitCursorDepth, 0);
+}
+
+TEST_F(PostingRunTest, NegativeErrorNumberIsShownSigned) {
+  host.batchResult = -3;
+  Run();
+  EXPECT_EQ(screen.Texts(),
+            (Texts{"Buchungseinstellung gescheitert.\nFehlernummer -3\n\n(Fehlertext -3)"}));
+}
+
+TEST_F(PostingRunTest, RangeBoxTextIsUsedAsShown) {
+  window.range = " ";
+  host.ranges.push_back({" ", 9});
+  window.AddTransfer();
+  Run();
+  ASSERT_EQ(host.batches.size(), 1u);
+  EXPECT_EQ(host.batches[0].substr(0, 29), "02.01.2012;15.01.2012;\" \";9;\"");
+  EXPECT_EQ(NextNumber(" "), 10);
+}
+
+TEST_F(PostingRunTest, HostFailureEndsTheRunWhereItOccurs) {
+  window.AddTransfer();
+  window.AddPurchase();
+  host.failNext = "Verbindung verloren";
+  EXPECT_THROW(Run(), HostError);
+  EXPECT_TRUE(host.batches.empty());
+  EXPECT_EQ(host.calls, (Texts{"GetBookingYear"}));
+}
+
+TEST_F(PostingRunTest, HostFailureInTheSecondPassTakesTheWaitCursorAway) {
+  window.AddTransfer();
+  struct FailingBatchHost : FakeHost {
+    std::int16_t AddBookingsToBatch(const std::string&) override { throw HostError(""); }
+  } failing;
+  PostingRun run(window, failing, screen, {"", "15.01.2012", "Erlöse", "Paypal Gebühren"});
+  EXPECT_THROW(run.Run(), HostError);
+  EXPECT_EQ(screen.waitCursorShown, 1);
+  EXPECT_EQ(screen.waitCursorDepth, 0);
+}
+
+TEST_F(PostingRunTest, UnattachedRunIsRefusedWithoutAnyHostCall) {
+  struct DetachedHost : FakeHost {
+    bool IsAttached() const override { return false; }
+  } detached;
+  window.AddTransfer();
+  PostingRun(window, detached, screen, {"", "15.01.2012", "Erlöse", "Paypal Gebühren"}).Run();
+  EXPECT_EQ(screen.Texts(), (Texts{"Keine Verbindung zum Buchhaltungsprogramm. Buchungen können "
+                                   "nicht eingestellt werden."}));
+  EXPECT_TRUE(detached.calls.empty());
+  EXPECT_TRUE(window.checkedRows.empty());
+  EXPECT_EQ(screen.waitCursorShown, 0);
+}
+
+TEST(CheckAccountExists, ReadsTheTextAsNumberAndNamesTheCellText) {
+  FakeHost host;
+  ScriptedScreen screen;
+  EXPECT_TRUE(CheckAccountExists(host, screen, "  1210 Bank", 1));
+  EXPECT_TRUE(CheckAccountExists(host, screen, "+8400", 1));
+  EXPECT_FALSE(CheckAccountExists(host, screen, "Konto", 12));
+  host.accounts[0] = {};
+  EXPECT_TRUE(CheckAccountExists(host, screen, "", 1));  // reads as 0, which the host now knows
+  EXPECT_EQ(screen.Texts(), (Texts{"Das Konto 'Konto' in der 12. Zeile existiert nicht!"}));
+}
+
+}  // namespace
