@@ -1,25 +1,32 @@
 #include "app/ImportDlg.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "import/ImportContext.h"
 #include "posting/BookingRecordBuilder.h"
 #include "posting/PostingRun.h"
 
 namespace {
 
-// The main window as the posting run sees it.
+// The main window as the posting run sees it. The row checks of one run share one snapshot of
+// the settings and rules, taken at the first check.
 class DialogPostingWindow : public PostingWindow {
  public:
   explicit DialogPostingWindow(CImportDlg& dialog) : dialog_(dialog) {}
   int RowCount() const override { return dialog_.ImportTable().GetItemCount(); }
   bool IsRowActive(int row) const override { return dialog_.IsRowActive(row); }
-  bool CheckRow(int row) override { return dialog_.CheckRow(row); }
+  bool CheckRow(int row) override {
+    if (!context_) context_.emplace(dialog_.MakeImportContext());
+    return dialog_.CheckRow(row, *context_);
+  }
   PostingRow Row(int row) const override { return ReadPostingRow(dialog_.ImportTable(), row); }
   std::string RangeText() const override { return dialog_.Fields().RangeText(); }
 
  private:
   CImportDlg& dialog_;
+  std::optional<ImportContext> context_;
 };
 
 // The texts every record of a run shares; the split texts only a sale needs.

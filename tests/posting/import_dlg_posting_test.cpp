@@ -1,0 +1,245 @@
+// The posting run through the main window: cells as the table holds them, the range box, the
+// settings file, the real row check, and the handler's dispatch.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/ImportDlg.h"
+#include "config/IniFile.h"
+#include "config/Settings.h"
+#include "kit/ScriptedScreen.h"
+#include "support/FakeHost.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+constexpr const char* kBom = "\xEF\xBB\xBF";
+constexpr const char* kPosted = "Kontoauszug wurde erfolgreich importiert.";
+
+// A transfer in, a purchase and a sale in the export layout, all passing the row check with the
+// default settings and rules.
+const std::string kStatement =
+    std::string(kBom) +
+    "Datum,Name,Art,Status,Brutto,Gebühr,Transaktionscode\r\n"
+    "05.03.2012,Bank,Einzahlungen,Abgeschlossen,\"100,00\",\"0,00\",T1\r\n"
+    "06.03.2012,Lampen GmbH,Zahlung gesendet,Abgeschlossen,\"-1.012,50\",\"0,00\",T2\r\n"
+    "07.03.2012,Max Muster,Website-Zahlung erhalten,Abgeschlossen,\"40,00\",\"-1,06\",T3\r\n";
+
+const std::string kStatementBatch =
+    "05.03.2012;14.03.2012;\"RE\";170;\"Einzahlungen Bank T1 \";100,00;1210;1360;0;\"\";\"\";"
+    "\"EUR\"\n"
+    "06.03.2012;14.03.2012;\"RE\";171;\"Zahlung gesendet Lampen GmbH T2 \";1012,50;3400;1210;9;"
+    "\"\";\"\";\"EUR\"\n"
+    "07.03.2012;14.03.2012;\"RE\";172;\"Website-Zahlung erhalten Max Muster T3 \";38,94;1210;0;0;"
+    "\"\";\"\";\"EUR\"\n"
+    ";;\"\";;\"Erlöse\";40,00;;8400;3;\"\";\"\";\"EUR\"\n"
+    ";;\"\";;\"Paypal Gebühren\";-1,06;;4970;0;\"\";\"\";\"EUR\"";
+
+class ImportDlgPostingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device entropy;
+    dir_ = std::filesystem::temp_directory_path() /
+           ("brisolux-posting-" + std::to_string(entropy()) + std::to_string(entropy()));
+    std::filesystem::create_directories(dir_);
+    locator.host = &host;
+    dlg = std::make_unique<CImportDlg>(screen, fields, dir_);
+    dlg->SetTodayForRecords("14.03.2012");
+  }
+  void TearDown() override {
+    dlg.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+  void Attach() {
+    ASSERT_EQ(dlg->OnInitDialog(locator), CImportDlg::InitResult::Attached);
+    ASSERT_TRUE(fields.SelectRangeIgnoreCase("re"));
+  }
+  void LoadStatement(const std::string& bytes) {
+    const std::filesystem::path path = dir_ / "statement.csv";
+    std::ofstream(path, std::ios::binary) << bytes;
+    screen.fileChoices.push_back(path.string());
+    dlg->OnCommand(control::kChooseFile);
+    screen.messages.clear();
+    host.calls.clear();
+  }
+  void Post() { dlg->OnCommand(control::kPostBookings); }
+
+  // Replaces the table's rows with one row of these cells, as a user could leave it.
+  void SetSingleRow(const std::string& caseKind, const std::string& debit,
+                    const std::string& credit, const std::string& feeAccount,
+                    const std::string& gross, const std::string& fee) {
+    CellTable& table = dlg->ImportTable();
+    table.DeleteAllItems();
+    table.InsertItem(0, "", Colour::WindowText(), Colour::Window());
+    const std::pair<int, std::string> cells[] = {
+        {col::kCase, caseKind},     {col::kDebit, debit},
+        {col::kCredit, credit},     {col::kFeeAccount, feeAccount},
+        {col::kDate, "05.03.2012"}, {col::kGross, gross},
+        {col::kFee, fee},           {col::kText, "Bestellung 4711"}};
+    for (const auto& [column, text] : cells) {
+      table.SetItemText(0, column, text, Colour::WindowText(), Colour::Window());
+    }
+  }
+  void EditCell(int row, int column, const std::string& text) {
+    CellTable& table = dlg->ImportTable();
+    table.SetEditable(row, column, true);
+    ASSERT_TRUE(table.EndEdit(row, column, text));
+  }
+
+  ScriptedScreen screen;
+  MemoryFields fields;
+  FakeHost host;
+  FakeHostLocator locator;
+  std::unique_ptr<CImportDlg> dlg;
+
+ private:
+  std::filesystem::path dir_;
+};
+
+TEST_F(ImportDlgPostingTest, ExampleRowsGiveTheFourLinesByteForByte) {
+  Attach();
+  host.accounts[3400].taxKey = 0;  // the example's purchase account has none
+  std::string records;
+
+  SetSingleRow("Kauf", "3400", "1210", "", "-1.234,56", "");
+  ASSERT_TRUE(dlg->BuildBookingRecord(0, 2, records));
+  SetSingleRow("Verkauf", "1210", "8400", "4970", "1.234,56", "-35,00");
+  ASSERT_TRUE(dlg->BuildSaleRecord(0, 2, records));
+
+  EXPECT_EQ(records,
+            "05.03.2012;14.03.2012;\"RE\";172;\"Bestellung 4711\";1234,56;3400;1210;0;\"\";\"\";"
+            "\"EUR\"\n"
+            "05.03.2012;14.03.2012;\"RE\";172;\"Bestellung 4711\";1.199,56;1210;0;0;\"\";\"\";"
+            "\"EUR\"\n"
+            ";;\"\";;\"Erlöse\";1.234,56;;8400;3;\"\";\"\";\"EUR\"\n"
+            ";;\"\";;\"Paypal Gebühren\";-35,00;;4970;0;\"\";\"\";\"EUR\"\n");
+  EXPECT_TRUE(screen.messages.empty());
+}
+
+TEST_F(ImportDlgPostingTest, SplitTextsComeFromTheSettingsFileAtBuildTime) {
+  Attach();
+  ASSERT_TRUE(WriteIniString(dlg->Settings().Path(), settings::kUserSection,
+                             settings::kSplitRevenueText, "Umsatz 19%"));
+  SetSingleRow("Verkauf", "1210", "8400", "4970", "10,00", "-0,59");
+  std::string records;
+  ASSERT_TRUE(dlg->BuildSaleRecord(0, 0, records));
+  EXPECT_NE(records.find(";;\"\";;\"Umsatz 19%\";10,00;;8400;3;"), std::string::npos) << records;
+
+  ASSERT_TRUE(WriteIniString(dlg->Settings().Path(), settings::kUserSection,
+                             settings::kSplitFeeText, "Geb\"uhr"));
+  records.clear();
+  EXPECT_FALSE(dlg->BuildSaleRecord(0, 0, records));
+  ASSERT_EQ(screen.messages.size(), 1u);
+  EXPECT_EQ(screen.messages[0].text.rfind("Der Split-Buchungstext für die Gebühren in Zeile 1 ", 0),
+            0u);
+}
+
+TEST_F(ImportDlgPostingTest, PostsALoadedStatementAndAdvancesTheRange) {
+  Attach();
+  LoadStatement(kStatement);
+  Post();
+  EXPECT_EQ(screen.Texts(), (Texts{kPosted}));
+  EXPECT_EQ(host.batches, (Texts{kStatementBatch}));
+  EXPECT_EQ(host.ranges[0], (std::pair<std::string, std::int32_t>{"RE", 173}));
+
+  // The run changes nothing in the table: the same rows go again, with the next numbers.
+  Post();
+  ASSERT_EQ(host.batches.size(), 2u);
+  std::string next = kStatementBatch;
+  for (const char* number : {"170", "171", "172"}) {
+    next.replace(next.find(std::string("\"RE\";") + number), 8,
+                 "\"RE\";" + std::to_string(std::stoi(number) + 3));
+  }
+  EXPECT_EQ(host.batches[1], next);
+  EXPECT_EQ(host.ranges[0].second, 176);
+}
+
+TEST_F(ImportDlgPostingTest, InactiveRowGetsNoNumber) {
+  Attach();
+  LoadStatement(kStatement);
+  dlg->ImportTable().ClickCheckbox(1, col::kActive);
+  dlg->OnImportTableClick(1, col::kActive);
+  Post();
+  ASSERT_EQ(host.batches.size(), 1u);
+  EXPECT_EQ(host.batches[0].find("Lampen"), std::string::npos);
+  EXPECT_NE(host.batches[0].find("\"RE\";171;\"Website-Zahlung"), std::string::npos);
+  EXPECT_EQ(host.ranges[0].second, 172);
+}
+
+TEST_F(ImportDlgPostingTest, RowFailingTheRowCheckStopsTheRun) {
+  Attach();
+  LoadStatement(kStatement);
+  EditCell(1, col::kDebit, "");  // the purchase's debit account, cleared by the user
+  Post();
+  EXPECT_EQ(screen.Texts(),
+            (Texts{"Die 2. Zeile ist ungültig. Bitte korrigieren oder deaktivieren Sie diese "
+                   "Zeile"}));
+  EXPECT_TRUE(host.batches.empty());
+}
+
+TEST_F(ImportDlgPostingTest, QuoteFromTheBuyersNameStopsTheRunUntilTheTextIsEdited) {
+  Attach();
+  std::string statement = kStatement;
+  statement.replace(statement.find("Max Muster"), 10, "\"Max \"\"Maxi\"\" Muster\"");
+  LoadStatement(statement);
+  ASSERT_EQ(dlg->ImportTable().GetItemText(2, col::kText),
+            "Website-Zahlung erhalten Max \"Maxi\" Muster T3 ");
+  Post();
+  EXPECT_EQ(screen.Texts(),
+            (Texts{"Der Buchungstext in Zeile 3 enthält ein Anführungszeichen (\") und kann "
+                   "nicht an das Buchhaltungsprogramm übergeben werden. Bitte korrigieren Sie "
+                   "den Buchungstext in der Tabelle."}));
+  EXPECT_TRUE(host.batches.empty());
+  EXPECT_EQ(host.ranges[0].second, 170);
+
+  screen.messages.clear();
+  EditCell(2, col::kText, "Website-Zahlung erhalten Max Muster T3 ");
+  Post();
+  EXPECT_EQ(screen.Texts(), (Texts{kPosted}));
+  EXPECT_EQ(host.batches, (Texts{kStatementBatch}));
+}
+
+TEST_F(ImportDlgPostingTest, HostRefusalKeepsTheRange) {
+  Attach();
+  LoadStatement(kStatement);
+  host.batchResult = 7;
+  Post();
+  EXPECT_EQ(screen.Texts(),
+            (Texts{"Buchungseinstellung gescheitert.\nFehlernummer 7\n\n(Fehlertext 7)"}));
+  EXPECT_EQ(host.batches, (Texts{kStatementBatch}));
+  EXPECT_EQ(host.ranges[0].second, 170);
+}
+
+TEST_F(ImportDlgPostingTest, HostFailureEndsTheHandlerWithTheStopIcon) {
+  Attach();
+  LoadStatement(kStatement);
+  host.failNext = "Der Host antwortet nicht.";
+  Post();
+  ASSERT_EQ(screen.messages.size(), 1u);
+  EXPECT_EQ(screen.messages[0].text, "Der Host antwortet nicht.");
+  EXPECT_EQ(screen.messages[0].icon, MsgIcon::Stop);
+  EXPECT_EQ(screen.waitCursorDepth, 0);
+  EXPECT_TRUE(host.batches.empty());
+}
+
+TEST_F(ImportDlgPostingTest, UnattachedWindowRefusesTheRun) {
+  locator.installed = false;
+  ASSERT_EQ(dlg->OnInitDialog(locator), CImportDlg::InitResult::Unattached);
+  screen.messages.clear();
+  SetSingleRow("Kauf", "3400", "1210", "", "-1,00", "");
+  Post();
+  EXPECT_EQ(screen.Texts(), (Texts{"Keine Verbindung zum Buchhaltungsprogramm. Buchungen "
+                                   "können nicht eingestellt werden."}));
+  EXPECT_TRUE(host.calls.empty());
+  EXPECT_EQ(screen.waitCursorShown, 0);
+}
+
+}  // namespace
