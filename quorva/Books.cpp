@@ -1,0 +1,253 @@
+#include "Books.h"
+
+#include <filesystem>
+#include <limits>
+
+namespace {
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE books (id INTEGER PRIMARY KEY CHECK (id = 1), booking_year INTEGER NOT NULL);
+CREATE TABLE accounts (
+  number INTEGER PRIMARY KEY, name TEXT NOT NULL, balance_cents INTEGER NOT NULL DEFAULT 0,
+  out2 INTEGER NOT NULL DEFAULT 0, out3 INTEGER NOT NULL DEFAULT 0,
+  ignore_tax_key INTEGER NOT NULL DEFAULT 0, out5 INTEGER NOT NULL DEFAULT 0,
+  tax_key INTEGER NOT NULL DEFAULT 0, out7 INTEGER NOT NULL DEFAULT 0,
+  out8 INTEGER NOT NULL DEFAULT 0, out9 TEXT NOT NULL DEFAULT '',
+  out10 TEXT NOT NULL DEFAULT '', out11 INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE ranges (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE,
+  next_number INTEGER NOT NULL);
+CREATE TABLE batch (
+  id INTEGER PRIMARY KEY, call INTEGER NOT NULL, line INTEGER NOT NULL, original TEXT NOT NULL,
+  split INTEGER NOT NULL, booking_date TEXT NOT NULL, entry_date TEXT NOT NULL,
+  range TEXT NOT NULL, document_number INTEGER, text TEXT NOT NULL,
+  amount_cents INTEGER NOT NULL, debit INTEGER, credit INTEGER NOT NULL,
+  tax_key INTEGER NOT NULL, field10 TEXT NOT NULL, field11 TEXT NOT NULL,
+  currency TEXT NOT NULL);
+CREATE TABLE debtors (
+  number INTEGER PRIMARY KEY, arg1 INTEGER NOT NULL,
+  designation TEXT NOT NULL, customer_number TEXT NOT NULL, salutation TEXT NOT NULL,
+  company TEXT NOT NULL, name TEXT NOT NULL, addition TEXT NOT NULL, street TEXT NOT NULL,
+  postcode INTEGER NOT NULL, city TEXT NOT NULL, country TEXT NOT NULL,
+  contact_person TEXT NOT NULL, phone TEXT NOT NULL, fax TEXT NOT NULL, email TEXT NOT NULL,
+  bank TEXT NOT NULL, bank_code TEXT NOT NULL, account_number TEXT NOT NULL,
+  iban_swift TEXT NOT NULL, term_days INTEGER NOT NULL, discount_days INTEGER NOT NULL,
+  discount_hundredths INTEGER NOT NULL, notes TEXT NOT NULL, direct_debit INTEGER NOT NULL);
+)sql";
+
+struct DemoAccount {
+  std::int32_t number;
+  const char* name;
+  std::int16_t taxKey;
+  std::int64_t balanceCents;
+};
+
+// A small German chart that the module's default accounts fit.
+constexpr DemoAccount kDemoAccounts[] = {
+    {1000, "Kasse", 0, 35050},
+    {1200, "Bank", 0, 1520000},
+    {1210, "PayPal", 0, 123456},
+    {1360, "Geldtransit", 0, 0},
+    {3400, "Wareneingang 19 % Vorsteuer", 9, 0},
+    {4970, "Nebenkosten des Geldverkehrs", 0, 0},
+    {4980, "Betriebsbedarf", 0, 0},
+    {8300, "Erlöse 7 % USt", 2, 0},
+    {8400, "Erlöse 19 % USt", 3, 0},
+};
+constexpr std::pair<const char*, std::int32_t> kDemoRanges[] = {{"RE", 170}, {"PP", 1}, {"BA", 1}};
+
+void InsertDemo(Database& db) {
+  Statement account(db.Handle(),
+                    "INSERT INTO accounts (number, name, tax_key, balance_cents) "
+                    "VALUES (?1, ?2, ?3, ?4)");
+  for (const auto& a : kDemoAccounts) {
+    account.Bind(1, a.number).Bind(2, a.name).Bind(3, a.taxKey).Bind(4, a.balanceCents).Run();
+    account.Reset();
+  }
+  Statement range(db.Handle(), "INSERT INTO ranges (name, next_number) VALUES (?1, ?2)");
+  for (const auto& [name, next] : kDemoRanges) {
+    range.Bind(1, name).Bind(2, next).Run();
+    range.Reset();
+  }
+}
+
+Books::Account ReadAccount(const Statement& s) {
+  Books::Account a;
+  a.number = static_cast<std::int32_t>(s.Int(0));
+  a.name = s.Text(1);
+  a.balanceCents = s.Int(2);
+  a.out2 = static_cast<std::int16_t>(s.Int(3));
+  a.out3 = static_cast<std::int16_t>(s.Int(4));
+  a.ignoreTaxKey = static_cast<std::int16_t>(s.Int(5));
+  a.out5 = static_cast<std::int16_t>(s.Int(6));
+  a.taxKey = static_cast<std::int16_t>(s.Int(7));
+  a.out7 = static_cast<std::int16_t>(s.Int(8));
+  a.out8 = static_cast<std::int16_t>(s.Int(9));
+  a.out9 = s.Text(10);
+  a.out10 = s.Text(11);
+  a.out11 = static_cast<std::int16_t>(s.Int(12));
+  return a;
+}
+
+constexpr const char* kAccountColumns =
+    "SELECT number, name, balance_cents, out2, out3, ignore_tax_key, out5, tax_key, out7, out8, "
+    "out9, out10, out11 FROM accounts ";
+
+}  // namespace
+
+void Books::Create(const std::string& path, std::int16_t year, bool demo) {
+  if (std::filesystem::exists(path)) throw SqliteError(path + " exists already");
+  Database db(path, Database::Mode::CreateNew);
+  db.Execute("PRAGMA journal_mode=WAL");
+  Transaction transaction(db);
+  db.Execute(kSchema);
+  Statement(db.Handle(), "INSERT INTO books (id, booking_year) VALUES (1, ?1)").Bind(1, year).Run();
+  if (demo) InsertDemo(db);
+  transaction.Commit();
+}
+
+Books::Books(const std::string& path) : db_(path, Database::Mode::OpenExisting) {
+  db_.Execute("PRAGMA journal_mode=WAL");
+  db_.Execute("PRAGMA foreign_keys=ON");
+  BookingYear();  // refuses a file that is not books
+}
+
+std::int16_t Books::BookingYear() {
+  Statement s(db_.Handle(), "SELECT booking_year FROM books WHERE id = 1");
+  if (!s.Step()) throw SqliteError("the books hold no booking year");
+  return static_cast<std::int16_t>(s.Int(0));
+}
+
+std::vector<Books::Range> Books::Ranges() {
+  Statement s(db_.Handle(), "SELECT name, next_number FROM ranges ORDER BY id");
+  std::vector<Range> ranges;
+  while (s.Step()) ranges.push_back({s.Text(0), static_cast<std::int32_t>(s.Int(1))});
+  return ranges;
+}
+
+std::optional<std::int32_t> Books::DocumentNumber(const std::string& range) {
+  Statement s(db_.Handle(), "SELECT next_number FROM ranges WHERE name = ?1");
+  s.Bind(1, range);
+  if (!s.Step()) return std::nullopt;
+  return static_cast<std::int32_t>(s.Int(0));
+}
+
+bool Books::IncrementDocumentNumber(const std::string& range) {
+  Statement s(
+      db_.Handle(),
+      "UPDATE ranges SET next_number = next_number + 1 WHERE name = ?1 AND next_number < ?2");
+  s.Bind(1, range).Bind(2, std::numeric_limits<std::int32_t>::max()).Run();
+  return sqlite3_changes(db_.Handle()) == 1;
+}
+
+std::optional<Books::Account> Books::FindAccount(std::int32_t number) {
+  Statement s(db_.Handle(), std::string(kAccountColumns) + "WHERE number = ?1");
+  s.Bind(1, number);
+  if (!s.Step()) return std::nullopt;
+  return ReadAccount(s);
+}
+
+std::vector<Books::Account> Books::Accounts() {
+  Statement s(db_.Handle(), std::string(kAccountColumns) + "ORDER BY number");
+  std::vector<Account> accounts;
+  while (s.Step()) accounts.push_back(ReadAccount(s));
+  return accounts;
+}
+
+RecordContext Books::LookupContext() {
+  RecordContext context;
+  Statement accounts(db_.Handle(), "SELECT number FROM accounts");
+  while (accounts.Step()) context.accounts.insert(static_cast<std::int32_t>(accounts.Int(0)));
+  for (auto& range : Ranges()) context.ranges.insert(std::move(range.name));
+  return context;
+}
+
+void Books::StoreBatch(const std::vector<RecordLine>& lines) {
+  if (lines.empty()) return;
+  Transaction transaction(db_);
+  Statement call(db_.Handle(), "SELECT COALESCE(MAX(call), 0) + 1 FROM batch");
+  call.Step();
+  const std::int64_t callNumber = call.Int(0);
+  Statement insert(db_.Handle(),
+                   "INSERT INTO batch (call, line, original, split, booking_date, entry_date, "
+                   "range, document_number, text, amount_cents, debit, credit, tax_key, field10, "
+                   "field11, currency) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, "
+                   "?13, ?14, ?15, ?16)");
+  std::int64_t lineNumber = 0;
+  for (const RecordLine& line : lines) {
+    insert.Bind(1, callNumber).Bind(2, ++lineNumber).Bind(3, line.original);
+    insert.Bind(4, std::int64_t{line.split}).Bind(5, line.bookingDate).Bind(6, line.entryDate);
+    insert.Bind(7, line.range);
+    if (line.documentNumber) insert.Bind(8, *line.documentNumber);
+    insert.Bind(9, line.text).Bind(10, line.amountCents);
+    if (line.debit) insert.Bind(11, *line.debit);
+    insert.Bind(12, line.credit).Bind(13, line.taxKey).Bind(14, line.field10);
+    insert.Bind(15, line.field11).Bind(16, line.currency);
+    insert.Run();
+    insert.Reset();
+  }
+  transaction.Commit();
+}
+
+std::vector<std::string> Books::BatchTexts() {
+  Statement s(db_.Handle(), "SELECT original FROM batch ORDER BY id");
+  std::vector<std::string> texts;
+  while (s.Step()) texts.push_back(s.Text(0));
+  return texts;
+}
+
+std::size_t Books::BatchCalls() {
+  Statement s(db_.Handle(), "SELECT COUNT(DISTINCT call) FROM batch");
+  s.Step();
+  return static_cast<std::size_t>(s.Int(0));
+}
+
+std::optional<std::int32_t> Books::CreateDebtor(const Debtor& d) {
+  Transaction transaction(db_);
+  // The lowest number from 10001 up that no account holds yet.
+  Statement next(db_.Handle(),
+                 "SELECT MIN(n) FROM (SELECT ?1 AS n UNION ALL SELECT number + 1 FROM accounts "
+                 "WHERE number >= ?1) WHERE n NOT IN (SELECT number FROM accounts) AND n <= ?2");
+  next.Bind(1, kFirstDebtor).Bind(2, std::numeric_limits<std::int32_t>::max());
+  if (!next.Step() || next.IsNull(0)) return std::nullopt;
+  const auto number = static_cast<std::int32_t>(next.Int(0));
+
+  Statement account(db_.Handle(), "INSERT INTO accounts (number, name) VALUES (?1, ?2)");
+  account.Bind(1, number).Bind(2, d.texts1.at(0)).Run();
+  Statement insert(db_.Handle(),
+                   "INSERT INTO debtors VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, "
+                   "?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23, ?24, ?25)");
+  int index = 0;
+  const auto bind = [&](auto value) { insert.Bind(++index, value); };
+  bind(std::int64_t{number});
+  bind(std::int64_t{d.arg1});
+  for (const auto& text : d.texts1) bind(std::string_view(text));
+  bind(std::int64_t{d.postcode});
+  for (const auto& text : d.texts2) bind(std::string_view(text));
+  for (std::int64_t value : {d.termDays, d.discountDays, d.discountHundredths}) bind(value);
+  bind(std::string_view(d.notes));
+  bind(std::int64_t{d.directDebit});
+  insert.Run();
+  transaction.Commit();
+  return number;
+}
+
+std::vector<Books::StoredDebtor> Books::Debtors() {
+  Statement s(db_.Handle(), "SELECT * FROM debtors ORDER BY number");
+  std::vector<StoredDebtor> debtors;
+  while (s.Step()) {
+    StoredDebtor stored;
+    stored.number = static_cast<std::int32_t>(s.Int(0));
+    Debtor& d = stored.debtor;
+    d.arg1 = static_cast<std::int16_t>(s.Int(1));
+    for (int c = 2; c <= 8; ++c) d.texts1.push_back(s.Text(c));
+    d.postcode = static_cast<std::int32_t>(s.Int(9));
+    for (int c = 10; c <= 19; ++c) d.texts2.push_back(s.Text(c));
+    d.termDays = static_cast<std::int16_t>(s.Int(20));
+    d.discountDays = static_cast<std::int16_t>(s.Int(21));
+    d.discountHundredths = static_cast<std::int16_t>(s.Int(22));
+    d.notes = s.Text(23);
+    d.directDebit = static_cast<std::int16_t>(s.Int(24));
+    debtors.push_back(std::move(stored));
+  }
+  return debtors;
+}

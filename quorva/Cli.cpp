@@ -1,0 +1,173 @@
+#include "Cli.h"
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <system_error>
+
+#include "Books.h"
+#include "Server.h"
+#include "ServiceFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage:\n"
+    "  quorva init BOOKS --year YEAR [--demo]  create new books (--demo: demo chart of accounts\n"
+    "                                          and document ranges)\n"
+    "  quorva serve BOOKS                      serve the books on the D-Bus session bus as\n"
+    "                                          Quorva.Document until the bus goes away\n"
+    "  quorva show batch BOOKS                 every stored booking line as it arrived\n"
+    "  quorva show accounts BOOKS              number, name, balance in cents, tax key, ignore "
+    "flag\n"
+    "  quorva show ranges BOOKS                document range name and next number\n"
+    "  quorva show debtors BOOKS               account number and the 24 CreateDebtor values\n"
+    "  quorva register BOOKS                   write the D-Bus service file for these books\n"
+    "  quorva unregister                       remove that service file\n"
+    "  quorva --help                           this text\n"
+    "Fields of `show` lines are separated by tabs.\n";
+
+int Usage(std::ostream& err, const std::string& problem) {
+  err << "quorva: " << problem << "\n" << kUsage;
+  return kExitUsage;
+}
+
+int Init(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::string path;
+  std::optional<int> year;
+  bool demo = false;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--demo") {
+      demo = true;
+    } else if (args[i] == "--year") {
+      if (++i == args.size()) return Usage(err, "--year needs a year");
+      int value = 0;
+      const auto& text = args[i];
+      const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+      if (ec != std::errc() || end != text.data() + text.size() || value < 1 || value > 9999)
+        return Usage(err, "not a year from 1 to 9999: " + text);
+      year = value;
+    } else if (path.empty() && !args[i].starts_with("--")) {
+      path = args[i];
+    } else {
+      return Usage(err, "unexpected argument: " + args[i]);
+    }
+  }
+  if (path.empty()) return Usage(err, "init needs the path of the books");
+  if (!year) return Usage(err, "init needs --year YEAR");
+  try {
+    Books::Create(path, static_cast<std::int16_t>(*year), demo);
+  } catch (const SqliteError& error) {
+    err << "quorva: cannot create the books " << path << ": " << error.what() << "\n";
+    return kExitFailure;
+  }
+  out << "Created " << (demo ? "demo books " : "books ") << path << " for " << *year << "\n";
+  return 0;
+}
+
+void ShowWhat(Books& books, const std::string& what, std::ostream& out) {
+  if (what == "batch") {
+    for (const auto& line : books.BatchTexts()) out << line << "\n";
+  } else if (what == "accounts") {
+    for (const auto& a : books.Accounts())
+      out << a.number << "\t" << a.name << "\t" << a.balanceCents << "\t" << a.taxKey << "\t"
+          << a.ignoreTaxKey << "\n";
+  } else if (what == "ranges") {
+    for (const auto& r : books.Ranges()) out << r.name << "\t" << r.nextNumber << "\n";
+  } else {
+    for (const auto& [number, d] : books.Debtors()) {
+      out << number << "\t" << d.arg1;
+      for (const auto& text : d.texts1) out << "\t" << text;
+      out << "\t" << d.postcode;
+      for (const auto& text : d.texts2) out << "\t" << text;
+      out << "\t" << d.termDays << "\t" << d.discountDays << "\t" << d.discountHundredths << "\t"
+          << d.notes << "\t" << d.directDebit << "\n";
+    }
+  }
+}
+
+int Show(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.size() != 3) return Usage(err, "show needs what to show and the path of the books");
+  const std::string& what = args[1];
+  if (what != "batch" && what != "accounts" && what != "ranges" && what != "debtors")
+    return Usage(err, "show knows batch, accounts, ranges and debtors, not " + what);
+  try {
+    Books books(args[2]);
+    ShowWhat(books, what, out);
+  } catch (const SqliteError& error) {
+    err << "quorva: cannot read the books " << args[2] << ": " << error.what() << "\n";
+    return kExitFailure;
+  }
+  return 0;
+}
+
+int Register(const std::vector<std::string>& args, const std::string& program, std::ostream& out,
+             std::ostream& err) {
+  if (args.size() != 2) return Usage(err, "register needs the path of the books");
+  std::error_code ec;
+  const fs::path books = fs::absolute(args[1], ec);
+  try {
+    Books check(books.string());
+  } catch (const SqliteError& error) {
+    err << "quorva: " << args[1] << " are no usable books: " << error.what() << "\n";
+    return kExitFailure;
+  }
+  const auto folder = service_file::ServicesFolder();
+  if (!folder) {
+    err << "quorva: neither XDG_DATA_HOME nor HOME names an absolute folder\n";
+    return kExitFailure;
+  }
+  fs::create_directories(*folder, ec);
+  const fs::path file = service_file::FilePath(*folder);
+  std::ofstream stream(file, std::ios::trunc);
+  stream << service_file::Contents(program, books);
+  stream.close();
+  if (ec || !stream) {
+    err << "quorva: cannot write " << file.string() << "\n";
+    return kExitFailure;
+  }
+  out << "Registered " << books.string() << " in " << file.string() << "\n";
+  return 0;
+}
+
+int Unregister(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.size() != 1) return Usage(err, "unregister takes no arguments");
+  const auto folder = service_file::ServicesFolder();
+  if (!folder) {
+    err << "quorva: neither XDG_DATA_HOME nor HOME names an absolute folder\n";
+    return kExitFailure;
+  }
+  const fs::path file = service_file::FilePath(*folder);
+  std::error_code ec;
+  const bool removed = fs::remove(file, ec);
+  if (ec) {
+    err << "quorva: cannot remove " << file.string() << ": " << ec.message() << "\n";
+    return kExitFailure;
+  }
+  out << (removed ? "Removed " : "Not registered: no ") << file.string() << "\n";
+  return 0;
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args, const std::string& program, std::ostream& out,
+           std::ostream& err) {
+  if (args.empty()) return Usage(err, "no command given");
+  const std::string& command = args[0];
+  if (command == "--help" || command == "-h" || command == "help") {
+    out << kUsage;
+    return 0;
+  }
+  if (command == "init") return Init(args, out, err);
+  if (command == "serve") {
+    if (args.size() != 2) return Usage(err, "serve needs the path of the books");
+    return Serve(args[1]);
+  }
+  if (command == "show") return Show(args, out, err);
+  if (command == "register") return Register(args, program, out, err);
+  if (command == "unregister") return Unregister(args, out, err);
+  return Usage(err, "unknown command: " + command);
+}

@@ -1,0 +1,64 @@
+#include "HostErrors.h"
+
+namespace host_errors {
+namespace {
+
+std::string FieldReason(std::int16_t number, int field) {
+  const std::string f = field > 0 ? std::to_string(field) : std::string();
+  const std::string which = field > 0 ? "Feld " + f : "ein Feld";
+  switch (number) {
+    case kFieldCount:
+      return "Die Zeile hat nicht genau zwölf durch \";\" getrennte Felder.";
+    case kQuoting:
+      return which +
+             " ist nicht wie vorgeschrieben in Anführungszeichen gesetzt "
+             "(Felder 3, 5, 10, 11 und 12 in \"\", alle anderen ohne).";
+    case kDate:
+      return which + " enthält kein gültiges Datum der Form TT.MM.JJJJ.";
+    case kUnknownRange:
+      return "Der Belegkreis in Feld 3 existiert nicht.";
+    case kDocumentNumber:
+      return "Feld 4 enthält keine gültige Belegnummer.";
+    case kAmount:
+      return "Feld 6 enthält keinen gültigen Betrag (Form 1.234,56).";
+    case kUnknownAccount:
+      return "Das Konto in " + (field > 0 ? "Feld " + f : std::string("einem Feld")) +
+             " existiert nicht.";
+    case kTaxKey:
+      return "Feld 9 enthält keinen gültigen Steuerschlüssel.";
+    case kCurrency:
+      return "Feld 12 enthält nicht die Währung \"EUR\".";
+    case kSplitWithoutSale:
+      return "Die Splitzeile folgt nicht auf die Kopfzeile eines Verkaufs (Habenkonto 0).";
+    case kSplitFields:
+      return "In einer Splitzeile müssen die Felder 1, 2, 4 und 7 leer sein und Feld 3 \"\" "
+             "lauten.";
+    case kEmptyLine:
+      return "Die Zeile ist leer.";
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+std::string ErrorText(const Refusal& refusal) {
+  switch (refusal.number) {
+    case kNoAccount:
+      return "Das Konto existiert nicht.";
+    case kDebtorDesignation:
+      return "Die Bezeichnung des Debitors fehlt.";
+    case kDebtorNumbersExhausted:
+      return "Es ist keine freie Kontonummer für einen Debitor mehr vorhanden.";
+    default:
+      break;
+  }
+  const std::string reason = FieldReason(refusal.number, refusal.field);
+  if (reason.empty()) return "Unbekannte Fehlernummer " + std::to_string(refusal.number) + ".";
+  const std::string where = refusal.line > 0
+                                ? "Fehler in Buchungszeile " + std::to_string(refusal.line)
+                                : std::string("Fehler in einer Buchungszeile");
+  return where + ": " + reason;
+}
+
+}  // namespace host_errors

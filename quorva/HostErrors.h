@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The host's error numbers. Each refusal has its own number; GetErrorText turns a number into
+// German text, naming the line and field when the refusal had them.
+namespace host_errors {
+
+inline constexpr std::int16_t kFieldCount = 101;
+inline constexpr std::int16_t kQuoting = 102;
+inline constexpr std::int16_t kDate = 103;
+inline constexpr std::int16_t kUnknownRange = 104;
+inline constexpr std::int16_t kDocumentNumber = 105;
+inline constexpr std::int16_t kAmount = 106;
+inline constexpr std::int16_t kUnknownAccount = 107;
+inline constexpr std::int16_t kTaxKey = 108;
+inline constexpr std::int16_t kCurrency = 109;
+inline constexpr std::int16_t kSplitWithoutSale = 110;
+inline constexpr std::int16_t kSplitFields = 111;
+inline constexpr std::int16_t kEmptyLine = 112;
+inline constexpr std::int16_t kNoAccount = 150;  // GetAccountInfo of an account that is not there
+inline constexpr std::int16_t kDebtorDesignation = 201;
+inline constexpr std::int16_t kDebtorNumbersExhausted = 202;
+
+// A refusal: its number, and where it was found (0: not known).
+struct Refusal {
+  std::int16_t number = 0;
+  std::size_t line = 0;  // counted from 1
+  int field = 0;         // counted from 1
+};
+
+std::string ErrorText(const Refusal& refusal);
+
+}  // namespace host_errors

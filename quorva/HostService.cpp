@@ -1,0 +1,92 @@
+#include "HostService.h"
+
+#include <limits>
+#include <variant>
+
+namespace err = host_errors;
+
+std::int16_t HostService::GetBookingYear() {
+  return books_.BookingYear();
+}
+
+std::string HostService::GetErrorText(const std::string& caller, std::int16_t number) {
+  const auto last = lastRefusal_.find(caller);
+  if (last != lastRefusal_.end() && last->second.number == number)
+    return err::ErrorText(last->second);
+  return err::ErrorText({number, 0, 0});
+}
+
+std::string HostService::GetDocumentRange(const std::string& caller, std::int16_t first) {
+  std::size_t& cursor = cursors_[caller];
+  if (first != 0) cursor = 0;
+  const auto ranges = books_.Ranges();
+  if (cursor >= ranges.size()) return {};
+  return ranges[cursor++].name;
+}
+
+std::int32_t HostService::GetDocumentNumber(const std::string& range) {
+  return books_.DocumentNumber(range).value_or(0);
+}
+
+bool HostService::IncrementDocumentNumber(const std::string& range) {
+  return books_.IncrementDocumentNumber(range);
+}
+
+std::int16_t HostService::AccountExists(std::int32_t account) {
+  return books_.FindAccount(account) ? 1 : 0;
+}
+
+std::int32_t HostService::GetAccountBalance(std::int32_t account, std::int16_t& output) {
+  const auto found = books_.FindAccount(account);
+  output = found ? 0 : err::kNoAccount;
+  if (!found) return 0;
+  // The interface carries 32 bits; a balance beyond them is not representable.
+  constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+  if (found->balanceCents > kMax || found->balanceCents < -kMax)
+    throw SqliteError("the balance of account " + std::to_string(account) +
+                      " exceeds the 32-bit range");
+  return static_cast<std::int32_t>(found->balanceCents);
+}
+
+std::int16_t HostService::GetAccountInfo(std::int32_t account, Books::Account& info) {
+  const auto found = books_.FindAccount(account);
+  if (!found) {
+    info = {};
+    return err::kNoAccount;
+  }
+  info = *found;
+  return 0;
+}
+
+std::int16_t HostService::AddBookingsToBatch(const std::string& caller,
+                                             const std::string& records) {
+  auto parsed = ParseRecords(records, books_.LookupContext());
+  if (auto* refusal = std::get_if<err::Refusal>(&parsed)) {
+    Refuse(caller, *refusal);
+    return refusal->number;
+  }
+  books_.StoreBatch(std::get<std::vector<RecordLine>>(parsed));
+  return 0;
+}
+
+std::int32_t HostService::CreateDebtor(const std::string& caller, const Books::Debtor& debtor) {
+  if (debtor.texts1.empty() || debtor.texts1.front().empty()) {
+    Refuse(caller, {err::kDebtorDesignation, 0, 0});
+    return err::kDebtorDesignation;
+  }
+  const auto number = books_.CreateDebtor(debtor);
+  if (!number) {
+    Refuse(caller, {err::kDebtorNumbersExhausted, 0, 0});
+    return err::kDebtorNumbersExhausted;
+  }
+  return *number;
+}
+
+void HostService::Forget(const std::string& caller) {
+  cursors_.erase(caller);
+  lastRefusal_.erase(caller);
+}
+
+void HostService::Refuse(const std::string& caller, err::Refusal refusal) {
+  lastRefusal_[caller] = refusal;
+}

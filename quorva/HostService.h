@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "Books.h"
+#include "HostErrors.h"
+
+// The host's operations over its books, free of any bus: the D-Bus adaptors translate types and
+// name the caller. A caller is the bus's unique name of the connection that made the call; the
+// document-range cursor and the last refusal are kept per caller.
+class HostService {
+ public:
+  explicit HostService(Books& books) : books_(books) {}
+
+  std::int16_t GetBookingYear();
+  std::string GetErrorText(const std::string& caller, std::int16_t number);
+
+  std::string GetDocumentRange(const std::string& caller, std::int16_t first);
+  std::int32_t GetDocumentNumber(const std::string& range);
+  bool IncrementDocumentNumber(const std::string& range);
+  std::int16_t AccountExists(std::int32_t account);
+  std::int32_t GetAccountBalance(std::int32_t account, std::int16_t& output);
+  // Result 0 and the account's outputs, or an error number and empty outputs.
+  std::int16_t GetAccountInfo(std::int32_t account, Books::Account& info);
+  std::int16_t AddBookingsToBatch(const std::string& caller, const std::string& records);
+  std::int32_t CreateDebtor(const std::string& caller, const Books::Debtor& debtor);
+
+  // A caller that left the bus: its cursor and last refusal go.
+  void Forget(const std::string& caller);
+
+ private:
+  void Refuse(const std::string& caller, host_errors::Refusal refusal);
+
+  Books& books_;
+  std::map<std::string, std::size_t> cursors_;
+  std::map<std::string, host_errors::Refusal> lastRefusal_;
+};

@@ -1,0 +1,219 @@
+#include "RecordParser.h"
+
+#include <array>
+#include <charconv>
+
+namespace {
+
+using host_errors::Refusal;
+namespace err = host_errors;
+
+constexpr std::size_t kFieldCount = 12;
+// Fields 3, 5, 10, 11 and 12 (0-based 2, 4, 9, 10, 11) are quoted, all others bare.
+constexpr std::array<bool, kFieldCount> kQuoted = {false, false, true,  false, true, false,
+                                                   false, false, false, true,  true, true};
+
+struct RawField {
+  std::string_view content;
+  bool quoted = false;
+};
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+bool AllDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (!IsDigit(c)) return false;
+  return true;
+}
+
+template <typename Int>
+std::optional<Int> ParseUnsigned(std::string_view text) {
+  if (!AllDigits(text)) return std::nullopt;
+  Int value{};
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// Cuts a line into fields. A field that opens with '"' runs to the next '"', which must close
+// the field; quoted content holds no '"', so a ';' inside it belongs to the text.
+std::variant<std::vector<RawField>, Refusal> SplitLine(std::string_view line) {
+  std::vector<RawField> fields;
+  std::size_t pos = 0;
+  while (true) {
+    RawField field;
+    std::size_t end;
+    if (pos < line.size() && line[pos] == '"') {
+      const std::size_t close = line.find('"', pos + 1);
+      if (close == std::string_view::npos) return Refusal{err::kQuoting, 0, int(fields.size()) + 1};
+      field = {line.substr(pos + 1, close - pos - 1), true};
+      end = close + 1;
+      if (end < line.size() && line[end] != ';')
+        return Refusal{err::kQuoting, 0, int(fields.size()) + 1};
+    } else {
+      end = line.find(';', pos);
+      if (end == std::string_view::npos) end = line.size();
+      field = {line.substr(pos, end - pos), false};
+      if (field.content.find('"') != std::string_view::npos)
+        return Refusal{err::kQuoting, 0, int(fields.size()) + 1};
+    }
+    fields.push_back(field);
+    if (end >= line.size()) break;
+    pos = end + 1;
+  }
+  if (fields.size() != kFieldCount) return Refusal{err::kFieldCount, 0, 0};
+  for (std::size_t i = 0; i < kFieldCount; ++i)
+    if (fields[i].quoted != kQuoted[i]) return Refusal{err::kQuoting, 0, int(i) + 1};
+  return fields;
+}
+
+std::optional<std::int32_t> ExistingAccount(std::string_view text, const RecordContext& context) {
+  const auto number = ParseUnsigned<std::int32_t>(text);
+  if (!number || !context.accounts.contains(*number)) return std::nullopt;
+  return number;
+}
+
+// Fields 5, 6, 8 to 12: common to head and split lines.
+std::optional<Refusal> ParseCommonTail(const std::vector<RawField>& f, RecordLine& out) {
+  out.text = f[4].content;
+  const auto amount = ParseGermanAmount(f[5].content);
+  if (!amount) return Refusal{err::kAmount, 0, 6};
+  out.amountCents = *amount;
+  const auto taxKey = ParseUnsigned<std::int16_t>(f[8].content);
+  if (!taxKey) return Refusal{err::kTaxKey, 0, 9};
+  out.taxKey = *taxKey;
+  out.field10 = f[9].content;
+  out.field11 = f[10].content;
+  if (f[11].content != "EUR") return Refusal{err::kCurrency, 0, 12};
+  out.currency = f[11].content;
+  return std::nullopt;
+}
+
+std::optional<Refusal> ParseHeadLine(const std::vector<RawField>& f, const RecordContext& context,
+                                     RecordLine& out) {
+  if (!IsValidDate(f[0].content)) return Refusal{err::kDate, 0, 1};
+  if (!IsValidDate(f[1].content)) return Refusal{err::kDate, 0, 2};
+  if (!context.ranges.contains(std::string(f[2].content))) return Refusal{err::kUnknownRange, 0, 3};
+  out.documentNumber = ParseUnsigned<std::int32_t>(f[3].content);
+  if (!out.documentNumber) return Refusal{err::kDocumentNumber, 0, 4};
+  out.bookingDate = f[0].content;
+  out.entryDate = f[1].content;
+  out.range = f[2].content;
+  if (auto refusal = ParseCommonTail(f, out)) return refusal;
+  out.debit = ExistingAccount(f[6].content, context);
+  if (!out.debit) return Refusal{err::kUnknownAccount, 0, 7};
+  if (f[7].content == "0") {
+    out.credit = 0;  // the head line of a sale: its split lines carry the credit side
+  } else {
+    const auto credit = ExistingAccount(f[7].content, context);
+    if (!credit) return Refusal{err::kUnknownAccount, 0, 8};
+    out.credit = *credit;
+  }
+  return std::nullopt;
+}
+
+std::optional<Refusal> ParseSplitLine(const std::vector<RawField>& f, const RecordContext& context,
+                                      RecordLine& out) {
+  out.split = true;
+  if (auto refusal = ParseCommonTail(f, out)) return refusal;
+  const auto credit = ExistingAccount(f[7].content, context);
+  if (!credit) return Refusal{err::kUnknownAccount, 0, 8};
+  out.credit = *credit;
+  return std::nullopt;
+}
+
+// A split line is recognised by its empty booking date; it must then have the split form.
+bool LooksLikeSplit(const std::vector<RawField>& f) {
+  return f[0].content.empty();
+}
+
+bool HasSplitForm(const std::vector<RawField>& f) {
+  return f[0].content.empty() && f[1].content.empty() && f[2].content.empty() &&
+         f[3].content.empty() && f[6].content.empty();
+}
+
+}  // namespace
+
+bool IsValidDate(std::string_view text) {
+  if (text.size() != 10 || text[2] != '.' || text[5] != '.') return false;
+  const auto day = ParseUnsigned<int>(text.substr(0, 2));
+  const auto month = ParseUnsigned<int>(text.substr(3, 2));
+  const auto year = ParseUnsigned<int>(text.substr(6, 4));
+  if (!day || !month || !year || *year < 1 || *month < 1 || *month > 12 || *day < 1) return false;
+  static constexpr std::array<int, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (*year % 4 == 0 && *year % 100 != 0) || *year % 400 == 0;
+  const int last = kDays[*month - 1] + (*month == 2 && leap ? 1 : 0);
+  return *day <= last;
+}
+
+std::optional<std::int64_t> ParseGermanAmount(std::string_view text) {
+  bool negative = false;
+  if (!text.empty() && text.front() == '-') {
+    negative = true;
+    text.remove_prefix(1);
+  }
+  const std::size_t comma = text.find(',');
+  if (comma == std::string_view::npos || text.size() - comma != 3) return std::nullopt;
+  const std::string_view decimals = text.substr(comma + 1);
+  const std::string_view whole = text.substr(0, comma);
+  if (!AllDigits(decimals) || whole.empty()) return std::nullopt;
+  std::string digits;
+  if (whole.find('.') == std::string_view::npos) {
+    digits = whole;
+  } else {
+    // Grouped: one to three leading digits, then groups of exactly three.
+    std::size_t first = whole.find('.');
+    if (first == 0 || first > 3) return std::nullopt;
+    for (std::size_t pos = first; pos < whole.size(); pos += 4)
+      if (whole[pos] != '.' || whole.size() - pos < 4) return std::nullopt;
+    for (char c : whole)
+      if (c != '.') digits += c;
+  }
+  if (!AllDigits(digits) || digits.size() > 15) return std::nullopt;
+  const auto units = ParseUnsigned<std::int64_t>(digits);
+  const auto cents = ParseUnsigned<std::int64_t>(decimals);
+  if (!units || !cents) return std::nullopt;
+  const std::int64_t value = *units * 100 + *cents;
+  return negative ? -value : value;
+}
+
+ParseResult ParseRecords(std::string_view records, const RecordContext& context) {
+  std::vector<RecordLine> lines;
+  if (records.empty()) return lines;
+  if (records.back() == '\n') records.remove_suffix(1);  // ends the last line
+  bool afterSaleHead = false;
+  std::size_t number = 0;
+  std::size_t pos = 0;
+  while (pos <= records.size()) {
+    std::size_t end = records.find('\n', pos);
+    if (end == std::string_view::npos) end = records.size();
+    const std::string_view text = records.substr(pos, end - pos);
+    pos = end + 1;
+    ++number;
+    const auto refuse = [number](Refusal refusal) {
+      refusal.line = number;
+      return refusal;
+    };
+    if (text.empty()) return refuse({err::kEmptyLine, 0, 0});
+    auto split = SplitLine(text);
+    if (auto* refusal = std::get_if<Refusal>(&split)) return refuse(*refusal);
+    const auto& fields = std::get<std::vector<RawField>>(split);
+    RecordLine line;
+    line.original = text;
+    std::optional<Refusal> refusal;
+    if (LooksLikeSplit(fields)) {
+      if (!HasSplitForm(fields)) return refuse({err::kSplitFields, 0, 0});
+      if (!afterSaleHead) return refuse({err::kSplitWithoutSale, 0, 0});
+      refusal = ParseSplitLine(fields, context, line);
+    } else {
+      refusal = ParseHeadLine(fields, context, line);
+      afterSaleHead = !refusal && line.credit == 0;
+    }
+    if (refusal) return refuse(*refusal);
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}

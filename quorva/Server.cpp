@@ -1,0 +1,90 @@
+#include "Server.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QTimer>
+#include <iostream>
+#include <optional>
+
+#include "Books.h"
+#include "BusAdaptors.h"
+#include "HostService.h"
+
+Server::Server(HostService& service) : service_(service) {}
+
+bool Server::Start(QString& message) {
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected()) {
+    message = "cannot connect to the D-Bus session bus: " + bus.lastError().message();
+    return false;
+  }
+  auto* document = new BusObject(this);
+  new DocumentAdaptor(document, service_);
+  auto* books = new BusObject(this);
+  new BooksAdaptor(books, service_);
+  if (!bus.registerObject(kDocumentPath, document, QDBusConnection::ExportAdaptors) ||
+      !bus.registerObject(kBooksPath, books, QDBusConnection::ExportAdaptors)) {
+    message = "cannot export the host objects on the bus";
+    return false;
+  }
+
+  // Qt D-Bus does not end the program when the bus goes away: watch for it, so that a host on a
+  // private test bus never outlives that bus.
+  bus.connect(QString(), "/org/freedesktop/DBus/Local", "org.freedesktop.DBus.Local",
+              "Disconnected", this, SLOT(OnDisconnected()));
+  auto* timer = new QTimer(this);
+  connect(timer, &QTimer::timeout, this, &Server::CheckConnection);
+  timer->start(500);
+
+  bus.connect("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+              "NameOwnerChanged", this, SLOT(OnNameOwnerChanged(QString, QString, QString)));
+
+  const auto reply =
+      bus.interface()->registerService(kBusName, QDBusConnectionInterface::DontQueueService,
+                                       QDBusConnectionInterface::DontAllowReplacement);
+  if (!reply.isValid() || reply.value() != QDBusConnectionInterface::ServiceRegistered) {
+    message = QString(
+                  "the bus name %1 is already served on this bus (another quorva serve?); "
+                  "refusing to serve a second time")
+                  .arg(kBusName);
+    if (!reply.isValid()) message += ": " + reply.error().message();
+    return false;
+  }
+  return true;
+}
+
+void Server::OnNameOwnerChanged(const QString& name, const QString&, const QString& newOwner) {
+  if (name.startsWith(':') && newOwner.isEmpty()) service_.Forget(name.toStdString());
+}
+
+void Server::OnDisconnected() {
+  std::cerr << "quorva: the D-Bus connection was lost; stopping\n";
+  QCoreApplication::exit(0);
+}
+
+void Server::CheckConnection() {
+  if (!QDBusConnection::sessionBus().isConnected()) OnDisconnected();
+}
+
+int Serve(const std::string& booksPath) {
+  std::optional<Books> books;
+  try {
+    books.emplace(booksPath);
+  } catch (const SqliteError& error) {
+    std::cerr << "quorva: cannot open the books " << booksPath << ": " << error.what() << "\n";
+    return 1;
+  }
+  int argc = 1;
+  char name[] = "quorva";
+  char* argv[] = {name, nullptr};
+  QCoreApplication app(argc, argv);
+  HostService service(*books);
+  Server server(service);
+  QString message;
+  if (!server.Start(message)) {
+    std::cerr << "quorva: " << message.toStdString() << "\n";
+    return 1;
+  }
+  return QCoreApplication::exec();
+}

@@ -1,0 +1,38 @@
+#include "ServiceFile.h"
+
+#include <cstdlib>
+
+namespace service_file {
+
+std::optional<std::filesystem::path> ServicesFolder() {
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  if (dataHome && *dataHome == '/') return std::filesystem::path(dataHome) / "dbus-1/services";
+  const char* home = std::getenv("HOME");
+  if (home && *home == '/') return std::filesystem::path(home) / ".local/share/dbus-1/services";
+  return std::nullopt;
+}
+
+std::filesystem::path FilePath(const std::filesystem::path& folder) {
+  return folder / "Quorva.Document.service";
+}
+
+std::string QuoteArgument(const std::string& argument) {
+  const bool plain = !argument.empty() &&
+                     argument.find_first_of(" \t\n'\"\\$`*?[]#~=%;&|<>(){}") == std::string::npos;
+  if (plain) return argument;
+  std::string quoted = "'";
+  for (char c : argument) {
+    if (c == '\'')
+      quoted += "'\\''";
+    else
+      quoted += c;
+  }
+  return quoted + "'";
+}
+
+std::string Contents(const std::filesystem::path& program, const std::filesystem::path& books) {
+  return "[D-BUS Service]\nName=Quorva.Document\nExec=" + QuoteArgument(program.string()) +
+         " serve " + QuoteArgument(books.string()) + "\n";
+}
+
+}  // namespace service_file
