@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+
+#include "text/Amount.h"
+
+namespace {
+
+struct SetValueCase {
+  double value;
+  const char* text;
+};
+
+class SetValueTest : public ::testing::TestWithParam<SetValueCase> {};
+
+TEST_P(SetValueTest, WritesGermanAmountText) {
+  CLDString amount;
+  amount.SetValue(GetParam().value);
+  EXPECT_EQ(amount.Text(), GetParam().text);
+  EXPECT_EQ(AmountText(GetParam().value), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Amounts, SetValueTest,
+    ::testing::Values(
+        // The documented examples.
+        SetValueCase{1234567.891, "1.234.567,89"}, SetValueCase{-1234.5, "-1.234,50"},
+        SetValueCase{0.0, "0,00"}, SetValueCase{12.345, "12,35"}, SetValueCase{999.999, "1.000,00"},
+        // Groups: none below a thousand, the minus sign never followed by a dot.
+        SetValueCase{999.99, "999,99"}, SetValueCase{-999.99, "-999,99"},
+        SetValueCase{1000.0, "1.000,00"}, SetValueCase{-100000.0, "-100.000,00"},
+        SetValueCase{-123456.78, "-123.456,78"}, SetValueCase{1234567890.12, "1.234.567.890,12"},
+        SetValueCase{-999999999999.0, "-999.999.999.999,00"},
+        // Four dots at most: from a thousand billion on the leading digits stay together.
+        SetValueCase{1e15, "1000.000.000.000.000,00"},
+        // The nudge of 0.0001 rounds halves held just below .5 upwards, on both sides of zero.
+        SetValueCase{0.005, "0,01"}, SetValueCase{-0.005, "-0,01"}, SetValueCase{2.675, "2,68"},
+        SetValueCase{-12.30, "-12,30"},
+        // Within the zero bound nothing is nudged; "%.2f" keeps the sign of a tiny negative.
+        SetValueCase{0.0000002, "0,00"}, SetValueCase{-0.0000002, "-0,00"},
+        SetValueCase{0.0000003, "0,00"}));
+
+struct ToDoubleCase {
+  const char* text;
+  double value;
+};
+
+class ToDoubleTest : public ::testing::TestWithParam<ToDoubleCase> {};
+
+TEST_P(ToDoubleTest, ReadsLikeStrtodAfterDotsAndCommas) {
+  EXPECT_DOUBLE_EQ(CLDString(GetParam().text).ToDouble(), GetParam().value);
+  EXPECT_DOUBLE_EQ(AmountToDouble(GetParam().text), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Amounts, ToDoubleTest,
+    ::testing::Values(
+        // The documented examples.
+        ToDoubleCase{"1.234,56", 1234.56}, ToDoubleCase{"-0,01", -0.01}, ToDoubleCase{"0,00", 0.0},
+        ToDoubleCase{"Wort", 0.0},
+        ToDoubleCase{"1,234.56", 1.23456},  // English notation is misread
+        // strtod's grammar: white space, sign, digits, point, exponent; the rest ignored.
+        ToDoubleCase{"", 0.0}, ToDoubleCase{"  \t-12,5", -12.5}, ToDoubleCase{"+7", 7.0},
+        ToDoubleCase{"12,50 EUR", 12.5}, ToDoubleCase{"3,5e2x", 350.0}, ToDoubleCase{"1E3", 1000.0},
+        ToDoubleCase{"2e", 2.0}, ToDoubleCase{",5", 0.5}, ToDoubleCase{"-,5", -0.5},
+        ToDoubleCase{"5,", 5.0}, ToDoubleCase{"- 5", 0.0}, ToDoubleCase{"EUR 5", 0.0},
+        ToDoubleCase{"1.000.000", 1000000.0},
+        // Every full stop goes first, so a point-decimal reads as a whole number.
+        ToDoubleCase{".5", 5.0}, ToDoubleCase{"12.34", 1234.0},
+        // Hexadecimal and the words for infinity and NaN are not amounts.
+        ToDoubleCase{"0x10", 0.0}, ToDoubleCase{"inf", 0.0}, ToDoubleCase{"-Infinity", 0.0},
+        ToDoubleCase{"nan", 0.0},
+        // Out of range: too small reads as zero, too large stays finite.
+        ToDoubleCase{"1e-400", 0.0}, ToDoubleCase{"0,0001e-320", 0.0},
+        ToDoubleCase{"1e400", std::numeric_limits<double>::max()},
+        ToDoubleCase{"-1e400", -std::numeric_limits<double>::max()},
+        ToDoubleCase{"0,001e+420", std::numeric_limits<double>::max()}));
+
+TEST(AmountTest, ToDoubleLeavesTheTextAlone) {
+  CLDString amount("1.234,56");
+  amount.ToDouble();
+  EXPECT_EQ(amount.Text(), "1.234,56");
+}
+
+TEST(AmountTest, RoundTripsEveryCentInARange) {
+  // Whatever SetValue writes, ToDouble reads back to the same cent.
+  for (int cents = -200000; cents <= 200000; cents += 7) {
+    double value = cents / 100.0;
+    CLDString amount;
+    amount.SetValue(value);
+    ASSERT_NEAR(amount.ToDouble(), value, 1e-9) << amount.Text();
+  }
+}
+
+// The digits are those of "%.2f" in the "C" locale after the nudge; only the comma and the group
+// dots differ.
+TEST(AmountTest, DigitsMatchPrintfOfTheNudgedValue) {
+  std::setlocale(LC_ALL, "C");
+  for (int i = -300000; i <= 300000; i += 13) {
+    double value = i / 1000.0 + i * 1e-7;
+    double nudged = value > kZeroBound    ? value + 0.0001
+                    : value < -kZeroBound ? value - 0.0001
+                                          : value;
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%.2f", nudged);
+    std::string text = AmountText(value);
+    std::string digits;
+    for (char c : text) {
+      if (c != '.') digits += c == ',' ? '.' : c;
+    }
+    ASSERT_EQ(digits, expected) << value;
+  }
+}
+
+TEST(AmountTest, SetPercentValueAppendsThePercentSign) {
+  CLDString amount;
+  amount.SetPercentValue(19.0);
+  EXPECT_EQ(amount.Text(), "19,00%");
+  amount.SetPercentValue(-1234.5);
+  EXPECT_EQ(amount.Text(), "-1.234,50%");
+}
+
+TEST(AmountTest, ZeroTestUsesTheBoundInclusively) {
+  EXPECT_TRUE(IsZeroAmount(0.0));
+  EXPECT_TRUE(IsZeroAmount(0.00000025));
+  EXPECT_TRUE(IsZeroAmount(-0.00000025));
+  EXPECT_FALSE(IsZeroAmount(0.00000026));
+  EXPECT_FALSE(IsZeroAmount(-0.00000026));
+  EXPECT_FALSE(IsZeroAmount(0.01));
+  EXPECT_TRUE(IsZeroAmount(AmountToDouble("0,00")));
+  EXPECT_FALSE(IsZeroAmount(AmountToDouble("-0,01")));
+}
+
+// The desktop's locale (a German one uses a decimal comma in the C library) must not change
+// either conversion.
+TEST(AmountTest, IgnoresTheProcessLocale) {
+  const char* german = nullptr;
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"}) {
+    if (std::setlocale(LC_ALL, name)) {
+      german = name;
+      break;
+    }
+  }
+  if (!german) GTEST_SKIP() << "no German locale installed";
+  EXPECT_EQ(AmountText(-1234.5), "-1.234,50");
+  EXPECT_DOUBLE_EQ(AmountToDouble("1.234,56"), 1234.56);
+  EXPECT_DOUBLE_EQ(AmountToDouble("3,5e2"), 350.0);
+  std::setlocale(LC_ALL, "C");
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "text/Text.h"
+
+namespace {
+
+struct Utf8Case {
+  const char* name;
+  std::string bytes;
+  bool valid;
+};
+
+void PrintTo(const Utf8Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class IsValidUtf8Test : public ::testing::TestWithParam<Utf8Case> {};
+
+TEST_P(IsValidUtf8Test, AcceptsOnlyWellFormedUtf8) {
+  EXPECT_EQ(IsValidUtf8(GetParam().bytes), GetParam().valid);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, IsValidUtf8Test,
+                         ::testing::Values(Utf8Case{"Empty", "", true},
+                                           Utf8Case{"Ascii", "Datum=1", true},
+                                           Utf8Case{"Umlauts", "Gebühr Straße", true},
+                                           Utf8Case{"Euro", "\xE2\x82\xAC", true},
+                                           Utf8Case{"FourBytes", "\xF0\x9F\x98\x80", true},
+                                           Utf8Case{"Cp1252Umlaut", "Geb\xFChr", false},
+                                           Utf8Case{"Cp1252Euro", "\x80", false},
+                                           Utf8Case{"StrayContinuation", "a\xA0", false},
+                                           Utf8Case{"TruncatedAtEnd", "a\xC3", false},
+                                           Utf8Case{"TruncatedThree", "\xE2\x82", false},
+                                           Utf8Case{"OverlongTwo", "\xC0\xAF", false},
+                                           Utf8Case{"OverlongThree", "\xE0\x80\xAF", false},
+                                           Utf8Case{"OverlongFour", "\xF0\x80\x80\xAF", false},
+                                           Utf8Case{"Surrogate", "\xED\xA0\x80", false},
+                                           Utf8Case{"BeyondUnicode", "\xF4\x90\x80\x80", false},
+                                           Utf8Case{"LeadF5", "\xF5\x80\x80\x80", false},
+                                           Utf8Case{"LastCodePoint", "\xF4\x8F\xBF\xBF", true}));
+
+TEST(Cp1252Test, DecodesEveryByteAsWindows1252) {
+  EXPECT_EQ(Cp1252ToUtf8("Geb\xFChr \xC4\xD6\xDC\xDF"), "Gebühr ÄÖÜß");
+  EXPECT_EQ(Cp1252ToUtf8("\x80 \x84\x93\x94 \x9F"), "€ „“” Ÿ");
+  EXPECT_EQ(Cp1252ToUtf8("\xA0"), "\xC2\xA0");
+  // The code page's holes keep their C1 code points.
+  EXPECT_EQ(Cp1252ToUtf8("\x81\x8D\x8F\x90\x9D"), "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D");
+  EXPECT_EQ(Cp1252ToUtf8(std::string("a\0b", 3)), std::string("a\0b", 3));
+  std::string appended = "x";
+  AppendCp1252(appended, 0x80);
+  EXPECT_EQ(appended, "x€");
+}
+
+TEST(Cp1252Test, EveryByteGivesValidUtf8) {
+  std::string all;
+  for (int byte = 0; byte < 256; ++byte) all += static_cast<char>(byte);
+  std::string utf8 = Cp1252ToUtf8(all);
+  EXPECT_TRUE(IsValidUtf8(utf8));
+  EXPECT_EQ(CountCodePoints(utf8), 256u);
+}
+
+TEST(CodePointTest, CutsAndCountsCodePointsNotBytes) {
+  EXPECT_EQ(CountCodePoints(""), 0u);
+  EXPECT_EQ(CountCodePoints("äöü€x"), 5u);
+  EXPECT_EQ(CutToCodePoints("äöü€x", 0), "");
+  EXPECT_EQ(CutToCodePoints("äöü€x", 2), "äö");
+  EXPECT_EQ(CutToCodePoints("äöü€x", 4), "äöü€");
+  EXPECT_EQ(CutToCodePoints("äöü€x", 5), "äöü€x");
+  EXPECT_EQ(CutToCodePoints("äöü€x", 99), "äöü€x");
+  std::string long999(998, 'a');
+  long999 += "ü€";
+  EXPECT_EQ(CutToCodePoints(long999, 999), std::string(998, 'a') + "ü");
+}
+
+}  // namespace
