@@ -1,0 +1,73 @@
+#include "app/qt/CImportApp.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTimer>
+
+#include "app/qt/AppIcon.h"
+#include "app/qt/ImportWindow.h"
+#include "config/DataFolder.h"
+#include "host/dbus/DbusHostLocator.h"
+#include "host/dbus/SessionBus.h"
+
+namespace {
+
+// String resource 100.
+constexpr const char* kBusFailure =
+    "OLE-Initialisierungsfehler. Stellen Sie sicher, dass die OLE-Bibliotheken in der richtigen "
+    "Version vorliegen.";
+
+// Long enough for the first paint of the window and its table.
+constexpr int kScreenshotDelayMs = 500;
+
+}  // namespace
+
+void CImportApp::LoadTranslations() {
+  // Message boxes and the file dialog speak the desktop's language ("Ja", "Nein", "Abbrechen").
+  if (translator_.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(&translator_);
+  }
+}
+
+bool CImportApp::InitInstance() {
+  LoadTranslations();
+  QApplication::setWindowIcon(AppIcon());
+  QGuiApplication::setDesktopFileName(QStringLiteral("brisolux"));
+
+  if (!SessionBusAvailable()) {
+    // Before the application is named, a box carries the executable's name.
+    QtScreen::ShowMessageBox(nullptr, QCoreApplication::applicationName(), kBusFailure,
+                             MsgButtons::Ok, MsgIcon::ByButtons);
+    exitCode_ = 0;
+    return false;
+  }
+  QCoreApplication::setOrganizationName(QStringLiteral("Ostrafen"));
+  QCoreApplication::setApplicationName(QStringLiteral("Brisolux"));
+
+  DbusHostLocator locator;
+  const QString screenshotPath = screenshotPath_;
+  exitCode_ =
+      RunMainWindow(screen_, locator, CreateDataFolder(AppDataFolder()),
+                    [this, screenshotPath](ImportWindow& window) {
+                      screen_.SetParentWindow(&window);
+                      if (!screenshotPath.isEmpty()) {
+                        QTimer::singleShot(kScreenshotDelayMs, &window, [&window, screenshotPath] {
+                          window.grab().save(screenshotPath);
+                          window.close();
+                        });
+                      }
+                      window.exec();
+                      screen_.SetParentWindow(nullptr);
+                    });
+  return false;
+}
+
+int RunMainWindow(Screen& screen, HostLocator& locator, const std::filesystem::path& dataFolder,
+                  const WindowRunner& run) {
+  ImportWindow window(screen, dataFolder);
+  if (window.Initialise(locator) == CImportDlg::InitResult::ExitProcess) return 1;
+  run(window);
+  return 0;
+}

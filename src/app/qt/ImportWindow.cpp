@@ -1,0 +1,293 @@
+#include "app/qt/ImportWindow.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+
+#include "app/qt/AppIcon.h"
+#include "app/qt/CCheckEdit.h"
+#include "host/HostLocator.h"
+#include "kit/qt/CellTableView.h"
+#include "text/Text.h"
+
+const char* const ImportWindow::kVersionText = "1.0.01, ";
+const char* const ImportWindow::kMakerNotice = "© 2026 Brisolux-Team";
+
+namespace {
+
+enum class Kind { AccountEdit, Edit, Button, RangeBox, Table, Label, Frame };
+
+// Options of an edit field.
+constexpr unsigned kRight = 1, kReadOnly = 2;
+
+constexpr int kNoControl = -1;
+
+}  // namespace
+
+// One control of the dialog template: place and size in dialog units; a label names the field it
+// belongs to (buddy), so that screen readers read the field by the label's text.
+struct ImportWindowControl {
+  int id;
+  Kind kind;
+  const char* text;
+  int x, y, width, height;
+  unsigned options = 0;
+  int buddy = kNoControl;
+};
+
+namespace {
+
+using namespace control;
+
+// The dialog template in its order, which is also the tab order.
+// clang-format off
+const ImportWindowControl kTemplate[] = {
+  {kPaypalAccount, Kind::AccountEdit, "", 12, 18, 36, 14, kRight},
+  {kTransitAccount, Kind::AccountEdit, "", 127, 18, 36, 14, kRight},
+  {kFeeAccount, Kind::AccountEdit, "", 252, 18, 36, 14, kRight},
+  {kRenewAccounts, Kind::Button,
+   "Saldenanzeige aktualiseren und Standardkonten in Importtabelle erneuern", 12, 73, 389, 14},
+  {kEditSettings, Kind::Button, "Einstellungen", 497, 11, 112, 14},
+  {kResetSettings, Kind::Button, "Einstellungen zurücksetzen", 497, 28, 112, 14},
+  {kEditRules, Kind::Button, "Ergänzungsregeln", 497, 56, 112, 14},
+  {kRulesHint, Kind::Button, "Hinweis zu Ergänzungsregeln", 497, 73, 112, 14},
+  {kStatementPath, Kind::Edit, "", 7, 104, 400, 14, kReadOnly},
+  {kChooseFile, Kind::Button, "...", 410, 104, 13, 14},
+  {kRangeBox, Kind::RangeBox, "", 7, 123, 77, 72},
+  {kBalanceBefore, Kind::Edit, "", 410, 123, 52, 14, kReadOnly | kRight},
+  {kImportTable, Kind::Table, "", 8, 152, 601, 238},
+  {kRenewCases, Kind::Button, "Ok? und Fallerkennung in Importtabelle erneuern", 7, 394, 171, 14},
+  {kRenewRuleAccounts, Kind::Button, "Ergänzungsregeln in Importtabelle erneuern",
+   183, 394, 149, 14},
+  {kBalanceAfter, Kind::Edit, "", 410, 394, 49, 14, kReadOnly | kRight},
+  {kCreateDebtors, Kind::Button,
+   "Debitorenkonten aus Verkäufen im Buchhaltungsprogramm erstellen...", 7, 412, 602, 14},
+  {kPostBookings, Kind::Button,
+   "Generierte Buchungen prüfen und dann in den Stapel des Buchhaltungsprogramms einstellen",
+   7, 429, 602, 14},
+  {kNoControl, Kind::Label, "Paypal-Kontonummer", 54, 19, 69, 8, 0, kPaypalAccount},
+  {kNoControl, Kind::Label, "Geldtransitkontonummer", 169, 19, 79, 8, 0, kTransitAccount},
+  {kNoControl, Kind::Label, "Paypal-Gebühren (Kontonummer)", 294, 20, 108, 8, 0, kFeeAccount},
+  {kNoControl, Kind::Label, "Die Paypal-Kontonummer wird bei allen Buchungsfällen verwendet.",
+   12, 39, 356, 10},
+  {kNoControl, Kind::Label, "Die Geldtransitkontonummer wird bei allen Umbuchungen verwendet.",
+   12, 48, 356, 10},
+  {kNoControl, Kind::Label,
+   "Die Paypal-Geb. (Kontonr.) wird bei allen Verkäufen im Haben mit negativen Betrag verwendet.",
+   12, 58, 356, 10},
+  {kNoControl, Kind::Frame, "Standardkonten", 7, 7, 400, 87},
+  {kNoControl, Kind::Label,
+   "*CSV heißt:\nFeldnamen in 1. Zeile\nTrennzeichen = Komma\nTextschutz = \"", 410, 14, 80, 79},
+  {kNoControl, Kind::Label, "Paypal Importdatei (CSV*)", 428, 106, 86, 8, 0, kStatementPath},
+  {kNoControl, Kind::Label, "Zu verwendender Belegkreis", 89, 125, 92, 8, 0, kRangeBox},
+  {kNoControl, Kind::Label, "Saldo Paypal-Konto vor Kontoauszugsimport", 466, 125, 142, 8, 0,
+   kBalanceBefore},
+  {kNoControl, Kind::Label, "Tabelle der Importdatei:", 8, 141, 78, 8, 0, kImportTable},
+  {kNoControl, Kind::Label, "Saldo Paypal-Konto nach Kontoauszugsimport", 462, 396, 147, 8, 0,
+   kBalanceAfter},
+};
+// clang-format on
+
+}  // namespace
+
+ImportWindow::ImportWindow(Screen& screen, const std::filesystem::path& dataFolder, QWidget* parent)
+    : QDialog(parent),
+      dlg_(std::make_unique<CImportDlg>(screen, *this, dataFolder)),
+      units_(DialogUnits::FromFont(font())) {
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  setWindowTitle(QString::fromUtf8("Brisolux V ") + QString::fromUtf8(kVersionText) +
+                 QString::fromUtf8(kMakerNotice));
+  setWindowIcon(AppIcon());
+  setFixedSize(units_.X(kWidthUnits), units_.Y(kHeightUnits));
+  BuildControls();
+}
+
+ImportWindow::~ImportWindow() = default;
+
+void ImportWindow::BuildControls() {
+  for (const ImportWindowControl& spec : kTemplate) {
+    QWidget* widget = CreateControl(spec);
+    widget->setGeometry(units_.ToPixels(spec.x, spec.y, spec.width, spec.height));
+    if (widget == rangeBox_) FitRangeBox(spec.height);
+    if (spec.id != kNoControl) controls_[spec.id] = widget;
+  }
+  for (const ImportWindowControl& spec : kTemplate) {
+    if (spec.buddy == kNoControl) continue;
+    auto it = std::find_if(labels_.begin(), labels_.end(), [&spec](QLabel* label) {
+      return label->text() == QString::fromUtf8(spec.text);
+    });
+    (*it)->setBuddy(controls_.at(spec.buddy));
+  }
+}
+
+QWidget* ImportWindow::CreateControl(const ImportWindowControl& spec) {
+  const QString text = QString::fromUtf8(spec.text);
+  switch (spec.kind) {
+    case Kind::AccountEdit: {
+      auto* edit = new CCheckEdit(this);
+      edit->allowed = QStringLiteral("0123456789");
+      edit->beep = [this] { dlg_->GetScreen().Beep(); };
+      edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      return edit;
+    }
+    case Kind::Edit: {
+      auto* edit = new QLineEdit(this);
+      edit->setReadOnly(spec.options & kReadOnly);
+      edit->setAlignment(((spec.options & kRight) ? Qt::AlignRight : Qt::AlignLeft) |
+                         Qt::AlignVCenter);
+      return edit;
+    }
+    case Kind::Button: {
+      auto* button = new QPushButton(text, this);
+      button->setAutoDefault(false);
+      button->setDefault(false);
+      const int id = spec.id;
+      connect(button, &QPushButton::clicked, this, [this, id] { RunCommand(id); });
+      return button;
+    }
+    case Kind::RangeBox: {
+      rangeBox_ = new QComboBox(this);
+      rangeBox_->setEditable(false);
+      return rangeBox_;
+    }
+    case Kind::Table: {
+      tableView_ = new CellTableView(dlg_->ImportTable(), this);
+      connect(tableView_, &CellTableView::CellClicked, this,
+              [this](int row, int column) { dlg_->OnImportTableClick(row, column); });
+      connect(tableView_, &CellTableView::HeaderClicked, this,
+              [this](int column) { dlg_->OnImportTableHeaderClick(column); });
+      return tableView_;
+    }
+    case Kind::Frame: {
+      auto* frame = new QGroupBox(text, this);
+      frame->lower();  // drawn beneath the fields it frames
+      return frame;
+    }
+    case Kind::Label:
+      break;
+  }
+  auto* label = new QLabel(text, this);
+  label->setTextFormat(Qt::PlainText);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label->setWordWrap(text.contains(QLatin1Char('\n')));
+  labels_.push_back(label);
+  return label;
+}
+
+// The template's height of a drop-down list is the height with the list dropped down; closed, it
+// is as high as the edit fields beside it.
+void ImportWindow::FitRangeBox(int droppedHeightUnits) {
+  constexpr int kClosedHeightUnits = 14;
+  rangeBox_->resize(rangeBox_->width(), units_.Y(kClosedHeightUnits));
+  const int listHeight = units_.Y(droppedHeightUnits) - units_.Y(kClosedHeightUnits);
+  const int itemHeight = rangeBox_->fontMetrics().height() + 2;
+  rangeBox_->setMaxVisibleItems(std::max(1, listHeight / itemHeight));
+}
+
+CImportDlg::InitResult ImportWindow::Initialise(HostLocator& locator) {
+  const CImportDlg::InitResult result = dlg_->OnInitDialog(locator);
+  // The focus goes to the first control, as a dialog does after its initialisation.
+  if (QWidget* first = Control(kPaypalAccount)) first->setFocus(Qt::OtherFocusReason);
+  return result;
+}
+
+void ImportWindow::RunCommand(int controlId) {
+  dlg_->OnCommand(controlId);
+}
+
+QWidget* ImportWindow::Control(int controlId) const {
+  auto it = controls_.find(controlId);
+  return it == controls_.end() ? nullptr : it->second;
+}
+
+CCheckEdit* ImportWindow::AccountEdit(AccountField field) const {
+  switch (field) {
+    case AccountField::Transit:
+      return static_cast<CCheckEdit*>(Control(kTransitAccount));
+    case AccountField::Fee:
+      return static_cast<CCheckEdit*>(Control(kFeeAccount));
+    case AccountField::Paypal:
+      break;
+  }
+  return static_cast<CCheckEdit*>(Control(kPaypalAccount));
+}
+
+std::string ImportWindow::AccountFieldText(AccountField field) const {
+  return AccountEdit(field)->text().toStdString();
+}
+
+void ImportWindow::SetAccountFieldText(AccountField field, const std::string& text) {
+  AccountEdit(field)->setText(QString::fromStdString(text));
+}
+
+std::string ImportWindow::StatementPathText() const {
+  return static_cast<QLineEdit*>(Control(kStatementPath))->text().toStdString();
+}
+
+void ImportWindow::SetStatementPathText(const std::string& text) {
+  auto* edit = static_cast<QLineEdit*>(Control(kStatementPath));
+  edit->setText(QString::fromStdString(text));
+  edit->setCursorPosition(0);
+}
+
+void ImportWindow::SetBalanceBeforeText(const std::string& text) {
+  static_cast<QLineEdit*>(Control(kBalanceBefore))->setText(QString::fromStdString(text));
+}
+
+void ImportWindow::SetBalanceAfterText(const std::string& text) {
+  static_cast<QLineEdit*>(Control(kBalanceAfter))->setText(QString::fromStdString(text));
+}
+
+void ImportWindow::AddRange(const std::string& name) {
+  const int position = RangeInsertPosition(ranges_, name);
+  const bool noneSelected = rangeBox_->currentIndex() < 0;
+  ranges_.insert(ranges_.begin() + position, name);
+  rangeBox_->insertItem(position, QString::fromStdString(name));
+  // A drop-down list starts without a selection; Qt would select the first entry by itself.
+  if (noneSelected) rangeBox_->setCurrentIndex(-1);
+}
+
+int ImportWindow::RangeCount() const {
+  return static_cast<int>(ranges_.size());
+}
+
+bool ImportWindow::SelectRangeIgnoreCase(const std::string& name) {
+  for (int i = 0; i < RangeCount(); ++i) {
+    if (EqualsIgnoreCaseAZ(ranges_[i], name)) {
+      rangeBox_->setCurrentIndex(i);
+      return true;
+    }
+  }
+  rangeBox_->setCurrentIndex(-1);
+  return false;
+}
+
+std::string ImportWindow::RangeText() const {
+  const int selected = rangeBox_->currentIndex();
+  return selected >= 0 && selected < RangeCount() ? ranges_[selected] : std::string();
+}
+
+void ImportWindow::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      event->accept();
+      return;  // never closes the window
+    default:
+      QDialog::keyPressEvent(event);
+  }
+}
+
+void ImportWindow::closeEvent(QCloseEvent* event) {
+  dlg_->OnCancel();
+  done(QDialog::Rejected);
+  event->accept();
+}

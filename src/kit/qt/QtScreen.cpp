@@ -1,0 +1,119 @@
+#include "kit/qt/QtScreen.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringList>
+#include <QUrl>
+
+namespace {
+
+QMessageBox::Icon ToQtIcon(MsgIcon icon) {
+  switch (icon) {
+    case MsgIcon::Stop:
+      return QMessageBox::Critical;
+    case MsgIcon::Question:
+      return QMessageBox::Question;
+    case MsgIcon::Information:
+      return QMessageBox::Information;
+    case MsgIcon::Exclamation:
+    case MsgIcon::ByButtons:
+      break;
+  }
+  return QMessageBox::Warning;
+}
+
+QMessageBox::StandardButtons ToQtButtons(MsgButtons buttons) {
+  switch (buttons) {
+    case MsgButtons::OkCancel:
+      return QMessageBox::Ok | QMessageBox::Cancel;
+    case MsgButtons::YesNo:
+      return QMessageBox::Yes | QMessageBox::No;
+    case MsgButtons::Ok:
+      break;
+  }
+  return QMessageBox::Ok;
+}
+
+MsgAnswer FromQtButton(int button, MsgButtons buttons) {
+  switch (button) {
+    case QMessageBox::Ok:
+      return MsgAnswer::Ok;
+    case QMessageBox::Yes:
+      return MsgAnswer::Yes;
+    case QMessageBox::No:
+      return MsgAnswer::No;
+    case QMessageBox::Cancel:
+      return MsgAnswer::Cancel;
+    default:
+      break;
+  }
+  // Closed without a button (Escape, close box): the box's cancelling answer.
+  switch (buttons) {
+    case MsgButtons::YesNo:
+      return MsgAnswer::No;
+    case MsgButtons::OkCancel:
+      return MsgAnswer::Cancel;
+    case MsgButtons::Ok:
+      break;
+  }
+  return MsgAnswer::Ok;
+}
+
+}  // namespace
+
+MsgAnswer QtScreen::ShowMessageBox(QWidget* parent, const QString& caption, std::string_view text,
+                                   MsgButtons buttons, MsgIcon icon) {
+  QMessageBox box(ToQtIcon(EffectiveIcon(buttons, icon)), caption,
+                  QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
+                  ToQtButtons(buttons), parent);
+  box.setTextFormat(Qt::PlainText);  // texts such as "<...>" are shown as written
+  if (buttons == MsgButtons::YesNo) box.setEscapeButton(QMessageBox::No);
+  return FromQtButton(box.exec(), buttons);
+}
+
+MsgAnswer QtScreen::ShowMessage(std::string_view text, MsgButtons buttons, MsgIcon icon) {
+  return ShowMessageBox(
+      parent_,
+      QString::fromUtf8(kMessageCaption.data(), static_cast<qsizetype>(kMessageCaption.size())),
+      text, buttons, icon);
+}
+
+QString QtScreen::NameFilter(const FileFilter& filter) {
+  QString entry = QString::fromStdString(filter.description);
+  const QString pattern = QString::fromStdString(filter.pattern);
+  // The dialog shows the entry without its last parenthesised part and filters by that part.
+  return entry + QStringLiteral(" (") + (pattern == QStringLiteral("*.*") ? "*" : pattern) + ")";
+}
+
+std::optional<std::string> QtScreen::ChooseFileToOpen(const OpenFileRequest& request) {
+  QStringList filters;
+  for (const FileFilter& filter : request.filters) filters << NameFilter(filter);
+  QFileDialog dialog(parent_, QString::fromStdString(request.title));
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setNameFilters(filters);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.isEmpty()) return std::nullopt;
+  return chosen.first().toStdString();
+}
+
+bool QtScreen::OpenWithDefaultApplication(const std::string& path) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+}
+
+void QtScreen::SetWaitCursor(bool on) {
+  if (on) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else {
+    QApplication::restoreOverrideCursor();
+  }
+}
+
+void QtScreen::Beep() {
+  QApplication::beep();
+}
