@@ -36,7 +36,9 @@ constexpr std::array<ColumnSetup, col::kCount> kColumns = {{
     {"Buchungstext (kann editiert werden)", Alignment::Left, 695},
 }};
 
-std::string OkMark(int ruleNumber) { return ruleNumber == 0 ? ">" : ">" + TwoDigits(ruleNumber); }
+std::string OkMark(int ruleNumber) {
+  return ruleNumber == 0 ? ">" : ">" + TwoDigits(ruleNumber);
+}
 
 }  // namespace
 
@@ -70,7 +72,8 @@ void CImportDlg::SetRowText(int row, int column, const std::string& text) {
 
 void CImportDlg::ReadStatementFile() {
   StatementReadResult result = ReadStatementTable(exitValues_.lastImportFile, statement_);
-  if (result == StatementReadResult::CannotOpen) screen_.ShowMessage(kCannotOpenFile, MsgButtons::Ok);
+  if (result == StatementReadResult::CannotOpen)
+    screen_.ShowMessage(kCannotOpenFile, MsgButtons::Ok);
 }
 
 std::string CImportDlg::GetFieldByName(const std::string& name, int dataRow) const {
@@ -113,7 +116,9 @@ ImportContext CImportDlg::MakeImportContext() const {
                        std::move(accounts));
 }
 
-std::string CImportDlg::DetectCase(int row) const { return MakeImportContext().DetectCase(row); }
+std::string CImportDlg::DetectCase(int row) const {
+  return MakeImportContext().DetectCase(row);
+}
 
 std::string CImportDlg::DefaultDebitAccount(int row) const {
   ImportContext context = MakeImportContext();
@@ -154,7 +159,9 @@ int CImportDlg::LookupRule(int row, const ImportContext& context) const {
 
 // ---- the row check and the row display ----
 
-bool CImportDlg::CheckRow(int row) { return CheckRow(row, MakeImportContext()); }
+bool CImportDlg::CheckRow(int row) {
+  return CheckRow(row, MakeImportContext());
+}
 
 bool CImportDlg::CheckRow(int row, const ImportContext& context) {
   std::string caseKind = context.DetectCase(row);
@@ -163,7 +170,9 @@ bool CImportDlg::CheckRow(int row, const ImportContext& context) {
                         context.Rules().RuleLine(ruleNumber));
 }
 
-void CImportDlg::RefreshRowDisplay(int row) { RefreshRowDisplay(row, MakeImportContext()); }
+void CImportDlg::RefreshRowDisplay(int row) {
+  RefreshRowDisplay(row, MakeImportContext());
+}
 
 void CImportDlg::RefreshRowDisplay(int row, const ImportContext& context) {
   if (row < 0 || row >= importTable_.GetItemCount()) return;

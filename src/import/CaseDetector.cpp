@@ -31,8 +31,7 @@ bool MatchesAtWordStart(std::string_view value, std::string_view text) {
   return position == 0 || value[position - 1] == ' ';
 }
 
-CaseDetector::CaseDetector(const std::array<std::string, 4>& lists,
-                           const StatementTable& statement)
+CaseDetector::CaseDetector(const std::array<std::string, 4>& lists, const StatementTable& statement)
     : statement_(statement) {
   for (std::size_t index = 0; index < lists.size(); ++index) {
     const std::string& list = lists[index];

@@ -47,7 +47,9 @@ const char* ImportContext::DetectCase(int dataRow, const RowAmounts& amounts) co
 }
 
 namespace {
-bool Is(std::string_view caseKind, const char* name) { return EqualsIgnoreCaseAZ(caseKind, name); }
+bool Is(std::string_view caseKind, const char* name) {
+  return EqualsIgnoreCaseAZ(caseKind, name);
+}
 }  // namespace
 
 std::string ImportContext::DefaultDebitAccount(std::string_view caseKind,

@@ -32,8 +32,7 @@ constexpr AccountNoteTexts kDebitNote = {
     "Sollkonto editierbar", "Sollkonto ungültig, editierbar", "Sollkonto kann editiert werden.",
     "Sollkonto ist laut Regel ungültig und muss editiert werden."};
 constexpr AccountNoteTexts kCreditNote = {
-    "Habenkonto editierbar", "Habenkonto ungültig, editierbar",
-    "Habenkonto kann editiert werden.",
+    "Habenkonto editierbar", "Habenkonto ungültig, editierbar", "Habenkonto kann editiert werden.",
     "Habenkonto ist laut Regel ungültig und muss editiert werden."};
 
 class RowChecker {
@@ -80,7 +79,9 @@ class RowChecker {
 
 }  // namespace
 
-bool IsAccountSet(std::string_view text) { return ReadDecimalInt(text) != 0; }
+bool IsAccountSet(std::string_view text) {
+  return ReadDecimalInt(text) != 0;
+}
 
 bool CheckImportRow(CellTable& table, int row, std::string_view caseKind, int ruleNumber,
                     std::string_view ruleLine) {

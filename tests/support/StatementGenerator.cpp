@@ -11,25 +11,49 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 21> kFieldNames = {
-    "Datum", "Uhrzeit", "Zeitzone", "Name", "Art", "Status", "Währung", "Brutto", "Gebühr",
-    "Netto", "Von E-Mail-Adresse", "An E-Mail-Adresse", "Transaktionscode", "Artikelbezeichnung",
-    "Adresse", "Adresse Zeile 2/Adresszusatz", "PLZ", "Stadt", "Land",
-    "Telefonnummer der Kontaktperson", "Guthaben"};
+constexpr std::array<std::string_view, 21> kFieldNames = {"Datum",
+                                                          "Uhrzeit",
+                                                          "Zeitzone",
+                                                          "Name",
+                                                          "Art",
+                                                          "Status",
+                                                          "Währung",
+                                                          "Brutto",
+                                                          "Gebühr",
+                                                          "Netto",
+                                                          "Von E-Mail-Adresse",
+                                                          "An E-Mail-Adresse",
+                                                          "Transaktionscode",
+                                                          "Artikelbezeichnung",
+                                                          "Adresse",
+                                                          "Adresse Zeile 2/Adresszusatz",
+                                                          "PLZ",
+                                                          "Stadt",
+                                                          "Land",
+                                                          "Telefonnummer der Kontaktperson",
+                                                          "Guthaben"};
 
-constexpr std::array<std::string_view, 8> kPeople = {
-    "Jürgen Müller", "Björn Größe", "Anna Schäfer", "Ähnlich & Söhne GmbH, Köln",
-    "Zoë Weiß", "Peter \"Pit\" Brandt", "Lüdenscheider Leuchten KG", "Maria Øster"};
-constexpr std::array<std::string_view, 6> kShops = {
-    "Elektro Fuchs, Inh. Jörg Fuchs", "Bürobedarf Nord", "Lampenwelt Straßburg",
-    "Druckerei Bär", "Musikhaus Klänge", "Gärtnerei Grün"};
-constexpr std::array<std::string_view, 5> kItems = {
-    "Leuchtmittel E27, 10 Stück", "Gutschein 25 €", "Kabel, 3 m", "Lötzinn 100 g",
-    "Zubehör für Gehäuse"};
+constexpr std::array<std::string_view, 8> kPeople = {"Jürgen Müller",
+                                                     "Björn Größe",
+                                                     "Anna Schäfer",
+                                                     "Ähnlich & Söhne GmbH, Köln",
+                                                     "Zoë Weiß",
+                                                     "Peter \"Pit\" Brandt",
+                                                     "Lüdenscheider Leuchten KG",
+                                                     "Maria Øster"};
+constexpr std::array<std::string_view, 6> kShops = {"Elektro Fuchs, Inh. Jörg Fuchs",
+                                                    "Bürobedarf Nord",
+                                                    "Lampenwelt Straßburg",
+                                                    "Druckerei Bär",
+                                                    "Musikhaus Klänge",
+                                                    "Gärtnerei Grün"};
+constexpr std::array<std::string_view, 5> kItems = {"Leuchtmittel E27, 10 Stück", "Gutschein 25 €",
+                                                    "Kabel, 3 m", "Lötzinn 100 g",
+                                                    "Zubehör für Gehäuse"};
 constexpr std::array<std::string_view, 5> kStreets = {
     "Hauptstraße 1", "Königsallee 27", "Am Mühlbach 3", "Lindenweg 12a", "Schloßplatz 5"};
-constexpr std::array<std::string_view, 5> kCities = {"München", "Köln", "Düsseldorf",
-                                                     "Lüneburg", "Würzburg"};
+constexpr std::array<std::string_view, 5> kCities = {"München", "Köln", "Düsseldorf", "Lüneburg",
+                                                     "Würzburg"};
 
 // Deterministic across platforms: only the engine's raw output is used.
 class Dice {
@@ -55,7 +79,9 @@ std::string Quoted(std::string_view text) {
   return out;
 }
 
-std::string Cents(std::int64_t cents) { return AmountText(static_cast<double>(cents) / 100.0); }
+std::string Cents(std::int64_t cents) {
+  return AmountText(static_cast<double>(cents) / 100.0);
+}
 
 std::string Date(int dayOfYear, int year) {
   static constexpr std::array<int, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -120,8 +146,7 @@ Row MakeRow(Dice& dice) {
   return row;
 }
 
-std::string Line(const Row& row, int index, int rows, int year, std::int64_t& balance,
-                 Dice& dice) {
+std::string Line(const Row& row, int index, int rows, int year, std::int64_t& balance, Dice& dice) {
   balance += row.grossCents + row.feeCents;
   int day = static_cast<int>(static_cast<std::int64_t>(index) * 365 / (rows > 0 ? rows : 1));
   std::vector<std::string> fields = {

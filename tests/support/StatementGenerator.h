@@ -11,9 +11,9 @@
 enum class StatementEncoding { Utf8WithBom, Windows1252 };
 
 struct StatementOptions {
-  int rows = 1000;                // data rows, after the line of field names
+  int rows = 1000;  // data rows, after the line of field names
   std::uint32_t seed = 1;
-  int year = 2012;                // every date lies in this year
+  int year = 2012;  // every date lies in this year
   StatementEncoding encoding = StatementEncoding::Utf8WithBom;
 };
 

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/ImportDlg.h"
+#include "config/IniFile.h"
+#include "config/Rules.h"
+#include "config/Settings.h"
+#include "kit/ScriptedScreen.h"
+#include "support/FakeHost.h"
+
+// A main window on an in-process host, with its data folder in a fresh temporary folder.
+class ImportFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device entropy;
+    dir_ = std::filesystem::temp_directory_path() /
+           ("brisolux-import-" + std::to_string(entropy()) + std::to_string(entropy()));
+    std::filesystem::create_directories(dir_);
+    locator.host = &host;
+    dlg = std::make_unique<CImportDlg>(screen, fields, dir_);
+  }
+  void TearDown() override {
+    dlg.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+  std::filesystem::path Dir() const { return dir_; }
+  std::filesystem::path StatementPath() const { return dir_ / "statement.csv"; }
+
+  void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    ASSERT_TRUE(out.flush()) << path;
+  }
+  void SetSetting(std::string_view key, std::string_view value) {
+    ASSERT_TRUE(WriteIniString(dlg->Settings().Path(), settings::kUserSection, key, value));
+  }
+  // Replaces the rules file with these numbered lines ("1=kauf|3400|", ...).
+  void WriteRules(const std::vector<std::string>& lines) {
+    std::string text = "[" + std::string(rules::kSection) + "]\n";
+    for (const std::string& line : lines) text += line + "\n";
+    WriteFile(dlg->Rules().Path(), text);
+  }
+
+  // Attaches to the in-process host as start-up does (no statement remembered yet).
+  void Attach() { ASSERT_EQ(dlg->OnInitDialog(locator), CImportDlg::InitResult::Attached); }
+  // Attaches, then chooses a statement with these bytes through the "..." button.
+  void Load(const std::string& bytes) {
+    Attach();
+    ChooseStatement(bytes);
+  }
+  void ChooseStatement(const std::string& bytes) {
+    WriteFile(StatementPath(), bytes);
+    screen.fileChoices.push_back(StatementPath().string());
+    dlg->OnCommand(control::kChooseFile);
+  }
+
+  CellTable& Table() { return dlg->ImportTable(); }
+  const std::string& Text(int row, int column) { return Table().GetItemText(row, column); }
+  const std::string& Tip(int row, int column) { return Table().GetItemToolTipText(row, column); }
+  // The kit's click on a check box, then the window's notification, as the view does it.
+  void ClickActive(int row) {
+    Table().ClickCheckbox(row, col::kActive);
+    dlg->OnImportTableClick(row, col::kActive);
+  }
+  void ClickHeader(int column) {
+    Table().ClickHeader(column);
+    dlg->OnImportTableHeaderClick(column);
+  }
+
+  ScriptedScreen screen;
+  MemoryFields fields;
+  FakeHost host;
+  FakeHostLocator locator;
+  std::unique_ptr<CImportDlg> dlg;
+
+ private:
+  std::filesystem::path dir_;
+};
+
+// Statement texts in the tests are UTF-8; the mark makes the reader take them so.
+inline std::string Utf8File(const std::string& text) {
+  return "\xEF\xBB\xBF" + text;
+}
+
+// The columns the default settings name.
+inline constexpr const char* kHeader = "Datum,Name,Art,Status,Brutto,Gebühr,Transaktionscode\n";

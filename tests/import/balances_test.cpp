@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "ImportFixture.h"
+#include "posting/BalanceText.h"
+
+namespace {
+
+TEST(BalanceTextTest, HostCentsAsAmountText) {
+  const std::vector<std::pair<std::int32_t, const char*>> cases = {
+      {12345, "123,45"},
+      {7, "0,07"},
+      {0, "0,00"},
+      {-7, "-0,07"},
+      {-123456, "-1.234,56"},
+      {5, "0,05"},
+      {-5, "-0,05"},
+      {123456789, "1.234.567,89"},
+      {-100, "-1,00"},
+      {2147483647, "21.474.836,47"},
+      {-2147483647 - 1, "-21.474.836,48"}};
+  for (const auto& [cents, text] : cases) EXPECT_EQ(BalanceText(cents), text) << cents;
+}
+
+TEST(BalanceTextTest, TotalKeepsTwoDecimalsAfterEveryAddition) {
+  double total = 0;
+  for (int i = 0; i < 1000; ++i) total = AddRoundedAmount(total, "0,10");
+  EXPECT_EQ(AmountText(total), "100,00");
+  EXPECT_DOUBLE_EQ(AddRoundedAmount(0.0, "Wort"), 0.0);
+}
+
+class BalancesTest : public ImportFixture {
+ protected:
+  int BalanceCalls() const {
+    return static_cast<int>(std::count(host.calls.begin(), host.calls.end(), "GetAccountBalance"));
+  }
+};
+
+TEST_F(BalancesTest, SaleWithFeeOnTheBalance) {
+  host.accounts[1210].balanceCents = 1000;
+  Load(Utf8File(std::string(kHeader) +
+                "03.01.2012,Jörg,Website-Zahlung,Abgeschlossen,\"100,00\",\"-2,25\",T2\n"));
+  EXPECT_EQ(fields.balanceBefore, "10,00");
+  EXPECT_EQ(fields.balanceAfter, "107,75");
+}
+
+TEST_F(BalancesTest, OnlyActivePassingRowsCount) {
+  host.accounts[1210].balanceCents = -5;
+  Load(Utf8File(std::string(kHeader) +
+                "01.01.2012,Bank,Einzahlungen,Abgeschlossen,\"50,00\",,T0\n"
+                "02.01.2012,Lampen,Zahlung,Abgeschlossen,\"-5,00\",,T1\n"
+                "04.01.2012,Shop,Website-Zahlung,Abgeschlossen,\"-7,00\",,T3\n"));
+  EXPECT_EQ(fields.balanceBefore, "-0,05");
+  EXPECT_EQ(fields.balanceAfter, "44,95");  // the ignored row adds nothing
+  // A row that fails the check adds nothing; the kit's click runs the refresh at once.
+  Table().SetItemText(1, col::kCredit, "", Colour::WindowText(), Colour::Window());
+  Table().ClickCheckbox(0, col::kActive);
+  dlg->OnImportTableClick(0, col::kActive);
+  EXPECT_EQ(fields.balanceAfter, "-0,05");
+  EXPECT_EQ(Text(1, col::kOk), ">01");                 // not refreshed by the click on row 0...
+  EXPECT_EQ(Tip(1, col::kOk), "Habenkonto ungültig");  // ...but checked by the balance
+}
+
+TEST_F(BalancesTest, EmptyTableShowsTheHostBalance) {
+  host.accounts[1210].balanceCents = 123456789;
+  Load(Utf8File(kHeader));
+  EXPECT_EQ(fields.balanceBefore, "1.234.567,89");
+  EXPECT_EQ(fields.balanceAfter, "1.234.567,89");
+}
+
+TEST_F(BalancesTest, BalanceAccountIsTheOneLoadedAtStart) {
+  host.accounts[1210].balanceCents = 100;
+  host.accounts[1200].balanceCents = 999900;
+  Load(Utf8File(kHeader));
+  fields.paypal = "1200";
+  host.accounts[1210].balanceCents = 200;
+  dlg->ShowBalances(false);
+  EXPECT_EQ(fields.balanceAfter, "2,00");  // asked afresh, for 1210
+}
+
+TEST_F(BalancesTest, HostFailureLeavesTheFieldAsItWas) {
+  Load(Utf8File(kHeader));
+  fields.balanceAfter = "alt";
+  host.failNext = "Verbindung verloren";
+  ClickHeader(col::kActive);
+  EXPECT_EQ(fields.balanceAfter, "alt");
+  ASSERT_EQ(screen.messages.size(), 1u);
+  EXPECT_EQ(screen.messages[0].text, "Verbindung verloren");
+  EXPECT_EQ(screen.messages[0].icon, MsgIcon::Stop);
+}
+
+TEST_F(BalancesTest, UnattachedShowsNothingAndAsksNobody) {
+  locator.installed = false;
+  ASSERT_EQ(dlg->OnInitDialog(locator), CImportDlg::InitResult::Unattached);
+  EXPECT_EQ(Table().GetItemCount(), 0);
+  ChooseStatement(Utf8File(std::string(kHeader) +
+                           "01.01.2012,Bank,Einzahlungen,Abgeschlossen,\"50,00\",,T0\n"));
+  EXPECT_EQ(Table().GetItemCount(), 1);
+  EXPECT_EQ(Text(0, col::kOk), ">");
+  ClickActive(0);
+  dlg->ShowBalances(true);
+  EXPECT_EQ(fields.balanceBefore, "");
+  EXPECT_EQ(fields.balanceAfter, "");
+  EXPECT_EQ(BalanceCalls(), 0);
+  EXPECT_TRUE(host.calls.empty());
+}
+
+}  // namespace

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ImportFixture.h"
+#include "import/StatementReader.h"
+#include "support/StatementGenerator.h"
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+Rows RowsOf(const StatementTable& table) {
+  return Rows(table.begin(), table.end());
+}
+
+Rows Parse(std::string_view bytes) {
+  StatementTable table;
+  SplitStatementText(DecodeStatementBytes(bytes), table);
+  return RowsOf(table);
+}
+
+struct ParseCase {
+  const char* name;
+  std::string bytes;
+  Rows rows;
+};
+
+class StatementParse : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(StatementParse, GivesTheseRows) {
+  EXPECT_EQ(Parse(GetParam().bytes), GetParam().rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, StatementParse,
+    ::testing::Values(
+        ParseCase{"EmptyFile", "", {}},
+        ParseCase{"HeaderOnly", "Datum,Brutto", {{"Datum", "Brutto"}}},
+        ParseCase{"FinalLineFeedAddsNoRow", "a\nb\n", {{"a"}, {"b"}}},
+        ParseCase{"BlankLineIsRowWithoutFields", "a\n\nb", {{"a"}, {}, {"b"}}},
+        ParseCase{"EmptyLineAfterLastLine", "a\nb\n\n", {{"a"}, {"b"}, {}}},
+        ParseCase{"CrBeforeLfRemoved", "a,b\r\nc\r\n", {{"a", "b"}, {"c"}}},
+        ParseCase{"LoneCrStaysInField", "a\rb,c\n", {{"a\rb", "c"}}},
+        ParseCase{"QuotedCommasAndDoubledMarks", "\"x, \"\"y\"\"\",z", {{"x, \"y\"", "z"}}},
+        ParseCase{"TrailingCommaAddsNoField", "a,b,\n", {{"a", "b"}}},
+        ParseCase{"EmptyFieldBetweenCommas", "a,,b", {{"a", "", "b"}}},
+        ParseCase{"WhiteSpaceTrimmedInsideQuotesToo",
+                  " a\t,\xA0"
+                  "b\xA0,\" c \"\v",
+                  {{"a", "b", "c"}}},
+        ParseCase{"CtrlZEndsTheFile", "a,b\nc\x1A\nd\n", {{"a", "b"}, {"c"}}},
+        ParseCase{"EightBitIsWindows1252",
+                  "\xC4\x80,Stra\xDF"
+                  "e",
+                  {{"Ä€", "Straße"}}},
+        ParseCase{
+            "ByteOrderMarkMeansUtf8", "\xEF\xBB\xBFGeb\xC3\xBChr,\xE2\x82\xAC", {{"Gebühr", "€"}}},
+        ParseCase{"MarkNotAtStartIsEightBit", "a,\xEF\xBB\xBF", {{"a", "ï»¿"}}}),
+    [](const ::testing::TestParamInfo<ParseCase>& info) { return info.param.name; });
+
+class ReadStatementFileTest : public ImportFixture {};
+
+TEST_F(ReadStatementFileTest, MissingFileGivesEmptyTableWithoutMessage) {
+  Attach();
+  screen.fileChoices.push_back((Dir() / "fehlt.csv").string());
+  dlg->OnCommand(control::kChooseFile);
+  EXPECT_TRUE(dlg->Statement().empty());
+  EXPECT_TRUE(screen.messages.empty());
+  // The fill still leaves its one empty row.
+  EXPECT_EQ(Table().GetItemCount(), 1);
+}
+
+TEST_F(ReadStatementFileTest, UnreadablePathsReportAndEmptyTheTable) {
+  std::filesystem::create_directory(Dir() / "ordner.csv");
+  Attach();
+  // /proc/self/mem is a regular file that opens and then fails at the first read.
+  for (std::string path : {(Dir() / "ordner.csv").string(), std::string("/proc/self/mem")}) {
+    SCOPED_TRACE(path);
+    ChooseStatement(Utf8File(std::string(kHeader) + "01.01.2012,A,Zahlung,Abgeschlossen,-1,0,X\n"));
+    ASSERT_EQ(dlg->Statement().size(), 2u);
+    screen.messages.clear();
+    screen.fileChoices.push_back(path);
+    dlg->OnCommand(control::kChooseFile);
+    EXPECT_TRUE(dlg->Statement().empty());
+    ASSERT_EQ(screen.messages.size(), 1u);
+    EXPECT_EQ(screen.messages[0].text, "Datei konnte nicht geöffnet werden.");
+    EXPECT_EQ(screen.messages[0].buttons, MsgButtons::Ok);
+    EXPECT_EQ(Table().GetItemCount(), 1);
+    EXPECT_EQ(fields.statementPath, path);
+  }
+}
+
+TEST_F(ReadStatementFileTest, ChosenPathIsRememberedAndShown) {
+  Load(Utf8File(kHeader));
+  EXPECT_EQ(dlg->Exit().lastImportFile, StatementPath().string());
+  EXPECT_EQ(fields.statementPath, StatementPath().string());
+  ASSERT_EQ(screen.fileRequests.size(), 1u);
+  const OpenFileRequest& request = screen.fileRequests[0];
+  EXPECT_EQ(request.title, "CSV-Datei öffnen");
+  ASSERT_EQ(request.filters.size(), 2u);
+  EXPECT_EQ(request.filters[0].description, "Paypalimportdatei (*.csv)");
+  EXPECT_EQ(request.filters[0].pattern, "*.csv");
+  EXPECT_EQ(request.filters[1].description, "Alle Dateien (*.*)");
+  EXPECT_EQ(request.filters[1].pattern, "*.*");
+}
+
+TEST_F(ReadStatementFileTest, CancelledDialogChangesNothing) {
+  Load(Utf8File(std::string(kHeader) + "01.01.2012,A,Zahlung,Abgeschlossen,-1,0,X\n"));
+  Table().SetItemText(0, col::kText, "bearbeitet", Colour::WindowText(), Colour::Window());
+  screen.fileChoices.push_back(std::nullopt);
+  dlg->OnCommand(control::kChooseFile);
+  EXPECT_EQ(dlg->Exit().lastImportFile, StatementPath().string());
+  EXPECT_EQ(fields.statementPath, StatementPath().string());
+  EXPECT_EQ(Text(0, col::kText), "bearbeitet");
+}
+
+TEST_F(ReadStatementFileTest, FieldLookupByName) {
+  Load(
+      Utf8File("DATUM,Gebühr,GEBÜHR,Name,name,Brutto\n"
+               "01.02.2012,\"-0,35\",x,Links,Rechts,5\n"
+               "\n"
+               "02.02.2012\n"));
+  EXPECT_EQ(dlg->GetFieldByName("Datum", 0), "01.02.2012");  // A-Z case aside
+  EXPECT_EQ(dlg->GetFieldByName("GEBüHR", 0), "-0,35");
+  EXPECT_EQ(dlg->GetFieldByName("gebÜhr", 0), "x");    // Ü and ü differ
+  EXPECT_EQ(dlg->GetFieldByName("Name", 0), "Links");  // the left one of two
+  EXPECT_EQ(dlg->GetFieldByName("Fehlt", 0), "");
+  EXPECT_EQ(dlg->GetFieldByName("Name", 1), "");    // blank line
+  EXPECT_EQ(dlg->GetFieldByName("Brutto", 2), "");  // cut-off line
+  EXPECT_EQ(dlg->GetFieldByName("Datum", 2), "02.02.2012");
+  EXPECT_EQ(dlg->GetFieldByName("Datum", 3), "");  // no such data row
+  EXPECT_EQ(dlg->GetFieldByName("Datum", -1), "");
+}
+
+TEST_F(ReadStatementFileTest, CapitalUmlautInFileDoesNotMatchFeeSetting) {
+  Load(Utf8File("Datum,Brutto,GEBÜHR\n01.01.2012,10,-1\n"));
+  EXPECT_EQ(dlg->GetFeeText(0), "");
+  EXPECT_EQ(dlg->GetGrossText(0), "10,00");
+}
+
+TEST_F(ReadStatementFileTest, AmountTexts) {
+  Load(
+      Utf8File("Brutto,Gebühr\n"
+               "\"1.234,56\",\"-0,01\"\n"
+               "\"0,00\",Wort\n"
+               "\"1234,5\",\"-0,001\"\n"));
+  EXPECT_EQ(dlg->GetGrossText(0), "1.234,56");
+  EXPECT_EQ(dlg->GetFeeText(0), "-0,01");
+  EXPECT_EQ(dlg->GetGrossText(1), "");
+  EXPECT_EQ(dlg->GetFeeText(1), "");
+  EXPECT_EQ(dlg->GetGrossText(2), "1.234,50");
+  EXPECT_EQ(dlg->GetFeeText(2), "-0,00");  // not zero by the bound, written as two decimals
+}
+
+TEST_F(ReadStatementFileTest, BookingTextAndColumnSettingsReadAtEachCall) {
+  Load(Utf8File("Art,Name,Transaktionscode,Tag\nZahlung,Jörg,T1,03.03.2012\n"));
+  EXPECT_EQ(dlg->GetBookingText(0), "Zahlung Jörg T1 ");
+  SetSetting(settings::kBookingTextColumns, "Art|Fehlt|Transaktionscode");
+  EXPECT_EQ(dlg->GetBookingText(0), "Zahlung  T1 ");
+  EXPECT_EQ(dlg->GetDateText(0), "");
+  SetSetting(settings::kDateColumn, "Tag");
+  EXPECT_EQ(dlg->GetDateText(0), "03.03.2012");
+}
+
+// Today's exports are UTF-8 with a mark; older ones and other tools write 8 bits.
+TEST_F(ReadStatementFileTest, ByteOrderMarkAndEightBitFilesGiveTheSameTable) {
+  StatementOptions options;
+  options.rows = 200;
+  options.seed = 7;
+  Load(GenerateStatement(options));
+  StatementTable utf8 = dlg->Statement();
+  std::vector<std::vector<std::string>> utf8Cells;
+  for (int row = 0; row < Table().GetItemCount(); ++row) {
+    std::vector<std::string>& cells = utf8Cells.emplace_back();
+    for (int column = 0; column < col::kCount; ++column) cells.push_back(Text(row, column));
+  }
+
+  options.encoding = StatementEncoding::Windows1252;
+  ChooseStatement(GenerateStatement(options));
+  EXPECT_EQ(dlg->Statement(), utf8);
+  ASSERT_EQ(Table().GetItemCount(), 200);
+  for (int row = 0; row < Table().GetItemCount(); ++row) {
+    for (int column = 0; column < col::kCount; ++column) {
+      ASSERT_EQ(Text(row, column), utf8Cells[row][column]) << row << "," << column;
+    }
+  }
+  // The umlaut columns were found: fees came through and sales were recognised.
+  EXPECT_EQ(utf8[0][8], "Gebühr");
+  int sales = 0;
+  for (int row = 0; row < Table().GetItemCount(); ++row) {
+    if (Text(row, col::kCase) == "Verkauf") {
+      ++sales;
+      EXPECT_FALSE(Text(row, col::kFee).empty());
+    }
+  }
+  EXPECT_GT(sales, 0);
+}
+
+}  // namespace
