@@ -1,0 +1,270 @@
+// The posting run end to end: the main window's logic attached over a private D-Bus session bus
+// to a real `quorva serve` on demo books, and the stored batch read back with `quorva show`.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QString>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/ImportDlg.h"
+#include "host/dbus/DbusHostLocator.h"
+#include "kit/ScriptedScreen.h"
+#include "support/ChildProcess.h"
+#include "support/FakeHost.h"
+#include "support/PrivateBus.h"
+#include "support/StatementGenerator.h"
+#include "support/TempFolder.h"
+#include "text/Fields.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+constexpr const char* kPosted = "Kontoauszug wurde erfolgreich importiert.";
+
+const std::string kStatement =
+    "\xEF\xBB\xBF"
+    "Datum,Name,Art,Status,Brutto,Gebühr,Transaktionscode\r\n"
+    "05.03.2012,Bank,Einzahlungen,Abgeschlossen,\"100,00\",\"0,00\",T1\r\n"
+    "06.03.2012,Lampen GmbH,Zahlung gesendet,Abgeschlossen,\"-1.012,50\",\"0,00\",T2\r\n"
+    "07.03.2012,Max Muster,Website-Zahlung erhalten,Abgeschlossen,\"40,00\",\"-1,06\",T3\r\n";
+
+Lines StatementBatch(int firstNumber) {
+  auto number = [&](int k) { return std::to_string(firstNumber + k); };
+  return {"05.03.2012;14.03.2012;\"RE\";" + number(0) +
+              ";\"Einzahlungen Bank T1 \";100,00;1210;1360;0;\"\";\"\";\"EUR\"",
+          "06.03.2012;14.03.2012;\"RE\";" + number(1) +
+              ";\"Zahlung gesendet Lampen GmbH T2 \";1012,50;3400;1210;9;\"\";\"\";\"EUR\"",
+          "07.03.2012;14.03.2012;\"RE\";" + number(2) +
+              ";\"Website-Zahlung erhalten Max Muster T3 \";38,94;1210;0;0;\"\";\"\";\"EUR\"",
+          ";;\"\";;\"Erlöse\";40,00;;8400;3;\"\";\"\";\"EUR\"",
+          ";;\"\";;\"Paypal Gebühren\";-1,06;;4970;0;\"\";\"\";\"EUR\""};
+}
+
+Lines SplitLines(const std::string& text) {
+  Lines lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// A window's table after loading, with the quotation marks of the generated buyers' names
+// replaced as a user would edit them (the run refuses them).
+void ReplaceQuotesInBookingTexts(CellTable& table) {
+  for (int row = 0; row < table.GetItemCount(); ++row) {
+    std::string text = table.GetItemText(row, col::kText);
+    if (text.find('"') == std::string::npos) continue;
+    std::replace(text.begin(), text.end(), '"', '\'');
+    table.SetEditable(row, col::kText, true);
+    table.EndEdit(row, col::kText, text);
+  }
+}
+
+void LoadStatement(CImportDlg& dlg, ScriptedScreen& screen, const std::string& path,
+                   const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  screen.fileChoices.push_back(path);
+  dlg.OnCommand(control::kChooseFile);
+  screen.messages.clear();
+}
+
+class PostingE2eTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "posting_e2e";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+  }
+
+  void SetUp() override {
+    ProcessResult init =
+        RunProcess({QuorvaExecutable(), "init", books_, "--year", "2012", "--demo"});
+    ASSERT_EQ(init.exitCode, 0) << init.err;
+    bus_.StartHost(books_);
+    static int connections = 0;
+    connectionName_ = QString("posting-e2e-%1").arg(++connections);
+    QDBusConnection connection =
+        QDBusConnection::connectToBus(QString::fromStdString(bus_.Address()), connectionName_);
+    ASSERT_TRUE(connection.isConnected());
+    locator_.emplace(connection);
+
+    std::filesystem::create_directories(folder_.Path() + "/data");
+    dlg_ = std::make_unique<CImportDlg>(screen_, fields_, folder_.Path() + "/data");
+    dlg_->SetTodayForRecords("14.03.2012");
+    ASSERT_EQ(dlg_->OnInitDialog(*locator_), CImportDlg::InitResult::Attached);
+    ASSERT_TRUE(fields_.SelectRangeIgnoreCase("RE"));
+    screen_.messages.clear();
+  }
+
+  void TearDown() override {
+    dlg_.reset();
+    locator_.reset();
+    QDBusConnection::disconnectFromBus(connectionName_);
+  }
+
+  Lines Show(const std::string& what) const {
+    ProcessResult shown = RunProcess({QuorvaExecutable(), "show", what, books_});
+    EXPECT_EQ(shown.exitCode, 0) << shown.err;
+    return SplitLines(shown.out);
+  }
+  Lines Batch() const { return Show("batch"); }
+  int NextNumber(const std::string& range) const {
+    for (const std::string& line : Show("ranges")) {
+      CMyStringArray fields = SplitFields(line, '\t');
+      if (fields.size() == 2 && fields[0] == range) return std::stoi(fields[1]);
+    }
+    return -1;
+  }
+  void Load(const std::string& bytes) {
+    LoadStatement(*dlg_, screen_, folder_.Path() + "/statement.csv", bytes);
+  }
+  void Post() { dlg_->OnCommand(control::kPostBookings); }
+  void EditCell(int row, int column, const std::string& text) {
+    dlg_->ImportTable().SetEditable(row, column, true);
+    ASSERT_TRUE(dlg_->ImportTable().EndEdit(row, column, text));
+  }
+
+  TempFolder folder_;
+  std::string books_ = folder_.Path() + "/books.db";
+  PrivateBus bus_;
+  QString connectionName_;
+  std::optional<DbusHostLocator> locator_;
+  ScriptedScreen screen_;
+  MemoryFields fields_;
+  std::unique_ptr<CImportDlg> dlg_;
+};
+
+TEST_F(PostingE2eTest, PostsAndRepostsWithTheNextNumbers) {
+  Load(kStatement);
+  Post();
+  EXPECT_EQ(screen_.Texts(), (Lines{kPosted}));
+  EXPECT_EQ(Batch(), StatementBatch(170));
+  EXPECT_EQ(NextNumber("RE"), 173);
+
+  Post();
+  Lines both = StatementBatch(170);
+  for (const std::string& line : StatementBatch(173)) both.push_back(line);
+  EXPECT_EQ(Batch(), both);
+  EXPECT_EQ(NextNumber("RE"), 176);
+  EXPECT_EQ(NextNumber("PP"), 1);
+}
+
+// The generated statement's records, stored by the host exactly as the module builds them
+// against an in-process host with the same books.
+TEST_F(PostingE2eTest, GeneratedStatementArrivesLineForLine) {
+  StatementOptions options;
+  options.rows = 400;
+  options.seed = 11;
+  const std::string statement = GenerateStatement(options);
+  Load(statement);
+  ReplaceQuotesInBookingTexts(dlg_->ImportTable());
+  Post();
+  ASSERT_EQ(screen_.Texts(), (Lines{kPosted}));
+
+  // The same statement through a window on the in-process host with the demo books' keys.
+  TempFolder twinFolder;
+  ScriptedScreen twinScreen;
+  MemoryFields twinFields;
+  FakeHost twinHost;
+  twinHost.accounts[8300].taxKey = 2;
+  FakeHostLocator twinLocator;
+  twinLocator.host = &twinHost;
+  CImportDlg twin(twinScreen, twinFields, twinFolder.Path());
+  twin.SetTodayForRecords("14.03.2012");
+  ASSERT_EQ(twin.OnInitDialog(twinLocator), CImportDlg::InitResult::Attached);
+  ASSERT_TRUE(twinFields.SelectRangeIgnoreCase("RE"));
+  LoadStatement(twin, twinScreen, twinFolder.Path() + "/statement.csv", statement);
+  ReplaceQuotesInBookingTexts(twin.ImportTable());
+  twin.OnCommand(control::kPostBookings);
+  ASSERT_EQ(twinHost.batches.size(), 1u);
+
+  const Lines stored = Batch();
+  EXPECT_EQ(stored, SplitLines(twinHost.batches[0]));
+
+  // Every case of the mix is there, and the head lines carry consecutive numbers.
+  int heads = 0, splits = 0;
+  for (const std::string& line : stored) {
+    CMyStringArray fields = SplitFields(line, ';');
+    ASSERT_EQ(fields.size(), 12u) << line;
+    if (fields[0].empty()) {
+      ++splits;
+      continue;
+    }
+    EXPECT_EQ(fields[3], std::to_string(170 + heads)) << line;
+    ++heads;
+  }
+  EXPECT_GT(splits, 0);
+  EXPECT_GT(heads, splits / 2);  // transfers and purchases beside the sales
+  EXPECT_EQ(NextNumber("RE"), 170 + heads);
+}
+
+TEST_F(PostingE2eTest, StoppedRunLeavesTheBooksUnchanged) {
+  struct Case {
+    const char* name;
+    std::string statement;
+    int row, column;
+    std::string edit;  // "" leaves the table as loaded
+    std::string message;
+  };
+  std::string lastYear = kStatement;
+  lastYear.replace(lastYear.find("06.03.2012"), 10, "06.03.2011");
+  const Case cases[] = {
+      {"year", lastYear, 0, 0, "",
+       "Buchungsjahr im Buchhaltungsprogramm '2012' stimmt nicht mit dem Jahr der Buchung "
+       "'2011' in der 2. Zeile  überein!"},
+      {"unknown account", kStatement, 1, col::kDebit, "3401",
+       "Das Konto '3401' in der 2. Zeile existiert nicht!"},
+      {"quote", kStatement, 2, col::kText, "Max \"Maxi\" Muster",
+       "Der Buchungstext in Zeile 3 enthält ein Anführungszeichen (\") und kann nicht an das "
+       "Buchhaltungsprogramm übergeben werden. Bitte korrigieren Sie den Buchungstext in der "
+       "Tabelle."},
+      {"line feed", kStatement, 0, col::kText, "Einzahlung\nzweite Zeile",
+       "Der Buchungstext in Zeile 1 enthält ein Steuerzeichen (zum Beispiel einen "
+       "Zeilenumbruch oder Tabulator) und kann nicht an das Buchhaltungsprogramm übergeben "
+       "werden. Bitte korrigieren Sie den Buchungstext in der Tabelle."},
+  };
+  Load(kStatement);
+  Post();  // something in the batch already, which must stay as it is
+  const Lines before = Batch();
+  ASSERT_EQ(before, StatementBatch(170));
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(c.statement);
+    if (!c.edit.empty()) EditCell(c.row, c.column, c.edit);
+    Post();
+    EXPECT_EQ(screen_.Texts(), (Lines{c.message}));
+    EXPECT_EQ(Batch(), before);
+    EXPECT_EQ(NextNumber("RE"), 173);
+  }
+}
+
+TEST_F(PostingE2eTest, HostRefusalKeepsTheRange) {
+  // The module checks only the year of a date; the host refuses a day that does not exist.
+  std::string badDay = kStatement;
+  badDay.replace(badDay.find("07.03.2012"), 10, "30.02.2012");
+  Load(badDay);
+  Post();
+  ASSERT_EQ(screen_.messages.size(), 1u);
+  const std::string& message = screen_.messages[0].text;
+  const std::string prefix = "Buchungseinstellung gescheitert.\nFehlernummer ";
+  ASSERT_EQ(message.rfind(prefix, 0), 0u) << message;
+  const std::size_t textStart = message.find("\n\n(");
+  ASSERT_NE(textStart, std::string::npos) << message;
+  EXPECT_GT(std::stoi(message.substr(prefix.size())), 0) << message;
+  EXPECT_GT(message.size(), textStart + 4) << "the host's text is missing: " << message;
+  EXPECT_EQ(message.back(), ')');
+  EXPECT_TRUE(Batch().empty());
+  EXPECT_EQ(NextNumber("RE"), 170);
+}
+
+}  // namespace
