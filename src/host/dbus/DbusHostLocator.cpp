@@ -1,0 +1,34 @@
+#include "host/dbus/DbusHostLocator.h"
+
+#include <QDBusConnectionInterface>
+
+#include "host/dbus/DbusHost.h"
+
+namespace {
+constexpr const char* kBusName = "Quorva.Document";
+}
+
+DbusHostLocator::DbusHostLocator(QDBusConnection bus) : bus_(std::move(bus)) {}
+
+bool DbusHostLocator::IsInstalled() {
+  QDBusConnectionInterface* daemon = bus_.interface();
+  if (!daemon) return false;
+  const QDBusReply<QStringList> activatable = daemon->activatableServiceNames();
+  if (activatable.isValid() && activatable.value().contains(kBusName)) return true;
+  return IsRunning();
+}
+
+bool DbusHostLocator::IsRunning() {
+  QDBusConnectionInterface* daemon = bus_.interface();
+  if (!daemon) return false;
+  const QDBusReply<bool> owned = daemon->isServiceRegistered(kBusName);
+  return owned.isValid() && owned.value();
+}
+
+std::unique_ptr<Host> DbusHostLocator::Attach() {
+  QDBusConnectionInterface* daemon = bus_.interface();
+  if (!daemon) throw HostError(bus_.lastError().message().toStdString());
+  const QDBusReply<QString> owner = daemon->serviceOwner(kBusName);
+  if (!owner.isValid()) throw HostError(owner.error().message().toStdString());
+  return std::make_unique<DbusHost>(bus_, owner.value());
+}

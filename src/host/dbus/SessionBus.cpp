@@ -1,0 +1,7 @@
+#include "host/dbus/SessionBus.h"
+
+#include <QDBusConnection>
+
+bool SessionBusAvailable() {
+  return QDBusConnection::sessionBus().isConnected();
+}
