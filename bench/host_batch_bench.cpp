@@ -1,0 +1,57 @@
+// AddBookingsToBatch over a private session bus into a real quorva: the module's client, the
+// bus, the host's strict parser and one SQLite transaction per call.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <memory>
+#include <stdexcept>
+
+#include "host/dbus/DbusHostLocator.h"
+#include "support/ChildProcess.h"
+#include "support/DemoBatch.h"
+#include "support/PrivateBus.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+void BM_AddBookingsToBatch(benchmark::State& state) {
+  const auto lines = static_cast<std::size_t>(state.range(0));
+  TempFolder folder;
+  const std::string books = folder.Path() + "/books.db";
+  if (RunProcess({QuorvaExecutable(), "init", books, "--year", "2012", "--demo"}).exitCode != 0)
+    throw std::runtime_error("quorva init failed");
+  PrivateBus bus;
+  bus.StartHost(books);
+  const QString name = "host-batch-bench";
+  {
+    QDBusConnection connection =
+        QDBusConnection::connectToBus(QString::fromStdString(bus.Address()), name);
+    std::unique_ptr<Host> host = DbusHostLocator(connection).Attach();
+    const std::string records = DemoBatchText(lines);
+    for (auto _ : state) {
+      if (host->AddBookingsToBatch(records) != 0) state.SkipWithError("the host refused the batch");
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * lines));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * records.size()));
+  }
+  QDBusConnection::disconnectFromBus(name);
+}
+
+BENCHMARK(BM_AddBookingsToBatch)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);  // Qt D-Bus wants an application object
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,161 @@
+#include "BusFixture.h"
+#include "host/dbus/DbusHost.h"
+#include "host/dbus/DbusHostLocator.h"
+#include "support/DemoBatch.h"
+
+namespace {
+
+const std::string kPurchase =
+    R"(05.03.2012;14.03.2012;"RE";172;"Bestellung 4711";1234,56;3400;1210;0;"";"";"EUR")";
+const std::vector<std::string> kSale = {
+    R"(05.03.2012;14.03.2012;"RE";172;"Bestellung 4711";1.199,56;1210;0;0;"";"";"EUR")",
+    R"(;;"";;"Erlöse";1.234,56;;8400;3;"";"";"EUR")",
+    R"(;;"";;"Paypal Gebühren";-35,00;;4970;0;"";"";"EUR")"};
+
+DebtorArgs Debtor(const std::string& designation) {
+  DebtorArgs a;
+  a.designation = designation;
+  a.name = "Max Mustermann";
+  a.street = "Hauptstraße 1";
+  a.postcode = 1067;
+  a.city = "Dresden";
+  a.email = "max@example.org";
+  a.termDays = 14;
+  a.discountDays = 7;
+  a.discountHundredths = 200;
+  a.notes = "aus PayPal";
+  a.directDebit = 1;
+  return a;
+}
+
+class DbusHostTest : public BusFixture {
+ protected:
+  DbusHostTest() { bus_.StartHost(books_); }
+  std::unique_ptr<Host> AttachNew() { return DbusHostLocator(Connect()).Attach(); }
+};
+
+}  // namespace
+
+TEST_F(DbusHostTest, EveryOperationAnswersForTheDemoBooks) {
+  auto host = AttachNew();
+  EXPECT_TRUE(host->IsAttached());
+  EXPECT_EQ(host->GetBookingYear(), 2012);
+  EXPECT_EQ(host->GetDocumentRange(1), "RE");
+  EXPECT_EQ(host->GetDocumentRange(0), "PP");
+  EXPECT_EQ(host->GetDocumentRange(0), "BA");
+  EXPECT_EQ(host->GetDocumentRange(0), "");
+  EXPECT_EQ(host->GetDocumentNumber("RE"), 170);
+  EXPECT_TRUE(host->IncrementDocumentNumber("RE"));
+  EXPECT_EQ(host->GetDocumentNumber("RE"), 171);
+  EXPECT_FALSE(host->IncrementDocumentNumber("XX"));
+  EXPECT_NE(host->AccountExists(1210), 0);
+  EXPECT_EQ(host->AccountExists(1211), 0);
+
+  std::int16_t output = -1;
+  EXPECT_EQ(host->GetAccountBalance(1210, output), 123456);
+  EXPECT_EQ(output, 0);
+
+  const AccountInfo revenue = host->GetAccountInfo(8400);
+  EXPECT_EQ(revenue.result, 0);
+  EXPECT_EQ(revenue.out1, "Erlöse 19 % USt");
+  EXPECT_EQ(revenue.TaxKey(), 3);
+  EXPECT_FALSE(revenue.IgnoresTaxKey());
+  EXPECT_NE(host->GetAccountInfo(3400).TaxKey(), 0);
+  EXPECT_EQ(host->GetAccountInfo(1210).TaxKey(), 0);
+  const AccountInfo missing = host->GetAccountInfo(4711);
+  EXPECT_NE(missing.result, 0);
+  EXPECT_FALSE(host->GetErrorText(missing.result).empty());
+
+  EXPECT_EQ(host->AddBookingsToBatch(""), 0);
+  EXPECT_EQ(host->CreateDebtor(Debtor("Max Mustermann")), 10001);
+  EXPECT_EQ(host->CreateDebtor(Debtor("Erika Mustermann")), 10002);
+  const std::int32_t refused = host->CreateDebtor(Debtor(""));
+  EXPECT_LT(refused, 10001);
+  EXPECT_EQ(host->GetErrorText(static_cast<std::int16_t>(refused)),
+            "Die Bezeichnung des Debitors fehlt.");
+
+  const auto debtors = Quorva({"show", "debtors", books_}).out;
+  EXPECT_NE(debtors.find("10001\t1\tMax Mustermann\t\t\t\tMax Mustermann\t\tHauptstraße 1\t1067\t"
+                         "Dresden\t\t\t\t\tmax@example.org\t\t\t\t\t14\t7\t200\taus PayPal\t1\n"),
+            std::string::npos)
+      << debtors;
+}
+
+TEST_F(DbusHostTest, BatchWithABadThirdLineStoresNothingAndNamesLineThree) {
+  auto host = AttachNew();
+  const std::string bad = R"(05.03.2012;14.03.2012;"RE";174;"X";1,00;3400;1210;0;"";"";"USD")";
+  const std::int16_t number =
+      host->AddBookingsToBatch(kPurchase + "\n" + kPurchase + "\n" + bad + "\n" + kPurchase + "\n");
+  EXPECT_NE(number, 0);
+  const std::string text = host->GetErrorText(number);
+  EXPECT_NE(text.find("Buchungszeile 3"), std::string::npos) << text;
+  EXPECT_TRUE(StoredBatch().empty());
+}
+
+TEST_F(DbusHostTest, SaleIsStoredLineByLineAsItArrived) {
+  auto host = AttachNew();
+  EXPECT_EQ(host->AddBookingsToBatch(kSale[0] + "\n" + kSale[1] + "\n" + kSale[2] + "\n"), 0);
+  EXPECT_EQ(host->AddBookingsToBatch(kPurchase), 0);
+  std::vector<std::string> expected = kSale;
+  expected.push_back(kPurchase);
+  EXPECT_EQ(StoredBatch(), expected);
+}
+
+TEST_F(DbusHostTest, DocumentRangeCursorIsKeptPerCaller) {
+  auto first = AttachNew();
+  auto second = AttachNew();
+  EXPECT_EQ(first->GetDocumentRange(1), "RE");
+  EXPECT_EQ(first->GetDocumentRange(0), "PP");
+  EXPECT_EQ(second->GetDocumentRange(1), "RE");
+  EXPECT_EQ(first->GetDocumentRange(0), "BA");
+  EXPECT_EQ(second->GetDocumentRange(0), "PP");
+  EXPECT_EQ(first->GetDocumentRange(0), "");
+  EXPECT_EQ(second->GetDocumentRange(0), "BA");
+}
+
+TEST_F(DbusHostTest, HundredThousandLinesInOneCall) {
+  auto host = AttachNew();
+  EXPECT_EQ(host->AddBookingsToBatch(DemoBatchText(100000)), 0);
+  EXPECT_EQ(StoredBatch().size(), 100000u);
+}
+
+TEST_F(DbusHostTest, FailingBooksEndTheCallWithTheHostsMessage) {
+  auto host = AttachNew();
+  const auto dropped = RunProcess({"/usr/bin/sqlite3", books_, "DROP TABLE ranges"});
+  ASSERT_EQ(dropped.exitCode, 0) << dropped.err;
+  try {
+    host->GetDocumentRange(1);
+    FAIL() << "no HostError";
+  } catch (const HostError& error) {
+    EXPECT_NE(std::string(error.what())
+                  .find("Die Buchhaltungsdaten konnten nicht gelesen oder geschrieben werden"),
+              std::string::npos)
+        << error.what();
+  }
+  EXPECT_EQ(host->GetBookingYear(), 2012);  // the host itself is still there
+}
+
+TEST_F(DbusHostTest, StoppedHostIsAHostErrorAndIsNotStartedAgain) {
+  ASSERT_EQ(Quorva({"register", books_}).exitCode, 0);  // the bus could start it: it must not
+  bus_.ReloadConfig();
+  auto host = AttachNew();
+  bus_.StopHost();
+  EXPECT_THROW(host->GetBookingYear(), HostError);
+  EXPECT_THROW(host->AddBookingsToBatch(kPurchase), HostError);
+  EXPECT_FALSE(bus_.NameHasOwner("Quorva.Document"));
+}
+
+TEST_F(DbusHostTest, LostBusConnectionIsAHostErrorWithText) {
+  auto host = AttachNew();
+  bus_.StopDaemon();
+  try {
+    host->GetBookingYear();
+    FAIL() << "no HostError";
+  } catch (const HostError& error) {
+    EXPECT_STRNE(error.what(), "");
+  }
+}
+
+TEST_F(DbusHostTest, AttachingToANameWithoutAHostIsAHostError) {
+  EXPECT_THROW(DbusHost(Connect(), ":1.4711"), HostError);
+}

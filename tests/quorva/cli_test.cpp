@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "ServiceFile.h"
+#include "support/ChildProcess.h"
+#include "support/PrivateBus.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class QuorvaCli : public ::testing::Test {
+ protected:
+  ProcessResult Quorva(std::vector<std::string> args, std::vector<std::string> env = {}) {
+    args.insert(args.begin(), QuorvaExecutable());
+    env.push_back("XDG_DATA_HOME=" + folder_.Path() + "/data");
+    return RunProcess(args, env);
+  }
+  TempFolder folder_;
+  std::string books_ = folder_.Path() + "/books.db";
+};
+
+}  // namespace
+
+TEST_F(QuorvaCli, WrongCommandLinesExitWithTwoAndSayWhy) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const std::vector<Case> cases = {
+      {{}, "no command"},
+      {{"frobnicate"}, "unknown command: frobnicate"},
+      {{"init", books_}, "--year"},
+      {{"init", books_, "--year", "20x2"}, "not a year"},
+      {{"init", books_, "--year"}, "--year needs a year"},
+      {{"init", "--year", "2012"}, "path of the books"},
+      {{"init", books_, "--year", "2012", "--colour"}, "unexpected argument: --colour"},
+      {{"show", "journal", books_}, "not journal"},
+      {{"show", "batch"}, "show needs"},
+      {{"serve"}, "serve needs"},
+      {{"register"}, "register needs"},
+      {{"unregister", books_}, "takes no arguments"},
+  };
+  for (const auto& c : cases) {
+    const auto result = Quorva(c.args);
+    EXPECT_EQ(result.exitCode, 2) << c.says;
+    EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("Usage:"), std::string::npos);
+  }
+  EXPECT_FALSE(std::filesystem::exists(books_));
+}
+
+TEST_F(QuorvaCli, HelpListsEveryCommand) {
+  const auto result = Quorva({"--help"});
+  EXPECT_EQ(result.exitCode, 0);
+  for (const char* command :
+       {"init BOOKS --year YEAR [--demo]", "serve BOOKS", "show batch", "show accounts",
+        "show ranges", "show debtors", "register BOOKS", "unregister"})
+    EXPECT_NE(result.out.find(command), std::string::npos) << command;
+}
+
+TEST_F(QuorvaCli, InitAndShowTheDemoBooks) {
+  ASSERT_EQ(Quorva({"init", books_, "--year", "2012", "--demo"}).exitCode, 0);
+  const auto accounts = Quorva({"show", "accounts", books_});
+  EXPECT_EQ(accounts.exitCode, 0);
+  for (const char* line : {"1210\tPayPal\t123456\t0\t0\n", "1360\tGeldtransit\t0\t0\t0\n",
+                           "4970\tNebenkosten des Geldverkehrs\t0\t0\t0\n", "\t3\t0\n"})
+    EXPECT_NE(accounts.out.find(line), std::string::npos) << line;
+  EXPECT_EQ(Quorva({"show", "ranges", books_}).out, "RE\t170\nPP\t1\nBA\t1\n");
+  EXPECT_EQ(Quorva({"show", "batch", books_}).out, "");
+  EXPECT_EQ(Quorva({"show", "debtors", books_}).out, "");
+
+  const auto again = Quorva({"init", books_, "--year", "2013"});
+  EXPECT_EQ(again.exitCode, 1);
+  EXPECT_NE(again.err.find("exists already"), std::string::npos);
+
+  const auto missing = Quorva({"show", "batch", folder_.Path() + "/none.db"});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_NE(missing.err.find("cannot read the books"), std::string::npos);
+}
+
+TEST_F(QuorvaCli, RegisterWritesTheServiceFileAndUnregisterRemovesIt) {
+  ASSERT_EQ(Quorva({"init", books_, "--year", "2012"}).exitCode, 0);
+  const std::string file = folder_.Path() + "/data/dbus-1/services/Quorva.Document.service";
+  ASSERT_EQ(Quorva({"register", books_}).exitCode, 0);
+  EXPECT_EQ(ReadFile(file), "[D-BUS Service]\nName=Quorva.Document\nExec=" +
+                                std::string(QuorvaExecutable()) + " serve " + books_ + "\n");
+  EXPECT_EQ(Quorva({"unregister"}).exitCode, 0);
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_EQ(Quorva({"unregister"}).exitCode, 0);  // nothing to remove is no error
+
+  const auto notBooks = Quorva({"register", folder_.Path() + "/none.db"});
+  EXPECT_EQ(notBooks.exitCode, 1);
+  EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST(ServiceFile, ExecArgumentsAreQuotedForTheBusParser) {
+  EXPECT_EQ(service_file::QuoteArgument("/usr/bin/quorva"), "/usr/bin/quorva");
+  EXPECT_EQ(service_file::QuoteArgument("/home/a b/books.db"), "'/home/a b/books.db'");
+  EXPECT_EQ(service_file::QuoteArgument("/x/it's.db"), "'/x/it'\\''s.db'");
+}

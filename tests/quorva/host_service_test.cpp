@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "Books.h"
+#include "HostService.h"
+#include "support/TempFolder.h"
+
+namespace err = host_errors;
+
+namespace {
+
+const std::string kPurchase =
+    R"(05.03.2012;14.03.2012;"RE";172;"Bestellung 4711";1234,56;3400;1210;0;"";"";"EUR")";
+const std::string kSale =
+    "05.03.2012;14.03.2012;\"RE\";173;\"Verkauf 1\";1.199,56;1210;0;0;\"\";\"\";\"EUR\"\n"
+    ";;\"\";;\"Erlöse\";1.234,56;;8400;3;\"\";\"\";\"EUR\"\n"
+    ";;\"\";;\"Paypal Gebühren\";-35,00;;4970;0;\"\";\"\";\"EUR\"\n";
+
+Books::Debtor MakeDebtor(const std::string& designation) {
+  Books::Debtor d;
+  d.texts1 = {designation, "K-1", "Herr", "", "Max Muster", "", "Weg 1"};
+  d.postcode = 12345;
+  d.texts2 = {"Berlin", "DE", "", "", "", "max@example.org", "", "", "", ""};
+  d.termDays = 14;
+  d.discountDays = 7;
+  d.discountHundredths = 200;
+  d.notes = "Notiz";
+  return d;
+}
+
+class HostServiceTest : public ::testing::Test {
+ protected:
+  HostServiceTest() {
+    Books::Create(path_, 2012, true);
+    books_.emplace(path_);
+    service_.emplace(*books_);
+  }
+  TempFolder folder_;
+  std::string path_ = folder_.Path() + "/books.db";
+  std::optional<Books> books_;
+  std::optional<HostService> service_;
+};
+
+}  // namespace
+
+TEST_F(HostServiceTest, DemoBooksAnswer) {
+  EXPECT_EQ(service_->GetBookingYear(), 2012);
+  EXPECT_EQ(service_->GetDocumentNumber("RE"), 170);
+  EXPECT_EQ(service_->GetDocumentNumber("XX"), 0);
+  EXPECT_TRUE(service_->IncrementDocumentNumber("RE"));
+  EXPECT_EQ(service_->GetDocumentNumber("RE"), 171);
+  EXPECT_FALSE(service_->IncrementDocumentNumber("XX"));
+  EXPECT_EQ(service_->AccountExists(1210), 1);
+  EXPECT_EQ(service_->AccountExists(1211), 0);
+
+  std::int16_t output = -1;
+  EXPECT_EQ(service_->GetAccountBalance(1210, output), 123456);
+  EXPECT_EQ(output, 0);
+  EXPECT_EQ(service_->GetAccountBalance(1211, output), 0);
+  EXPECT_NE(output, 0);
+
+  Books::Account info;
+  EXPECT_EQ(service_->GetAccountInfo(8400, info), 0);
+  EXPECT_EQ(info.taxKey, 3);
+  EXPECT_EQ(info.ignoreTaxKey, 0);
+  EXPECT_EQ(service_->GetAccountInfo(3400, info), 0);
+  EXPECT_NE(info.taxKey, 0);  // an input-tax key
+  for (std::int32_t account : {1000, 1200, 1210, 1360, 4970, 4980}) {
+    EXPECT_EQ(service_->GetAccountInfo(account, info), 0) << account;
+    if (account == 1210 || account == 1360 || account == 4970) {
+      EXPECT_EQ(info.taxKey, 0) << account;
+    }
+  }
+  EXPECT_EQ(service_->GetAccountInfo(1211, info), err::kNoAccount);
+}
+
+TEST_F(HostServiceTest, DocumentRangeCursorIsKeptPerCaller) {
+  EXPECT_EQ(service_->GetDocumentRange(":1.1", 1), "RE");
+  EXPECT_EQ(service_->GetDocumentRange(":1.2", 1), "RE");
+  EXPECT_EQ(service_->GetDocumentRange(":1.1", 0), "PP");
+  EXPECT_EQ(service_->GetDocumentRange(":1.1", 0), "BA");
+  EXPECT_EQ(service_->GetDocumentRange(":1.2", 0), "PP");
+  EXPECT_EQ(service_->GetDocumentRange(":1.1", 0), "");
+  EXPECT_EQ(service_->GetDocumentRange(":1.1", 0), "");
+  EXPECT_EQ(service_->GetDocumentRange(":1.1", 1), "RE");  // starts over
+  service_->Forget(":1.2");
+  EXPECT_EQ(service_->GetDocumentRange(":1.2", 0), "RE");  // a new caller starts at the front
+}
+
+TEST_F(HostServiceTest, BatchWithABadThirdLineStoresNothing) {
+  const std::string bad = R"(05.03.2012;14.03.2012;"RE";174;"X";1,00;3400;4711;0;"";"";"EUR")";
+  const std::int16_t number =
+      service_->AddBookingsToBatch(":1.1", kPurchase + "\n" + kPurchase + "\n" + bad + "\n");
+  EXPECT_EQ(number, err::kUnknownAccount);
+  EXPECT_TRUE(books_->BatchTexts().empty());
+  EXPECT_EQ(service_->GetErrorText(":1.1", number),
+            "Fehler in Buchungszeile 3: Das Konto in Feld 8 existiert nicht.");
+  // Another caller asking for the same number gets the text without a line.
+  EXPECT_EQ(service_->GetErrorText(":1.9", number),
+            "Fehler in einer Buchungszeile: Das Konto in einem Feld existiert nicht.");
+}
+
+TEST_F(HostServiceTest, AcceptedBatchesAreStoredInOrderAsTheyArrived) {
+  EXPECT_EQ(service_->AddBookingsToBatch(":1.1", ""), 0);
+  EXPECT_EQ(books_->BatchCalls(), 0u);
+  EXPECT_EQ(service_->AddBookingsToBatch(":1.1", kPurchase + "\n"), 0);
+  EXPECT_EQ(service_->AddBookingsToBatch(":1.1", kSale), 0);
+  const std::vector<std::string> expected = {
+      kPurchase,
+      "05.03.2012;14.03.2012;\"RE\";173;\"Verkauf 1\";1.199,56;1210;0;0;\"\";\"\";\"EUR\"",
+      ";;\"\";;\"Erlöse\";1.234,56;;8400;3;\"\";\"\";\"EUR\"",
+      ";;\"\";;\"Paypal Gebühren\";-35,00;;4970;0;\"\";\"\";\"EUR\""};
+  EXPECT_EQ(books_->BatchTexts(), expected);
+  EXPECT_EQ(books_->BatchCalls(), 2u);
+
+  // The parsed fields are stored beside the text, with the call each line came in.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* s = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db,
+                               "SELECT call, line, split, amount_cents, COALESCE(debit, -1), "
+                               "credit, tax_key FROM batch ORDER BY id",
+                               -1, &s, nullptr),
+            SQLITE_OK);
+  std::vector<std::vector<std::int64_t>> rows;
+  while (sqlite3_step(s) == SQLITE_ROW) {
+    std::vector<std::int64_t> row;
+    for (int c = 0; c < 7; ++c) row.push_back(sqlite3_column_int64(s, c));
+    rows.push_back(row);
+  }
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+  const std::vector<std::vector<std::int64_t>> expectedRows = {{1, 1, 0, 123456, 3400, 1210, 0},
+                                                               {2, 1, 0, 119956, 1210, 0, 0},
+                                                               {2, 2, 1, 123456, -1, 8400, 3},
+                                                               {2, 3, 1, -3500, -1, 4970, 0}};
+  EXPECT_EQ(rows, expectedRows);
+}
+
+TEST_F(HostServiceTest, CreateDebtorGivesTheNextFreeNumberFrom10001) {
+  EXPECT_EQ(service_->CreateDebtor(":1.1", MakeDebtor("Max Muster")), 10001);
+  EXPECT_EQ(service_->CreateDebtor(":1.1", MakeDebtor("Erika Muster")), 10002);
+  EXPECT_EQ(service_->AccountExists(10002), 1);
+  const auto debtors = books_->Debtors();
+  ASSERT_EQ(debtors.size(), 2u);
+  EXPECT_EQ(debtors[1].number, 10002);
+  EXPECT_EQ(debtors[1].debtor.texts1.at(0), "Erika Muster");
+  EXPECT_EQ(debtors[1].debtor.texts2.at(5), "max@example.org");
+  EXPECT_EQ(debtors[1].debtor.postcode, 12345);
+  EXPECT_EQ(debtors[1].debtor.discountHundredths, 200);
+  EXPECT_EQ(debtors[1].debtor.notes, "Notiz");
+
+  const std::int32_t refused = service_->CreateDebtor(":1.1", MakeDebtor(""));
+  EXPECT_LT(refused, 10001);
+  EXPECT_GT(refused, 0);
+  EXPECT_EQ(service_->GetErrorText(":1.1", static_cast<std::int16_t>(refused)),
+            "Die Bezeichnung des Debitors fehlt.");
+  EXPECT_EQ(books_->Debtors().size(), 2u);
+}
+
+TEST_F(HostServiceTest, CreateDebtorFillsAGapAboveExistingAccounts) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "INSERT INTO accounts (number, name) VALUES (10001, 'a'), (10002, 'b'), "
+                         "(10004, 'd')",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  EXPECT_EQ(service_->CreateDebtor(":1.1", MakeDebtor("C")), 10003);
+  EXPECT_EQ(service_->CreateDebtor(":1.1", MakeDebtor("E")), 10005);
+}
+
+TEST_F(HostServiceTest, TextsReachSqlOnlyAsValues) {
+  const std::string hostile = "RE'; DROP TABLE ranges; --";
+  EXPECT_EQ(service_->GetDocumentNumber(hostile), 0);
+  EXPECT_FALSE(service_->IncrementDocumentNumber(hostile));
+  EXPECT_EQ(service_->CreateDebtor(":1.1", MakeDebtor(hostile)), 10001);
+  EXPECT_EQ(books_->Debtors().at(0).debtor.texts1.at(0), hostile);
+  EXPECT_EQ(service_->GetDocumentNumber("RE"), 170);
+}
+
+TEST_F(HostServiceTest, BooksAreInWalModeAndRefuseToBeCreatedTwice) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* s = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &s, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "wal");
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+  EXPECT_THROW(Books::Create(path_, 2013, false), SqliteError);
+  EXPECT_THROW(Books(folder_.Path() + "/missing.db"), SqliteError);
+}
