@@ -23,7 +23,20 @@ function(brisolux_add_test_dir name)
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES TIMEOUT 300 ENVIRONMENT "${env}" LABELS "${name};${ARG_LABELS}")
+    PROPERTIES TIMEOUT 300)
+  # gtest_discover_tests flattens list-valued PROPERTIES (every environment entry and label would
+  # become an argument of its own), so the two lists are set on the discovered tests afterwards,
+  # from a file that CTest includes after the discovery file.
+  set(labels ${name} ${ARG_LABELS})
+  string(JOIN ";" labels_text ${labels})
+  set(properties_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_properties.cmake")
+  file(WRITE "${properties_file}"
+    "if(${target}_TESTS)\n"
+    "  set_tests_properties(\${${target}_TESTS} PROPERTIES\n"
+    "    ENVIRONMENT \"${env}\"\n"
+    "    LABELS \"${labels_text}\")\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${properties_file}")
 endfunction()
 
 # brisolux_add_benchmark(name sources... LIBS libs...)

@@ -9,21 +9,21 @@
 #include <string_view>
 
 // A fresh folder under the system's temporary folder, removed with everything in it at the end.
-class TempFolder {
+class ScratchFolder {
  public:
-  TempFolder() {
+  ScratchFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "brisolux-XXXXXX").string();
     if (!::mkdtemp(pattern.data()))
       throw std::filesystem::filesystem_error("mkdtemp",
                                               std::error_code(errno, std::generic_category()));
     path_ = pattern;
   }
-  ~TempFolder() {
+  ~ScratchFolder() {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
   }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
 
   const std::filesystem::path& Path() const { return path_; }
   std::filesystem::path operator/(std::string_view name) const { return path_ / name; }

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "TempFolder.h"
+#include "ScratchFolder.h"
 #include "config/DataFolder.h"
 
 namespace fs = std::filesystem;
@@ -50,7 +50,7 @@ TEST(AppDataFolderTest, XdgConfigHomeFirstThenHomeConfig) {
 }
 
 TEST(CreateDataFolderTest, FirstStartCreatesAllLevels) {
-  TempFolder folder;
+  ScratchFolder folder;
   fs::path appData = folder / "config";  // created too, as the platform's folder would be
   fs::path expected = appData / "Velmora" / "module" / "Brisolux";
   EXPECT_EQ(CreateDataFolder(appData), expected);
@@ -61,7 +61,7 @@ TEST(CreateDataFolderTest, FirstStartCreatesAllLevels) {
 }
 
 TEST(CreateDataFolderTest, EmptyAppDataGivesEmptyAndCreatesNothing) {
-  TempFolder folder;
+  ScratchFolder folder;
   fs::path before = fs::current_path();
   fs::current_path(folder.Path());
   EXPECT_EQ(CreateDataFolder(fs::path()), fs::path());
@@ -85,7 +85,7 @@ void PrintTo(const BlockedCase& c, std::ostream* os) {
 class BlockedLevelTest : public ::testing::TestWithParam<BlockedCase> {};
 
 TEST_P(BlockedLevelTest, EndsTheWalkAtTheFailingLevel) {
-  TempFolder folder;
+  ScratchFolder folder;
   fs::path appData = folder / "config";
   fs::create_directories((appData / GetParam().file).parent_path());
   WriteBytes(appData / GetParam().file, "kein Ordner");
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, BlockedLevelTest,
                                                        "Velmora/module/Brisolux"}));
 
 TEST(CreateDataFolderTest, AppDataThatIsAFileStopsAtTheFirstLevel) {
-  TempFolder folder;
+  ScratchFolder folder;
   fs::path appData = folder / "config";
   WriteBytes(appData, "kein Ordner");
   EXPECT_EQ(CreateDataFolder(appData), appData / "Velmora");

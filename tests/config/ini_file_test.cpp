@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "TempFolder.h"
+#include "ScratchFolder.h"
 #include "config/IniFile.h"
 
 namespace fs = std::filesystem;
@@ -38,6 +38,10 @@ struct GetCase {
   const char* key;
   const char* expected;  // nullptr: missing
 };
+
+void PrintTo(const GetCase& c, std::ostream* os) {
+  *os << c.section << " / " << c.key;
+}
 
 class IniGetTest : public ::testing::TestWithParam<GetCase> {};
 
@@ -193,7 +197,7 @@ TEST(IniFileTest, ReadsWindows1252AndUtf8UmlautNames) {
                        "Gebührenkonto"),
             "4980");
 
-  TempFolder folder;
+  ScratchFolder folder;
   fs::path utf8 = folder / "utf8.ini";
   WriteBytes(utf8, "[Größe]\nStraße und Hausnummer=Adresse\nGebühr=Gebühr €\n");
   EXPECT_EQ(ReadIniString(utf8, "GRößE", "straße und hausnummer", "", 999), "Adresse");
@@ -202,7 +206,7 @@ TEST(IniFileTest, ReadsWindows1252AndUtf8UmlautNames) {
 }
 
 TEST(IniFileTest, WritingAWindows1252FileStoresItAsUtf8) {
-  TempFolder folder;
+  ScratchFolder folder;
   fs::path path = folder / "settings.ini";
   fs::copy_file(fs::path(BRISOLUX_TEST_DATA) / "settings-cp1252.ini", path);
   const std::string user =
@@ -216,7 +220,7 @@ TEST(IniFileTest, WritingAWindows1252FileStoresItAsUtf8) {
 }
 
 TEST(IniFileTest, FirstWriteCreatesTheFile) {
-  TempFolder folder;
+  ScratchFolder folder;
   fs::path path = folder / "neu.ini";
   EXPECT_EQ(ReadIniString(path, "S", "k", "vorgabe", 999), "vorgabe");
   ASSERT_TRUE(WriteIniString(path, "S", "k", "v"));
@@ -225,14 +229,14 @@ TEST(IniFileTest, FirstWriteCreatesTheFile) {
 }
 
 TEST(IniFileTest, WriteIntoAMissingFolderFails) {
-  TempFolder folder;
+  ScratchFolder folder;
   fs::path path = folder / "fehlt" / "neu.ini";
   EXPECT_FALSE(WriteIniString(path, "S", "k", "v"));
   EXPECT_FALSE(fs::exists(path));
 }
 
 TEST(IniFileTest, RefusedValueLeavesTheFileAndTheOldValue) {
-  TempFolder folder;
+  ScratchFolder folder;
   fs::path path = folder / "a.ini";
   WriteBytes(path, "[S]\nk=alt\n");
   EXPECT_FALSE(WriteIniString(path, "S", "k", "neu\nx=1"));
@@ -243,7 +247,7 @@ TEST(IniFileTest, RefusedValueLeavesTheFileAndTheOldValue) {
 }
 
 TEST(IniFileTest, ReplacesAtomicallyAndKeepsPermissions) {
-  TempFolder folder;
+  ScratchFolder folder;
   fs::path path = folder / "a.ini";
   WriteBytes(path, "[S]\nk=alt\n");
   ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
@@ -260,7 +264,7 @@ TEST(IniFileTest, ReplacesAtomicallyAndKeepsPermissions) {
 }
 
 TEST(IniFileTest, FollowsASymbolicLink) {
-  TempFolder folder;
+  ScratchFolder folder;
   fs::path real = folder / "real.ini";
   fs::path link = folder / "link.ini";
   WriteBytes(real, "[S]\nk=alt\n");
@@ -271,7 +275,7 @@ TEST(IniFileTest, FollowsASymbolicLink) {
 }
 
 TEST(IniFileTest, SomethingUnreadableAtThePathIsNotReplaced) {
-  TempFolder folder;
+  ScratchFolder folder;
   fs::path path = folder / "a.ini";
   fs::create_directory(path);
   EXPECT_EQ(ReadIniString(path, "S", "k", "vorgabe", 999), "vorgabe");
@@ -280,7 +284,7 @@ TEST(IniFileTest, SomethingUnreadableAtThePathIsNotReplaced) {
 }
 
 TEST(IniFileTest, UnchangedWriteLeavesTheFileUntouched) {
-  TempFolder folder;
+  ScratchFolder folder;
   fs::path path = folder / "a.ini";
   WriteBytes(path, "[S]\nk=v\n");
   struct stat before {};

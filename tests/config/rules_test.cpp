@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
+#include "ScratchFolder.h"
 #include "config/Rules.h"
 #include "kit/ScriptedScreen.h"
 
@@ -19,7 +19,7 @@ const std::string kRepairQuestion =
 
 class RulesTest : public ::testing::Test {
  protected:
-  TempFolder folder_;
+  ScratchFolder folder_;
   fs::path path_ = folder_ / "rules.ini";
   RulesFile rules_{path_};
   ScriptedScreen screen_;

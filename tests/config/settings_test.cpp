@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "TempFolder.h"
+#include "ScratchFolder.h"
 #include "config/Settings.h"
 #include "kit/ScriptedScreen.h"
 
@@ -41,7 +41,7 @@ const std::string kDefaultFile =
 
 class SettingsTest : public ::testing::Test {
  protected:
-  TempFolder folder_;
+  ScratchFolder folder_;
   fs::path path_ = folder_ / "settings.ini";
   SettingsFile settings_{path_};
   ScriptedScreen screen_;

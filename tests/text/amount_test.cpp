@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <iomanip>
 #include <limits>
 #include <string>
 
@@ -10,10 +11,29 @@
 
 namespace {
 
+// Control characters shown escaped, so that each case has a one-line name.
+void PrintEscaped(const char* text, std::ostream* os) {
+  static const char kHex[] = "0123456789ABCDEF";
+  *os << '"';
+  for (const char* c = text; *c; ++c) {
+    auto byte = static_cast<unsigned char>(*c);
+    if (byte < 0x20) {
+      *os << "\\x" << kHex[byte >> 4] << kHex[byte & 15];
+    } else {
+      *os << *c;
+    }
+  }
+  *os << '"';
+}
+
 struct SetValueCase {
   double value;
   const char* text;
 };
+
+void PrintTo(const SetValueCase& c, std::ostream* os) {
+  *os << std::setprecision(12) << c.value << " gives " << c.text;
+}
 
 class SetValueTest : public ::testing::TestWithParam<SetValueCase> {};
 
@@ -48,6 +68,10 @@ struct ToDoubleCase {
   const char* text;
   double value;
 };
+
+void PrintTo(const ToDoubleCase& c, std::ostream* os) {
+  PrintEscaped(c.text, os);
+}
 
 class ToDoubleTest : public ::testing::TestWithParam<ToDoubleCase> {};
 
