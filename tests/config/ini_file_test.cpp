@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include "ScratchFolder.h"
@@ -76,6 +77,57 @@ INSTANTIATE_TEST_SUITE_P(
                       GetCase{"Erste", "Late", nullptr},    // a repeated section is not read
                       GetCase{"Zweite", "Name", "andere"},  // header blanks trimmed
                       GetCase{"Dritte", "Name", nullptr}, GetCase{"Erste", "Fehlt", nullptr}));
+
+// Random small files from the characters that matter to the format.
+std::string RandomIniText(std::mt19937& random) {
+  static const std::vector<std::string> kPieces = {"[",  "]", "=",  ";", "S",  "s",  "T",
+                                                   "a",  "A", "b",  " ", "\t", "\n", "\r\n",
+                                                   "\r", "'", "\"", "ä", "1"};
+  std::uniform_int_distribution<std::size_t> length(0, 60);
+  std::uniform_int_distribution<std::size_t> piece(0, kPieces.size() - 1);
+  std::string text;
+  for (std::size_t n = length(random); n > 0; --n) text += kPieces[piece(random)];
+  return text;
+}
+
+TEST(IniFileTest, ParseAndToTextGiveBackTheSameBytes) {
+  for (std::string text :
+       {"", "\n", "a", "[S]\r\na=1", "\xEF\xBB\xBF[S]\na=1\n", "a\r\nb\nc\r", "\n\n[S]\n\n"}) {
+    EXPECT_EQ(IniFile::Parse(text).ToText(), text);
+  }
+  std::mt19937 random(2012);
+  for (int round = 0; round < 2000; ++round) {
+    std::string text = RandomIniText(random);
+    ASSERT_EQ(IniFile::Parse(text).ToText(), text);
+  }
+}
+
+// Whatever the file looks like, a write changes the one value and no other.
+TEST(IniFileTest, SetChangesOnlyItsOwnKey) {
+  const std::vector<std::string> sections = {"S", "T", "U"};
+  const std::vector<std::string> keys = {"a", "b", "c"};
+  std::mt19937 random(1361);
+  std::uniform_int_distribution<std::size_t> pick(0, 2);
+  for (int round = 0; round < 2000; ++round) {
+    std::string text = RandomIniText(random);
+    IniFile file = IniFile::Parse(text);
+    const std::string& section = sections[pick(random)];
+    const std::string& key = keys[pick(random)];
+    const std::string value = "neu" + std::to_string(round);
+    ASSERT_TRUE(file.Set(section, key, value));
+    IniFile before = IniFile::Parse(text);
+    IniFile after = IniFile::Parse(file.ToText());
+    for (const std::string& s : sections) {
+      for (const std::string& k : keys) {
+        if (s == section && k == key) {
+          ASSERT_EQ(after.Get(s, k), value) << text;
+        } else {
+          ASSERT_EQ(after.Get(s, k), before.Get(s, k)) << text << "\n" << s << "/" << k;
+        }
+      }
+    }
+  }
+}
 
 TEST(IniFileTest, FallbackAndCutCountCodePoints) {
   std::string value = std::string(1000, 'a') + "ü";
