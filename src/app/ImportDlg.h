@@ -97,6 +97,7 @@ class CImportDlg {
   int LookupRule(int row, const ImportContext& context) const;
 
  private:
+  bool CheckRow(int row, const ImportContext& context, int& ruleNumber);
   void RefreshRowDisplay(int row, const ImportContext& context);
   void RefreshAllRows(const ImportContext& context);
   void ShowBalanceAfterImport(const ImportContext& context);

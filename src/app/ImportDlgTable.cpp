@@ -37,7 +37,9 @@ constexpr std::array<ColumnSetup, col::kCount> kColumns = {{
 }};
 
 std::string OkMark(int ruleNumber) {
-  return ruleNumber == 0 ? ">" : ">" + TwoDigits(ruleNumber);
+  std::string mark = ">";
+  if (ruleNumber != 0) mark += TwoDigits(ruleNumber);
+  return mark;
 }
 
 }  // namespace
@@ -164,8 +166,13 @@ bool CImportDlg::CheckRow(int row) {
 }
 
 bool CImportDlg::CheckRow(int row, const ImportContext& context) {
-  std::string caseKind = context.DetectCase(row);
-  int ruleNumber = LookupRule(row, context);
+  int ruleNumber = 0;
+  return CheckRow(row, context, ruleNumber);
+}
+
+bool CImportDlg::CheckRow(int row, const ImportContext& context, int& ruleNumber) {
+  const char* caseKind = context.DetectCase(row);
+  ruleNumber = LookupRule(row, context);
   return CheckImportRow(importTable_, row, caseKind, ruleNumber,
                         context.Rules().RuleLine(ruleNumber));
 }
@@ -177,9 +184,10 @@ void CImportDlg::RefreshRowDisplay(int row) {
 void CImportDlg::RefreshRowDisplay(int row, const ImportContext& context) {
   if (row < 0 || row >= importTable_.GetItemCount()) return;
   if (IsRowActive(row)) {
-    if (CheckRow(row, context)) {
-      importTable_.SetItemText(row, col::kOk, OkMark(LookupRule(row, context)), kMarkText,
-                               kOkBackground);
+    // The check leaves the case and text cells alone, so its rule number is the lookup's now.
+    int ruleNumber = 0;
+    if (CheckRow(row, context, ruleNumber)) {
+      importTable_.SetItemText(row, col::kOk, OkMark(ruleNumber), kMarkText, kOkBackground);
     } else {
       importTable_.SetItemText(row, col::kOk, "?", kMarkText, kErrorBackground);
     }

@@ -38,12 +38,20 @@ std::string ImportContext::BookingText(int dataRow) const {
   return text;
 }
 
-std::string ImportContext::DetectCase(int dataRow) const {
-  return DetectCase(dataRow, Amounts(dataRow));
+const char* ImportContext::DetectCase(int dataRow) const {
+  bool cached = dataRow >= 0 && static_cast<std::size_t>(dataRow) < cases_.size() &&
+                cases_[static_cast<std::size_t>(dataRow)] != nullptr;
+  return cached ? cases_[static_cast<std::size_t>(dataRow)] : DetectCase(dataRow, Amounts(dataRow));
 }
 
 const char* ImportContext::DetectCase(int dataRow, const RowAmounts& amounts) const {
-  return detector_.Detect(dataRow, amounts);
+  const char* caseKind = detector_.Detect(dataRow, amounts);
+  std::size_t dataRows = statement_.size() > 1 ? statement_.size() - 1 : 0;
+  if (dataRow >= 0 && static_cast<std::size_t>(dataRow) < dataRows) {
+    if (cases_.empty()) cases_.resize(dataRows, nullptr);
+    cases_[static_cast<std::size_t>(dataRow)] = caseKind;
+  }
+  return caseKind;
 }
 
 namespace {

@@ -32,7 +32,7 @@ class ImportContext {
   const std::string& DateText(int dataRow) const;
   RowAmounts Amounts(int dataRow) const;
   std::string BookingText(int dataRow) const;
-  std::string DetectCase(int dataRow) const;
+  const char* DetectCase(int dataRow) const;
   const char* DetectCase(int dataRow, const RowAmounts& amounts) const;
 
   // The default accounts of a row of caseKind; bookingText is the text in the row's text cell.
@@ -50,4 +50,7 @@ class ImportContext {
   CaseDetector detector_;
   SupplementRules rules_;
   AccountFieldTexts accounts_;
+  // The case of each data row once detected: an action checks a row more than once, and the
+  // statement and the settings cannot change while the context lives.
+  mutable std::vector<const char*> cases_;
 };

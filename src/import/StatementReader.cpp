@@ -45,14 +45,17 @@ StatementReadResult ReadStatementTable(const std::filesystem::path& path, Statem
   if (!std::filesystem::is_regular_file(path, error)) return StatementReadResult::CannotOpen;
   std::string bytes;
   if (!ReadAllBytes(path, bytes)) return StatementReadResult::CannotOpen;
-  SplitStatementText(DecodeStatementBytes(bytes), table);
+  SplitStatementBytes(bytes, table);
   return StatementReadResult::Read;
 }
 
-std::string DecodeStatementBytes(std::string_view bytes) {
+void SplitStatementBytes(std::string_view bytes, StatementTable& table) {
   bytes = bytes.substr(0, bytes.find(kEndOfFile));
-  if (bytes.starts_with(kUtf8Bom)) return std::string(bytes.substr(kUtf8Bom.size()));
-  return Cp1252ToUtf8(bytes);
+  if (bytes.starts_with(kUtf8Bom)) {
+    SplitStatementText(bytes.substr(kUtf8Bom.size()), table);  // UTF-8 already: no copy
+  } else {
+    SplitStatementText(Cp1252ToUtf8(bytes), table);
+  }
 }
 
 void SplitStatementText(std::string_view text, StatementTable& table) {
@@ -63,7 +66,10 @@ void SplitStatementText(std::string_view text, StatementTable& table) {
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(start, end - start);
     if (end < text.size() && line.ends_with('\r')) line.remove_suffix(1);
+    // Rows mostly have as many fields as the header: one allocation of the right size.
+    std::size_t expectedFields = table.empty() ? 0 : table.front().size();
     CMyStringArray& row = table.emplace_back();
+    row.reserve(expectedFields);
     SplitFields(line, row, ',');
     for (std::string& field : row) TrimInPlace(field);
     start = end + 1;

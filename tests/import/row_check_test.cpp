@@ -15,6 +15,7 @@ struct CheckCase {
   Cells cells;
   bool passes;
   std::string okTip;
+  friend void PrintTo(const CheckCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class RowCheckTest : public ImportFixture {

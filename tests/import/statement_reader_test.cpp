@@ -16,7 +16,7 @@ Rows RowsOf(const StatementTable& table) {
 
 Rows Parse(std::string_view bytes) {
   StatementTable table;
-  SplitStatementText(DecodeStatementBytes(bytes), table);
+  SplitStatementBytes(bytes, table);
   return RowsOf(table);
 }
 
@@ -24,6 +24,7 @@ struct ParseCase {
   const char* name;
   std::string bytes;
   Rows rows;
+  friend void PrintTo(const ParseCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class StatementParse : public ::testing::TestWithParam<ParseCase> {};

@@ -1,0 +1,150 @@
+// Loading a statement: ReadStatementFile + FillImportTable (with its balance display), beside a
+// plain read-and-split of the same file as the floor. Run from the release build:
+//   build/release/bench/import_bench
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/ImportDlg.h"
+#include "import/StatementReader.h"
+#include "kit/ScriptedScreen.h"
+#include "support/FakeHost.h"
+#include "support/StatementGenerator.h"
+
+namespace {
+
+std::filesystem::path BenchFolder() {
+  static const std::filesystem::path folder = [] {
+    std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                 ("brisolux-import-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(path);
+    return path;
+  }();
+  return folder;
+}
+
+// One generated statement per size, written once.
+const std::filesystem::path& StatementFile(int rows) {
+  static std::map<int, std::filesystem::path> files;
+  auto found = files.find(rows);
+  if (found != files.end()) return found->second;
+  std::filesystem::path path = BenchFolder() / ("statement-" + std::to_string(rows) + ".csv");
+  StatementOptions options;
+  options.rows = rows;
+  if (!WriteStatement(path, options)) std::abort();
+  return files.emplace(rows, path).first->second;
+}
+
+double HeapMegabytes() {
+  return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
+}
+
+double MaxRssMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// The floor: the file's bytes, cut into lines and fields, nothing else.
+void ReadAndSplit(const std::filesystem::path& path, StatementTable& table) {
+  table.clear();
+  std::string bytes;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) std::abort();
+  char buffer[1 << 16];
+  std::size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
+  std::fclose(file);
+  std::string_view text = bytes;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::size_t expectedFields = table.empty() ? 0 : table.front().size();
+    CMyStringArray& row = table.emplace_back();
+    row.reserve(expectedFields);
+    SplitFields(text.substr(start, end - start), row, ',');
+    start = end + 1;
+  }
+}
+
+void BM_PlainReadAndSplit(benchmark::State& state) {
+  const std::filesystem::path& path = StatementFile(static_cast<int>(state.range(0)));
+  StatementTable table;
+  ReadAndSplit(path, table);  // warm-up: the heap's first growth is not the road's cost
+  for (auto _ : state) {
+    ReadAndSplit(path, table);
+    benchmark::DoNotOptimize(table.data());
+  }
+  state.counters["rows"] = static_cast<double>(table.size() - 1);
+}
+
+// The module's reader alone: decoding, trimming, the statement table.
+void BM_ReadStatementFile(benchmark::State& state) {
+  const std::filesystem::path& path = StatementFile(static_cast<int>(state.range(0)));
+  StatementTable table;
+  ReadStatementTable(path, table);  // warm-up
+  for (auto _ : state) {
+    ReadStatementTable(path, table);
+    benchmark::DoNotOptimize(table.data());
+  }
+}
+
+void BM_ReadStatementAndFill(benchmark::State& state) {
+  int rows = static_cast<int>(state.range(0));
+  const std::filesystem::path& path = StatementFile(rows);
+  std::filesystem::path dataFolder = BenchFolder() / ("data-" + std::to_string(rows));
+  std::filesystem::create_directories(dataFolder);
+  ScriptedScreen screen;
+  MemoryFields fields;
+  FakeHost host;
+  FakeHostLocator locator;
+  locator.host = &host;
+  double heapBefore = HeapMegabytes();
+  auto dlg = std::make_unique<CImportDlg>(screen, fields, dataFolder);
+  if (dlg->OnInitDialog(locator) != CImportDlg::InitResult::Attached) std::abort();
+  screen.fileChoices.push_back(path.string());
+  dlg->OnChooseStatementFile();  // warm-up
+  for (auto _ : state) {
+    screen.fileChoices.push_back(path.string());
+    dlg->OnChooseStatementFile();
+  }
+  bool filled = dlg->ImportTable().GetItemCount() == rows && !fields.balanceAfter.empty();
+  if (!filled || !screen.messages.empty()) std::abort();
+  state.counters["rows"] = rows;
+  // What the loaded window holds: the statement and the import table.
+  double heapLoaded = HeapMegabytes();
+  StatementTable statementAlone;
+  double heapBeforeStatement = HeapMegabytes();
+  ReadStatementTable(path, statementAlone);
+  double statementMb = HeapMegabytes() - heapBeforeStatement;
+  state.counters["statement_MB"] = statementMb;
+  state.counters["import_table_MB"] = heapLoaded - heapBefore - statementMb;
+  state.counters["max_rss_MB"] = MaxRssMegabytes();
+}
+
+BENCHMARK(BM_PlainReadAndSplit)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadStatementFile)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadStatementAndFill)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::error_code ignored;
+  std::filesystem::remove_all(BenchFolder(), ignored);
+  return 0;
+}
