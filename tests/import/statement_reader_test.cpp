@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "ImportFixture.h"
 #include "import/StatementReader.h"
@@ -196,6 +197,34 @@ TEST_F(ReadStatementFileTest, ByteOrderMarkAndEightBitFilesGiveTheSameTable) {
     }
   }
   EXPECT_GT(sales, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The benchmarks lean on the generator's mix: every case, and the columns the settings name.
+TEST_F(ReadStatementFileTest, GeneratedStatementHasEveryCase) {
+  StatementOptions options;
+  options.rows = 500;
+  options.year = 2013;
+  Load(GenerateStatement(options));
+  std::map<std::string, int> cases;
+  for (int row = 0; row < Table().GetItemCount(); ++row) {
+    ++cases[Text(row, col::kCase)];
+    EXPECT_TRUE(Text(row, col::kDate).ends_with(".2013")) << Text(row, col::kDate);
+  }
+  for (const char* kind : {"Umbuchung (ein)", "Umbuchung (aus)", "Kauf", "Verkauf", "ignorieren"}) {
+    EXPECT_GT(cases[kind], 10) << kind;
+  }
+  EXPECT_EQ(cases.size(), 5u);
+  // Every booked row passes the default check: the generator writes sound rows.
+  for (int row = 0; row < Table().GetItemCount(); ++row) {
+    if (dlg->IsRowActive(row)) {
+      EXPECT_NE(Text(row, col::kOk), "?") << row;
+    }
+  }
+  EXPECT_EQ(GenerateStatement(options), GenerateStatement(options));
 }
 
 }  // namespace

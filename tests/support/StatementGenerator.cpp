@@ -59,10 +59,10 @@ constexpr std::array<std::string_view, 5> kCities = {"München", "Köln", "Düss
 class Dice {
  public:
   explicit Dice(std::uint32_t seed) : engine_(seed) {}
-  std::uint32_t Below(std::uint32_t limit) { return engine_() % limit; }
+  std::int64_t Below(std::uint32_t limit) { return engine_() % limit; }
   template <typename List>
   std::string_view Pick(const List& list) {
-    return list[Below(static_cast<std::uint32_t>(list.size()))];
+    return list[static_cast<std::size_t>(Below(static_cast<std::uint32_t>(list.size())))];
   }
 
  private:
@@ -93,7 +93,9 @@ std::string Date(int dayOfYear, int year) {
 std::string TransactionCode(Dice& dice) {
   static constexpr std::string_view kChars = "0123456789ABCDEFGHJKLMNPRSTUVWXY";
   std::string code;
-  for (int i = 0; i < 17; ++i) code += kChars[dice.Below(kChars.size())];
+  for (int i = 0; i < 17; ++i) {
+    code += kChars[static_cast<std::size_t>(dice.Below(kChars.size()))];
+  }
   return code;
 }
 
@@ -106,7 +108,7 @@ struct Row {
 // The five cases the default criteria tell apart, in a realistic mix.
 Row MakeRow(Dice& dice) {
   Row row;
-  std::uint32_t roll = dice.Below(100);
+  std::int64_t roll = dice.Below(100);
   if (roll < 10) {
     row.art = "Einzahlungen vom Bankkonto";
     row.name = "Bankkonto";
