@@ -142,8 +142,11 @@ std::vector<std::pair<std::string, std::string>> IniFile::SectionEntries(
 }
 
 void IniFile::InsertLine(std::size_t index, std::string text) {
-  // The line before the new one may be the file's last, without a line end of its own.
-  if (index > 0 && lines_[index - 1].end.empty()) lines_[index - 1].end = newline_;
+  // The line before the new one may be the file's last, without a line end of its own. If it
+  // ends in a carriage return, a bare line feed would make that part of its line end.
+  if (index > 0 && lines_[index - 1].end.empty()) {
+    lines_[index - 1].end = lines_[index - 1].text.ends_with('\r') ? "\r\n" : newline_;
+  }
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index),
                 Line{std::move(text), newline_});
 }

@@ -187,6 +187,11 @@ TEST(IniFileTest, MissingSectionGoesToTheEndOfTheFile) {
   ASSERT_TRUE(file.Set("Neu", "k", "v"));
   EXPECT_EQ(file.ToText(), "[A]\na=1\n[Neu]\nk=v\n");
 
+  // A last line that ends in a carriage return keeps it as part of its value.
+  IniFile cr = IniFile::Parse("[A]\na=1\r");
+  ASSERT_TRUE(cr.Set("B", "b", "2"));
+  EXPECT_EQ(IniFile::Parse(cr.ToText()).Get("A", "a"), "1\r");
+
   IniFile empty = IniFile::Parse("");
   ASSERT_TRUE(empty.Set("S", "k", "v"));
   ASSERT_TRUE(empty.Set("S", "l", "w"));
