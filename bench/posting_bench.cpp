@@ -1,49 +1,48 @@
 // The posting run (command 1002) over a generated statement: both passes with the real row
-// check, the records of every active row, the one hand-over and the range advance, against the
-// in-process host, so the figures are the module's own cost.
+// check, the records of every active row, the one hand-over and the range advance. Against the
+// in-process host the figures are the module's own cost; over a private bus to a real
+// `quorva serve` they include every host round trip and the storing of the batch.
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QString>
 #include <algorithm>
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "app/ImportDlg.h"
+#include "host/dbus/DbusHostLocator.h"
 #include "kit/ScriptedScreen.h"
+#include "support/ChildProcess.h"
 #include "support/FakeHost.h"
+#include "support/PrivateBus.h"
 #include "support/StatementGenerator.h"
+#include "support/TempFolder.h"
 
 namespace {
 
 constexpr const char* kPosted = "Kontoauszug wurde erfolgreich importiert.";
 
-// A main window with a generated statement of the given size loaded and ready to post.
+// A main window attached through `locator`, with a generated statement of `rows` rows loaded
+// and ready to post.
 class LoadedWindow {
  public:
-  explicit LoadedWindow(int rows) {
-    std::random_device entropy;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("brisolux-posting-bench-" + std::to_string(entropy()));
-    std::filesystem::create_directories(dir_);
-    const std::filesystem::path statement = dir_ / "statement.csv";
+  LoadedWindow(HostLocator& locator, int rows) {
+    const std::string statement = folder_.Path() + "/statement.csv";
     StatementOptions options;
     options.rows = rows;
     WriteStatement(statement, options);
 
-    locator.host = &host;
-    dlg = std::make_unique<CImportDlg>(screen, fields, dir_);
+    std::filesystem::create_directories(folder_.Path() + "/data");
+    dlg = std::make_unique<CImportDlg>(screen, fields, folder_.Path() + "/data");
     dlg->OnInitDialog(locator);
     fields.SelectRangeIgnoreCase("RE");
-    screen.fileChoices.push_back(statement.string());
+    screen.fileChoices.push_back(statement);
     dlg->OnCommand(control::kChooseFile);
     ReplaceQuotesInBookingTexts();
-    Reset();
-  }
-  ~LoadedWindow() {
-    dlg.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
+    screen.messages.clear();
   }
 
   // The generated buyers' names hold quotation marks, which the run refuses; a user edits them.
@@ -57,45 +56,103 @@ class LoadedWindow {
       table.EndEdit(row, col::kText, text);
     }
   }
-  void Reset() {
-    host.calls.clear();
-    host.batches.clear();
+
+  // Posts once; false, with the reason in `failure`, when the run did not succeed.
+  bool Post(std::string& failure) {
     screen.messages.clear();
+    dlg->OnCommand(control::kPostBookings);
+    if (screen.messages.size() == 1 && screen.messages[0].text == kPosted) return true;
+    failure = screen.messages.empty() ? "no message" : screen.messages[0].text;
+    return false;
   }
 
   ScriptedScreen screen;
   MemoryFields fields;
-  FakeHost host;
-  FakeHostLocator locator;
   std::unique_ptr<CImportDlg> dlg;
 
  private:
-  std::filesystem::path dir_;
+  TempFolder folder_;
 };
 
-void BM_PostingRun(benchmark::State& state) {
-  LoadedWindow window(static_cast<int>(state.range(0)));
-  std::size_t batchBytes = 0;
-  for (auto _ : state) {
-    window.dlg->OnCommand(control::kPostBookings);
-    state.PauseTiming();
-    if (window.screen.messages.size() != 1 || window.screen.messages[0].text != kPosted) {
-      static std::string failure;  // outlives the run, for the report
-      failure = window.screen.messages.empty() ? "no message" : window.screen.messages[0].text;
-      state.ResumeTiming();
-      state.SkipWithError(failure.c_str());
-      break;
-    }
-    batchBytes = window.host.batches.at(0).size();
-    window.Reset();
-    state.ResumeTiming();
-  }
-  state.counters["batch_bytes"] = static_cast<double>(batchBytes);
+void SetCounters(benchmark::State& state) {
   state.counters["rows_per_s"] = benchmark::Counter(static_cast<double>(state.range(0)),
                                                     benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_PostingRun)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void Fail(benchmark::State& state, const std::string& reason) {
+  static std::string failure;  // outlives the run, for the report
+  failure = reason;
+  state.SkipWithError(failure.c_str());
+}
+
+void BM_PostingRunInProcess(benchmark::State& state) {
+  FakeHost host;
+  FakeHostLocator locator;
+  locator.host = &host;
+  LoadedWindow window(locator, static_cast<int>(state.range(0)));
+  std::size_t batchBytes = 0;
+  std::string failure;
+  for (auto _ : state) {
+    if (!window.Post(failure)) {
+      Fail(state, failure);
+      break;
+    }
+    state.PauseTiming();
+    batchBytes = host.batches.at(0).size();
+    host.calls.clear();  // the in-process host keeps every call and batch; start each run bare
+    host.batches.clear();
+    state.ResumeTiming();
+  }
+  state.counters["batch_bytes"] = static_cast<double>(batchBytes);
+  SetCounters(state);
+}
+BENCHMARK(BM_PostingRunInProcess)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_PostingRunOverBus(benchmark::State& state) {
+  TempFolder booksFolder;
+  const std::string books = booksFolder.Path() + "/books.db";
+  ProcessResult init = RunProcess({QuorvaExecutable(), "init", books, "--year", "2012", "--demo"});
+  if (init.exitCode != 0) {
+    Fail(state, "quorva init failed: " + init.err);
+    return;
+  }
+  PrivateBus bus;
+  bus.StartHost(books);
+  const QString connectionName = QString("posting-bench-%1").arg(state.range(0));
+  {
+    DbusHostLocator locator(
+        QDBusConnection::connectToBus(QString::fromStdString(bus.Address()), connectionName));
+    LoadedWindow window(locator, static_cast<int>(state.range(0)));
+    std::string failure;
+    for (auto _ : state) {
+      if (!window.Post(failure)) {
+        Fail(state, failure);
+        break;
+      }
+    }
+  }
+  QDBusConnection::disconnectFromBus(connectionName);
+  SetCounters(state);
+}
+BENCHMARK(BM_PostingRunOverBus)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);  // the D-Bus client needs one
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
