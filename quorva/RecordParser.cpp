@@ -42,6 +42,7 @@ std::optional<Int> ParseUnsigned(std::string_view text) {
 // the field; quoted content holds no '"', so a ';' inside it belongs to the text.
 std::variant<std::vector<RawField>, Refusal> SplitLine(std::string_view line) {
   std::vector<RawField> fields;
+  fields.reserve(kFieldCount);
   std::size_t pos = 0;
   while (true) {
     RawField field;
@@ -96,7 +97,7 @@ std::optional<Refusal> ParseHeadLine(const std::vector<RawField>& f, const Recor
                                      RecordLine& out) {
   if (!IsValidDate(f[0].content)) return Refusal{err::kDate, 0, 1};
   if (!IsValidDate(f[1].content)) return Refusal{err::kDate, 0, 2};
-  if (!context.ranges.contains(std::string(f[2].content))) return Refusal{err::kUnknownRange, 0, 3};
+  if (!context.ranges.contains(f[2].content)) return Refusal{err::kUnknownRange, 0, 3};
   out.documentNumber = ParseUnsigned<std::int32_t>(f[3].content);
   if (!out.documentNumber) return Refusal{err::kDocumentNumber, 0, 4};
   out.bookingDate = f[0].content;
@@ -160,23 +161,21 @@ std::optional<std::int64_t> ParseGermanAmount(std::string_view text) {
   const std::string_view decimals = text.substr(comma + 1);
   const std::string_view whole = text.substr(0, comma);
   if (!AllDigits(decimals) || whole.empty()) return std::nullopt;
-  std::string digits;
-  if (whole.find('.') == std::string_view::npos) {
-    digits = whole;
-  } else {
-    // Grouped: one to three leading digits, then groups of exactly three.
-    std::size_t first = whole.find('.');
-    if (first == 0 || first > 3) return std::nullopt;
-    for (std::size_t pos = first; pos < whole.size(); pos += 4)
+  // Plain digits, or grouped: one to three leading digits, then groups of exactly three.
+  const std::size_t firstDot = whole.find('.');
+  if (firstDot != std::string_view::npos) {
+    if (firstDot == 0 || firstDot > 3) return std::nullopt;
+    for (std::size_t pos = firstDot; pos < whole.size(); pos += 4)
       if (whole[pos] != '.' || whole.size() - pos < 4) return std::nullopt;
-    for (char c : whole)
-      if (c != '.') digits += c;
   }
-  if (!AllDigits(digits) || digits.size() > 15) return std::nullopt;
-  const auto units = ParseUnsigned<std::int64_t>(digits);
-  const auto cents = ParseUnsigned<std::int64_t>(decimals);
-  if (!units || !cents) return std::nullopt;
-  const std::int64_t value = *units * 100 + *cents;
+  std::int64_t units = 0;
+  int digitCount = 0;
+  for (char c : whole) {
+    if (c == '.') continue;
+    if (!IsDigit(c) || ++digitCount > 15) return std::nullopt;
+    units = units * 10 + (c - '0');
+  }
+  const std::int64_t value = units * 100 + (decimals[0] - '0') * 10 + (decimals[1] - '0');
   return negative ? -value : value;
 }
 

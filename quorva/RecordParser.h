@@ -27,7 +27,7 @@ struct RecordLine {
 // What the books hold that a record line may name.
 struct RecordContext {
   std::set<std::int32_t> accounts;
-  std::set<std::string> ranges;
+  std::set<std::string, std::less<>> ranges;
 };
 
 using ParseResult = std::variant<std::vector<RecordLine>, host_errors::Refusal>;

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QTimer>
 #include <iostream>
 #include <optional>
 
@@ -29,26 +28,33 @@ bool Server::Start(QString& message) {
     return false;
   }
 
-  // Qt D-Bus does not end the program when the bus goes away: watch for it, so that a host on a
-  // private test bus never outlives that bus.
-  bus.connect(QString(), "/org/freedesktop/DBus/Local", "org.freedesktop.DBus.Local",
-              "Disconnected", this, SLOT(OnDisconnected()));
-  auto* timer = new QTimer(this);
-  connect(timer, &QTimer::timeout, this, &Server::CheckConnection);
-  timer->start(500);
+  // Qt D-Bus does not end the program when the bus goes away: its local Disconnected signal
+  // does, so that a host on a private test bus never outlives that bus.
+  if (!bus.connect(QString(), "/org/freedesktop/DBus/Local", "org.freedesktop.DBus.Local",
+                   "Disconnected", this, SLOT(OnDisconnected()))) {
+    message = "cannot watch the bus connection";
+    return false;
+  }
 
-  bus.connect("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-              "NameOwnerChanged", this, SLOT(OnNameOwnerChanged(QString, QString, QString)));
+  // A caller that leaves takes its range cursor and last refusal with it.
+  if (!bus.connect("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                   "NameOwnerChanged", this, SLOT(OnNameOwnerChanged(QString, QString, QString)))) {
+    message = "cannot watch the callers on the bus";
+    return false;
+  }
 
   const auto reply =
       bus.interface()->registerService(kBusName, QDBusConnectionInterface::DontQueueService,
                                        QDBusConnectionInterface::DontAllowReplacement);
-  if (!reply.isValid() || reply.value() != QDBusConnectionInterface::ServiceRegistered) {
+  if (!reply.isValid()) {
+    message = QString("cannot request the bus name %1: %2").arg(kBusName, reply.error().message());
+    return false;
+  }
+  if (reply.value() != QDBusConnectionInterface::ServiceRegistered) {
     message = QString(
                   "the bus name %1 is already served on this bus (another quorva serve?); "
                   "refusing to serve a second time")
                   .arg(kBusName);
-    if (!reply.isValid()) message += ": " + reply.error().message();
     return false;
   }
   return true;
@@ -61,10 +67,6 @@ void Server::OnNameOwnerChanged(const QString& name, const QString&, const QStri
 void Server::OnDisconnected() {
   std::cerr << "quorva: the D-Bus connection was lost; stopping\n";
   QCoreApplication::exit(0);
-}
-
-void Server::CheckConnection() {
-  if (!QDBusConnection::sessionBus().isConnected()) OnDisconnected();
 }
 
 int Serve(const std::string& booksPath) {

@@ -19,7 +19,6 @@ class Server : public QObject {
  private slots:
   void OnNameOwnerChanged(const QString& name, const QString& oldOwner, const QString& newOwner);
   void OnDisconnected();
-  void CheckConnection();
 
  private:
   HostService& service_;
