@@ -29,6 +29,7 @@ char32_t TypedCharacter(const QKeyEvent& event) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Escape:
+    case Qt::Key_Delete:  // X11 gives it the text 127, yet it types nothing
       return 0;
     default:
       break;

@@ -8,3 +8,11 @@ DialogUnits DialogUnits::FromFont(const QFont& font) {
       QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
   return DialogUnits((letters / 26 + 1) / 2, metrics.height());
 }
+
+DialogUnits DialogUnits::WidenedToFit(int textWidth, int widthUnits) const {
+  if (widthUnits <= 0 || X(widthUnits) >= textWidth) return *this;
+  // The smallest average width whose rounded pixel width holds the text.
+  double average = 4.0 * (textWidth - 0.5) / widthUnits;
+  while (DialogUnits(average, charHeight_).X(widthUnits) < textWidth) average += 1.0 / widthUnits;
+  return DialogUnits(average, charHeight_);
+}

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <algorithm>
 
 #include "app/qt/AppIcon.h"
@@ -27,6 +28,10 @@ enum class Kind { AccountEdit, Edit, Button, RangeBox, Table, Label, Frame };
 constexpr unsigned kRight = 1, kReadOnly = 2;
 
 constexpr int kNoControl = -1;
+
+// The column widths of the import table are pixels of the template's 8-point dialog font, whose
+// average character is 6 pixels wide.
+constexpr double kTemplateAverageCharWidth = 6.0;
 
 }  // namespace
 
@@ -99,7 +104,7 @@ const ImportWindowControl kTemplate[] = {
 ImportWindow::ImportWindow(Screen& screen, const std::filesystem::path& dataFolder, QWidget* parent)
     : QDialog(parent),
       dlg_(std::make_unique<CImportDlg>(screen, *this, dataFolder)),
-      units_(DialogUnits::FromFont(font())) {
+      units_(FitTemplateTexts(DialogUnits::FromFont(font()))) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setWindowTitle(QString::fromUtf8("Brisolux V ") + QString::fromUtf8(kVersionText) +
@@ -109,7 +114,25 @@ ImportWindow::ImportWindow(Screen& screen, const std::filesystem::path& dataFold
   BuildControls();
 }
 
-ImportWindow::~ImportWindow() = default;
+DialogUnits ImportWindow::FitTemplateTexts(DialogUnits units) const {
+  const QFontMetrics metrics = fontMetrics();
+  // What a push button needs around its text, as the style sizes buttons.
+  const int buttonExtra = style()->pixelMetric(QStyle::PM_ButtonMargin) +
+                          2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+  for (const ImportWindowControl& spec : kTemplate) {
+    if (spec.kind != Kind::Label && spec.kind != Kind::Button) continue;
+    const int extra = spec.kind == Kind::Button ? buttonExtra : 0;
+    for (const QString& line : QString::fromUtf8(spec.text).split(QLatin1Char('\n'))) {
+      units = units.WidenedToFit(metrics.horizontalAdvance(line) + extra, spec.width);
+    }
+  }
+  return units;
+}
+
+ImportWindow::~ImportWindow() {
+  // The table's view watches the logic's cell table: it goes before the logic does.
+  delete tableView_;
+}
 
 void ImportWindow::BuildControls() {
   for (const ImportWindowControl& spec : kTemplate) {
@@ -159,6 +182,7 @@ QWidget* ImportWindow::CreateControl(const ImportWindowControl& spec) {
     }
     case Kind::Table: {
       tableView_ = new CellTableView(dlg_->ImportTable(), this);
+      tableView_->SetColumnWidthScale(units_.AverageCharWidth() / kTemplateAverageCharWidth);
       connect(tableView_, &CellTableView::CellClicked, this,
               [this](int row, int column) { dlg_->OnImportTableClick(row, column); });
       connect(tableView_, &CellTableView::HeaderClicked, this,

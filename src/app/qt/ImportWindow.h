@@ -68,6 +68,7 @@ class ImportWindow : public QDialog, public MainWindowFields {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  DialogUnits FitTemplateTexts(DialogUnits units) const;
   void BuildControls();
   QWidget* CreateControl(const ImportWindowControl& spec);
   void FitRangeBox(int droppedHeightUnits);

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 #include "kit/qt/CellDelegate.h"
 #include "kit/qt/CellTableModel.h"
@@ -55,9 +56,15 @@ QRect CellTableView::CheckIndicatorRect(int row, int column) const {
   return delegate_->CheckRect(option, index);
 }
 
+void CellTableView::SetColumnWidthScale(double scale) {
+  widthScale_ = scale;
+  ApplyColumnWidths();
+}
+
 void CellTableView::ApplyColumnWidths() {
   for (int column = 0; column < table_.GetColumnCount(); ++column) {
-    header_->resizeSection(column, table_.Column(column).width);
+    header_->resizeSection(
+        column, static_cast<int>(std::lround(table_.Column(column).width * widthScale_)));
   }
 }
 

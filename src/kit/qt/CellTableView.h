@@ -24,6 +24,9 @@ class CellTableView : public QTableView {
   // Shown centred while the table has no rows.
   void SetEmptyText(const QString& text);
   const QString& EmptyText() const { return emptyText_; }
+  // Column widths are the table's pixel widths times this; they were chosen for a font whose
+  // average character is this much narrower than the one shown.
+  void SetColumnWidthScale(double scale);
   // The check box of a cell on screen, in viewport coordinates; empty without a box.
   QRect CheckIndicatorRect(int row, int column) const;
 
@@ -47,4 +50,5 @@ class CellTableView : public QTableView {
   CellDelegate* delegate_;
   CheckHeaderView* header_;
   QString emptyText_;
+  double widthScale_ = 1.0;
 };
