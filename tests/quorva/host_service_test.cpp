@@ -192,3 +192,18 @@ TEST_F(HostServiceTest, BooksAreInWalModeAndRefuseToBeCreatedTwice) {
   EXPECT_THROW(Books::Create(path_, 2013, false), SqliteError);
   EXPECT_THROW(Books(folder_.Path() + "/missing.db"), SqliteError);
 }
+
+TEST_F(HostServiceTest, BatchThatFailsWhileStoringLeavesNothingBehind) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "CREATE TRIGGER full_disk BEFORE INSERT ON batch WHEN NEW.line = 3 "
+                         "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  EXPECT_THROW(service_->AddBookingsToBatch(":1.1", kSale), SqliteError);
+  EXPECT_TRUE(books_->BatchTexts().empty());
+  EXPECT_EQ(service_->AddBookingsToBatch(":1.1", kPurchase), 0);  // the books still work
+  EXPECT_EQ(books_->BatchTexts(), std::vector<std::string>{kPurchase});
+}
