@@ -25,7 +25,8 @@ class IniFile {
   // Value cut to maxChars code points, or the default (cut likewise) when missing.
   std::string Get(std::string_view section, std::string_view key, std::string_view fallback,
                   std::size_t maxChars) const;
-  // False, and nothing changed, when the value holds a line break.
+  // False, and nothing changed, when the value holds a line break or a name would not read back
+  // as itself (a key with '=' or starting with ';' or '[', a section with ']').
   bool Set(std::string_view section, std::string_view key, std::string_view value);
   bool HasSection(std::string_view section) const;
   // Every key line of the section as (key, value), in file order, values trimmed and unquoted.
