@@ -8,11 +8,13 @@
 #include <QDBusConnection>
 #include <QString>
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/ImportDlg.h"
+#include "host/HostLocator.h"
 #include "host/dbus/DbusHostLocator.h"
 #include "kit/ScriptedScreen.h"
 #include "support/ChildProcess.h"
@@ -74,6 +76,68 @@ class LoadedWindow {
   TempFolder folder_;
 };
 
+// Hands every call on to the attached host and adds up the time spent waiting for it, by kind:
+// the row lookups of both passes, the hand-over of the batch, the range advance.
+struct HostWait {
+  double lookups = 0, batch = 0, increments = 0;  // seconds
+};
+
+template <typename Call>
+auto Timed(double& total, Call&& call) {
+  const auto start = std::chrono::steady_clock::now();
+  auto result = call();
+  total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return result;
+}
+
+class TimingHost : public Host {
+ public:
+  TimingHost(std::unique_ptr<Host> inner, HostWait& wait) : inner_(std::move(inner)), wait_(wait) {}
+  bool IsAttached() const override { return inner_->IsAttached(); }
+  std::int16_t GetBookingYear() override {
+    return Timed(wait_.lookups, [&] { return inner_->GetBookingYear(); });
+  }
+  std::string GetErrorText(std::int16_t n) override { return inner_->GetErrorText(n); }
+  std::string GetDocumentRange(std::int16_t f) override { return inner_->GetDocumentRange(f); }
+  std::int32_t GetDocumentNumber(const std::string& r) override {
+    return Timed(wait_.lookups, [&] { return inner_->GetDocumentNumber(r); });
+  }
+  bool IncrementDocumentNumber(const std::string& r) override {
+    return Timed(wait_.increments, [&] { return inner_->IncrementDocumentNumber(r); });
+  }
+  std::int16_t AccountExists(std::int32_t a) override {
+    return Timed(wait_.lookups, [&] { return inner_->AccountExists(a); });
+  }
+  std::int32_t GetAccountBalance(std::int32_t a, std::int16_t& o) override {
+    return inner_->GetAccountBalance(a, o);
+  }
+  AccountInfo GetAccountInfo(std::int32_t a) override {
+    return Timed(wait_.lookups, [&] { return inner_->GetAccountInfo(a); });
+  }
+  std::int16_t AddBookingsToBatch(const std::string& r) override {
+    return Timed(wait_.batch, [&] { return inner_->AddBookingsToBatch(r); });
+  }
+  std::int32_t CreateDebtor(const DebtorArgs& d) override { return inner_->CreateDebtor(d); }
+
+ private:
+  std::unique_ptr<Host> inner_;
+  HostWait& wait_;
+};
+
+class TimingLocator : public HostLocator {
+ public:
+  TimingLocator(HostLocator& inner, HostWait& wait) : inner_(inner), wait_(wait) {}
+  bool IsInstalled() override { return inner_.IsInstalled(); }
+  bool IsRunning() override { return inner_.IsRunning(); }
+  std::unique_ptr<Host> Attach() override {
+    return std::make_unique<TimingHost>(inner_.Attach(), wait_);
+  }
+
+ private:
+  HostLocator& inner_;
+  HostWait& wait_;
+};
+
 void SetCounters(benchmark::State& state) {
   state.counters["rows_per_s"] = benchmark::Counter(static_cast<double>(state.range(0)),
                                                     benchmark::Counter::kIsIterationInvariantRate);
@@ -124,9 +188,12 @@ void BM_PostingRunOverBus(benchmark::State& state) {
   bus.StartHost(books);
   const QString connectionName = QString("posting-bench-%1").arg(state.range(0));
   {
-    DbusHostLocator locator(
+    DbusHostLocator busLocator(
         QDBusConnection::connectToBus(QString::fromStdString(bus.Address()), connectionName));
+    HostWait wait;
+    TimingLocator locator(busLocator, wait);
     LoadedWindow window(locator, static_cast<int>(state.range(0)));
+    wait = {};  // the start-up's calls are not part of the run
     std::string failure;
     for (auto _ : state) {
       if (!window.Post(failure)) {
@@ -134,6 +201,10 @@ void BM_PostingRunOverBus(benchmark::State& state) {
         break;
       }
     }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["wait_lookups_s"] = wait.lookups / runs;
+    state.counters["wait_batch_s"] = wait.batch / runs;
+    state.counters["wait_increments_s"] = wait.increments / runs;
   }
   QDBusConnection::disconnectFromBus(connectionName);
   SetCounters(state);
