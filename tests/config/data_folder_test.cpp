@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -47,6 +50,14 @@ TEST(AppDataFolderTest, XdgConfigHomeFirstThenHomeConfig) {
     ScopedEnv home("HOME", "/home/anna");
     EXPECT_EQ(AppDataFolder(), fs::path("/home/anna/.config"));
   }
+}
+
+TEST(AppDataFolderTest, WithoutHomeTheUsersEntryGivesTheHomeFolder) {
+  ScopedEnv xdg("XDG_CONFIG_HOME", nullptr);
+  ScopedEnv home("HOME", nullptr);
+  const passwd* entry = ::getpwuid(::getuid());
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(AppDataFolder(), fs::path(entry->pw_dir) / ".config");
 }
 
 TEST(CreateDataFolderTest, FirstStartCreatesAllLevels) {

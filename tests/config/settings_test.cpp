@@ -100,6 +100,16 @@ TEST_F(SettingsTest, FirstSaveAddsTheExitSectionAtTheEnd) {
   EXPECT_EQ(ReadBytes(path_).find("[" + kExit + "]"), kDefaultFile.size());
 }
 
+TEST_F(SettingsTest, ExitValuesAreCutTo999Characters) {
+  std::string account;
+  for (int i = 0; i < 1200; ++i) account += "ä";
+  WriteBytes(path_,
+             "[" + kExit + "]\nPaypalkonto=" + account + "\nLetzter Belegkreis=" + account + "\n");
+  ExitValues values = settings_.LoadSavedSettings();
+  EXPECT_EQ(values.paypalAccount, account.substr(0, 2 * 999));
+  EXPECT_EQ(values.lastRange, account.substr(0, 2 * 999));
+}
+
 TEST_F(SettingsTest, ForgetsAStatementFileThatIsGone) {
   settings_.SaveSettings({"1210", "1360", "4970", "", (folder_ / "weg.csv").string()});
   EXPECT_EQ(settings_.LoadSavedSettings().lastImportFile, "");
