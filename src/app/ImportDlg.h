@@ -99,6 +99,7 @@ class CImportDlg {
  private:
   bool CheckRow(int row, const ImportContext& context, int& ruleNumber);
   void RefreshRowDisplay(int row, const ImportContext& context);
+  void FillRow(int row, const ImportContext& context);
   void RefreshAllRows(const ImportContext& context);
   void ShowBalanceAfterImport(const ImportContext& context);
   void SetRowText(int row, int column, const std::string& text);

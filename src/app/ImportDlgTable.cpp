@@ -197,9 +197,10 @@ void CImportDlg::RefreshRowDisplay(int row, const ImportContext& context) {
     SetRowText(row, col::kOk, "");
     importTable_.SetEditable(row, col::kText, false);
   }
-  SetRowText(row, col::kActive, "");
+  Colour text = RowTextColour(row), background = RowBackground(row);
+  importTable_.SetItemText(row, col::kActive, "", text, background);
   for (int column = col::kCase; column <= col::kText; ++column) {
-    SetRowText(row, column, importTable_.GetItemText(row, column));
+    importTable_.SetItemText(row, column, importTable_.GetItemText(row, column), text, background);
   }
 }
 
@@ -209,6 +210,33 @@ void CImportDlg::RefreshAllRows(const ImportContext& context) {
 }
 
 // ---- filling ----
+
+// One data row, in the order the texts depend on each other: the booking text and the case
+// before the accounts, which read them.
+void CImportDlg::FillRow(int row, const ImportContext& context) {
+  importTable_.InsertItem(row, "", RowTextColour(row), RowBackground(row));
+  importTable_.SetCheckbox(row, col::kActive, 1);
+  Colour background = RowBackground(row);
+  Colour text = RowTextColour(row);
+  auto set = [&](int column, const std::string& value) {
+    importTable_.SetItemText(row, column, value, text, background);
+  };
+  set(col::kActive, "");
+  set(col::kText, context.BookingText(row));
+  RowAmounts amounts = context.Amounts(row);
+  const char* caseKind = context.DetectCase(row, amounts);
+  set(col::kCase, caseKind);
+  text = RowTextColour(row);  // the case may have made the row inactive
+  // The rules read the text cell just written.
+  const std::string& bookingText = importTable_.GetItemText(row, col::kText);
+  set(col::kDebit, context.DefaultDebitAccount(caseKind, bookingText));
+  set(col::kCredit, context.DefaultCreditAccount(caseKind, bookingText));
+  set(col::kFeeAccount, context.DefaultFeeAccount(caseKind, amounts));
+  set(col::kDate, context.DateText(row));
+  set(col::kGross, amounts.grossText);
+  set(col::kFee, amounts.feeText);
+  RefreshRowDisplay(row, context);
+}
 
 void CImportDlg::FillImportTable() {
   importTable_.DeleteAllItems();
@@ -223,22 +251,7 @@ void CImportDlg::FillImportTable() {
     RedrawLock lock(importTable_);
     importTable_.Reserve(static_cast<std::size_t>(dataRows));
     for (int row = 0; row < dataRows; ++row) {
-      importTable_.InsertItem(row, "", RowTextColour(row), RowBackground(row));
-      importTable_.SetCheckbox(row, col::kActive, 1);
-      SetRowText(row, col::kActive, "");
-      SetRowText(row, col::kText, context.BookingText(row));
-      RowAmounts amounts = context.Amounts(row);
-      const char* caseKind = context.DetectCase(row, amounts);
-      SetRowText(row, col::kCase, caseKind);
-      // The rules read the text cell just written.
-      const std::string& text = importTable_.GetItemText(row, col::kText);
-      SetRowText(row, col::kDebit, context.DefaultDebitAccount(caseKind, text));
-      SetRowText(row, col::kCredit, context.DefaultCreditAccount(caseKind, text));
-      SetRowText(row, col::kFeeAccount, context.DefaultFeeAccount(caseKind, amounts));
-      SetRowText(row, col::kDate, context.DateText(row));
-      SetRowText(row, col::kGross, amounts.grossText);
-      SetRowText(row, col::kFee, amounts.feeText);
-      RefreshRowDisplay(row, context);
+      FillRow(row, context);
     }
     ShowBalanceAfterImport(context);
   }

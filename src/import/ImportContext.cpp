@@ -30,7 +30,12 @@ RowAmounts ImportContext::Amounts(int dataRow) const {
 }
 
 std::string ImportContext::BookingText(int dataRow) const {
+  std::size_t length = bookingTextColumns_.size();
+  for (const std::optional<std::size_t>& column : bookingTextColumns_) {
+    length += StatementField(statement_, column, dataRow).size();
+  }
   std::string text;
+  text.reserve(length);
   for (const std::optional<std::size_t>& column : bookingTextColumns_) {
     text += StatementField(statement_, column, dataRow);
     text += ' ';

@@ -22,18 +22,27 @@ Kind KindOf(std::string_view caseKind) {
 }
 
 struct AccountNoteTexts {
-  const char* valid;
-  const char* invalid;
-  const char* validTip;
-  const char* invalidTip;
+  std::string valid;
+  std::string invalid;
+  std::string validTip;
+  std::string invalidTip;
 };
 
-constexpr AccountNoteTexts kDebitNote = {
-    "Sollkonto editierbar", "Sollkonto ungültig, editierbar", "Sollkonto kann editiert werden.",
-    "Sollkonto ist laut Regel ungültig und muss editiert werden."};
-constexpr AccountNoteTexts kCreditNote = {
+// Texts as strings once, so that checking many rows copies them into the cells without
+// building a temporary each time.
+const AccountNoteTexts kDebitNote = {"Sollkonto editierbar", "Sollkonto ungültig, editierbar",
+                                     "Sollkonto kann editiert werden.",
+                                     "Sollkonto ist laut Regel ungültig und muss editiert werden."};
+const AccountNoteTexts kCreditNote = {
     "Habenkonto editierbar", "Habenkonto ungültig, editierbar", "Habenkonto kann editiert werden.",
     "Habenkonto ist laut Regel ungültig und muss editiert werden."};
+const std::string kDebitInvalid = "Sollkonto ungültig";
+const std::string kCreditInvalid = "Habenkonto ungültig";
+const std::string kFeeAccountInvalid = "Gebührenkonto ungültig";
+const std::string kGrossInvalid = "Brutto ungültig";
+const std::string kFeeInvalid = "Gebühr ungültig";
+const std::string kTextMissing = "Buchungstext fehlt";
+const std::string kNoToolTip;
 
 class RowChecker {
  public:
@@ -44,11 +53,11 @@ class RowChecker {
   bool AmountZero(int column) const { return IsZeroAmount(AmountToDouble(Text(column))); }
 
   // A failing step: its message replaces the tool tip written before.
-  void Fail(const char* message) {
+  void Fail(const std::string& message) {
     table_.SetItemToolTipText(row_, col::kOk, message);
     passed_ = false;
   }
-  void FailIf(bool failing, const char* message) {
+  void FailIf(bool failing, const std::string& message) {
     if (failing) Fail(message);
   }
 
@@ -56,20 +65,25 @@ class RowChecker {
   void AccountNote(int column, const AccountNoteTexts& texts, int ruleNumber,
                    std::string_view ruleLine) {
     bool set = AccountSet(column);
-    std::string note = set ? texts.valid : texts.invalid;
+    const std::string& base = set ? texts.valid : texts.invalid;
     table_.SetItemToolTipText(row_, column, set ? texts.validTip : texts.invalidTip);
     if (!set) passed_ = false;
+    std::string note;
+    note.reserve(base.size() + (ruleNumber != 0 ? 24 + ruleLine.size() : 0));
+    note += base;
     if (ruleNumber != 0) {
-      note += " (Regel: " + std::to_string(ruleNumber) + "=";
+      note += " (Regel: ";
+      note += std::to_string(ruleNumber);
+      note += '=';
       note += ruleLine;
-      note += ")";
+      note += ')';
     }
     table_.SetItemToolTipText(row_, col::kOk, note);
     table_.SetEditable(row_, column, true);
   }
 
   bool Passed() const { return passed_; }
-  void ClearOkToolTip() { table_.SetItemToolTipText(row_, col::kOk, ""); }
+  void ClearOkToolTip() { table_.SetItemToolTipText(row_, col::kOk, kNoToolTip); }
 
  private:
   CellTable& table_;
@@ -92,20 +106,20 @@ bool CheckImportRow(CellTable& table, int row, std::string_view caseKind, int ru
   if (kind == Kind::Purchase) {
     check.AccountNote(col::kDebit, kDebitNote, ruleNumber, ruleLine);
   } else {
-    check.FailIf(!check.AccountSet(col::kDebit), "Sollkonto ungültig");
+    check.FailIf(!check.AccountSet(col::kDebit), kDebitInvalid);
   }
   if (kind == Kind::Sale) {
     check.AccountNote(col::kCredit, kCreditNote, ruleNumber, ruleLine);
   } else {
-    check.FailIf(!check.AccountSet(col::kCredit), "Habenkonto ungültig");
+    check.FailIf(!check.AccountSet(col::kCredit), kCreditInvalid);
   }
   bool feeAccountWanted = kind == Kind::Sale;
-  check.FailIf(check.AccountSet(col::kFeeAccount) != feeAccountWanted, "Gebührenkonto ungültig");
-  check.FailIf(check.AmountZero(col::kGross), "Brutto ungültig");
+  check.FailIf(check.AccountSet(col::kFeeAccount) != feeAccountWanted, kFeeAccountInvalid);
+  check.FailIf(check.AmountZero(col::kGross), kGrossInvalid);
   bool feeWanted = kind == Kind::Sale;
-  check.FailIf(check.AmountZero(col::kFee) == feeWanted, "Gebühr ungültig");
+  check.FailIf(check.AmountZero(col::kFee) == feeWanted, kFeeInvalid);
   bool textPresent = !check.Text(col::kText).empty();
-  check.FailIf(!textPresent, "Buchungstext fehlt");
+  check.FailIf(!textPresent, kTextMissing);
   if (kind == Kind::Transfer && textPresent && check.Passed()) check.ClearOkToolTip();
   return check.Passed();
 }

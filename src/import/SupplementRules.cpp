@@ -7,8 +7,17 @@ namespace {
 
 const std::string kEmpty;
 
-bool TextApplies(const std::string& lowerRuleText, const std::string& lowerBookingText) {
-  return lowerRuleText.empty() || lowerBookingText.find(lowerRuleText) != std::string::npos;
+// Whether the rule's text (already lowered) occurs in the booking text with A-Z lowered; an
+// empty text always does. Compares in place, without a lowered copy of the booking text.
+bool TextApplies(std::string_view lowerRuleText, std::string_view bookingText) {
+  if (lowerRuleText.size() > bookingText.size()) return false;
+  std::size_t lastStart = bookingText.size() - lowerRuleText.size();
+  for (std::size_t start = 0; start <= lastStart; ++start) {
+    std::size_t i = 0;
+    while (i < lowerRuleText.size() && LowerAZ(bookingText[start + i]) == lowerRuleText[i]) ++i;
+    if (i == lowerRuleText.size()) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -33,10 +42,9 @@ SupplementRules::SupplementRules(const std::vector<std::string>& entries) {
 
 const std::string& SupplementRules::Apply(std::string_view passedOverKind,
                                           std::string_view bookingText) const {
-  std::string lowered = LowerAZ(bookingText);
   for (const Rule& rule : rules_) {
     if (EqualsIgnoreCaseAZ(rule.kind, passedOverKind) || !rule.complete) continue;
-    if (TextApplies(rule.lowerText, lowered)) return rule.account;
+    if (TextApplies(rule.lowerText, bookingText)) return rule.account;
   }
   return kEmpty;
 }
@@ -50,15 +58,9 @@ const std::string& SupplementRules::ApplySalesRules(std::string_view bookingText
 }
 
 int SupplementRules::LookupRule(std::string_view caseKind, std::string_view bookingText) const {
-  std::string lowered;
-  bool lowerDone = false;
   for (const Rule& rule : rules_) {
     if (!EqualsIgnoreCaseAZ(rule.kind, caseKind) || !rule.complete) continue;
-    if (!lowerDone) {
-      lowered = LowerAZ(bookingText);
-      lowerDone = true;
-    }
-    if (TextApplies(rule.lowerText, lowered)) return rule.number;
+    if (TextApplies(rule.lowerText, bookingText)) return rule.number;
   }
   return 0;
 }
