@@ -46,6 +46,7 @@ class LoadedWindow {
     ReplaceQuotesInBookingTexts();
     screen.messages.clear();
   }
+  ~LoadedWindow() { dlg.reset(); }  // before its folder goes
 
   // The generated buyers' names hold quotation marks, which the run refuses; a user edits them.
   void ReplaceQuotesInBookingTexts() {
