@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
 
 #include "ImportFixture.h"
 #include "posting/BalanceText.h"
@@ -60,6 +61,23 @@ TEST_F(BalancesTest, OnlyActivePassingRowsCount) {
   EXPECT_EQ(fields.balanceAfter, "-0,05");
   EXPECT_EQ(Text(1, col::kOk), ">01");                 // not refreshed by the click on row 0...
   EXPECT_EQ(Tip(1, col::kOk), "Habenkonto ungültig");  // ...but checked by the balance
+}
+
+// QApplication sets the C library's locale from LANG; a German one must not change any amount.
+TEST_F(BalancesTest, GermanCLocaleChangesNoAmount) {
+  if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "de_DE.utf8")) {
+    GTEST_SKIP() << "no German locale installed";
+  }
+  struct BackToC {
+    ~BackToC() { std::setlocale(LC_ALL, "C"); }
+  } backToC;
+  host.accounts[1210].balanceCents = 123456;
+  Load(Utf8File(std::string(kHeader) +
+                "03.01.2012,Jörg,Website-Zahlung,Abgeschlossen,\"1234,5\",\"-2,25\",T2\n"));
+  EXPECT_EQ(Text(0, col::kGross), "1.234,50");
+  EXPECT_EQ(Text(0, col::kFee), "-2,25");
+  EXPECT_EQ(fields.balanceBefore, "1.234,56");
+  EXPECT_EQ(fields.balanceAfter, "2.466,81");
 }
 
 TEST_F(BalancesTest, EmptyTableShowsTheHostBalance) {
