@@ -41,8 +41,10 @@ const std::filesystem::path& StatementFile(int rows) {
   return files.emplace(rows, path).first->second;
 }
 
+// Bytes in use: small blocks in the arena plus the large ones malloc maps on their own.
 double HeapMegabytes() {
-  return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
+  struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
 double MaxRssMegabytes() {

@@ -98,10 +98,13 @@ class CImportDlg {
 
  private:
   bool CheckRow(int row, const ImportContext& context, int& ruleNumber);
-  void RefreshRowDisplay(int row, const ImportContext& context);
-  void FillRow(int row, const ImportContext& context);
-  void RefreshAllRows(const ImportContext& context);
-  void ShowBalanceAfterImport(const ImportContext& context);
+  // These three tell, per row, whether the row is active and passed the check just made, so
+  // that the balance need not check it again.
+  bool RefreshRowDisplay(int row, const ImportContext& context);
+  bool FillRow(int row, const ImportContext& context);
+  std::vector<bool> RefreshAllRows(const ImportContext& context);
+  void ShowBalanceAfterImport(const ImportContext& context,
+                              const std::vector<bool>* checked = nullptr);
   void SetRowText(int row, int column, const std::string& text);
 
  public:

@@ -26,12 +26,17 @@ void CImportDlg::ShowBalances(bool beforeImport) {
   ShowBalanceAfterImport(MakeImportContext());
 }
 
-void CImportDlg::ShowBalanceAfterImport(const ImportContext& context) {
+// checked: for each row whether it is active and passes, known from a check made since the
+// row's cells last changed; the same check again would give the same answer and tool tips.
+void CImportDlg::ShowBalanceAfterImport(const ImportContext& context,
+                                        const std::vector<bool>* checked) {
   if (!IsAttached()) return;
   double total = AmountToDouble(PaypalBalanceText(*host_, exitValues_.paypalAccount));
   int rows = importTable_.GetItemCount();
   for (int row = 0; row < rows; ++row) {
-    if (!IsRowActive(row) || !CheckRow(row, context)) continue;
+    bool counts = checked ? (*checked)[static_cast<std::size_t>(row)]
+                          : IsRowActive(row) && CheckRow(row, context);
+    if (!counts) continue;
     total = AddRoundedAmount(total, importTable_.GetItemText(row, col::kGross));
     const std::string& fee = importTable_.GetItemText(row, col::kFee);
     if (!fee.empty()) total = AddRoundedAmount(total, fee);

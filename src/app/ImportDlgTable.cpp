@@ -181,12 +181,14 @@ void CImportDlg::RefreshRowDisplay(int row) {
   RefreshRowDisplay(row, MakeImportContext());
 }
 
-void CImportDlg::RefreshRowDisplay(int row, const ImportContext& context) {
-  if (row < 0 || row >= importTable_.GetItemCount()) return;
+bool CImportDlg::RefreshRowDisplay(int row, const ImportContext& context) {
+  if (row < 0 || row >= importTable_.GetItemCount()) return false;
+  bool counts = false;
   if (IsRowActive(row)) {
     // The check leaves the case and text cells alone, so its rule number is the lookup's now.
     int ruleNumber = 0;
-    if (CheckRow(row, context, ruleNumber)) {
+    counts = CheckRow(row, context, ruleNumber);
+    if (counts) {
       importTable_.SetItemText(row, col::kOk, OkMark(ruleNumber), kMarkText, kOkBackground);
     } else {
       importTable_.SetItemText(row, col::kOk, "?", kMarkText, kErrorBackground);
@@ -202,18 +204,23 @@ void CImportDlg::RefreshRowDisplay(int row, const ImportContext& context) {
   for (int column = col::kCase; column <= col::kText; ++column) {
     importTable_.SetItemText(row, column, importTable_.GetItemText(row, column), text, background);
   }
+  return counts;
 }
 
-void CImportDlg::RefreshAllRows(const ImportContext& context) {
+std::vector<bool> CImportDlg::RefreshAllRows(const ImportContext& context) {
   RedrawLock lock(importTable_);
-  for (int row = 0; row < importTable_.GetItemCount(); ++row) RefreshRowDisplay(row, context);
+  std::vector<bool> checked(static_cast<std::size_t>(importTable_.GetItemCount()));
+  for (int row = 0; row < importTable_.GetItemCount(); ++row) {
+    checked[static_cast<std::size_t>(row)] = RefreshRowDisplay(row, context);
+  }
+  return checked;
 }
 
 // ---- filling ----
 
 // One data row, in the order the texts depend on each other: the booking text and the case
 // before the accounts, which read them.
-void CImportDlg::FillRow(int row, const ImportContext& context) {
+bool CImportDlg::FillRow(int row, const ImportContext& context) {
   importTable_.InsertItem(row, "", RowTextColour(row), RowBackground(row));
   importTable_.SetCheckbox(row, col::kActive, 1);
   Colour background = RowBackground(row);
@@ -235,7 +242,7 @@ void CImportDlg::FillRow(int row, const ImportContext& context) {
   set(col::kDate, context.DateText(row));
   set(col::kGross, amounts.grossText);
   set(col::kFee, amounts.feeText);
-  RefreshRowDisplay(row, context);
+  return RefreshRowDisplay(row, context);
 }
 
 void CImportDlg::FillImportTable() {
@@ -250,10 +257,11 @@ void CImportDlg::FillImportTable() {
   {
     RedrawLock lock(importTable_);
     importTable_.Reserve(static_cast<std::size_t>(dataRows));
+    std::vector<bool> checked(static_cast<std::size_t>(dataRows));
     for (int row = 0; row < dataRows; ++row) {
-      FillRow(row, context);
+      checked[static_cast<std::size_t>(row)] = FillRow(row, context);
     }
-    ShowBalanceAfterImport(context);
+    ShowBalanceAfterImport(context, &checked);
   }
 }
 
@@ -308,8 +316,8 @@ void CImportDlg::OnRenewRuleAccounts() {
 void CImportDlg::OnHeaderClick(int column) {
   if (column != col::kActive) return;
   ImportContext context = MakeImportContext();
-  RefreshAllRows(context);
-  ShowBalanceAfterImport(context);
+  std::vector<bool> checked = RefreshAllRows(context);
+  ShowBalanceAfterImport(context, &checked);
 }
 
 void CImportDlg::OnClick(int row, int column) {
