@@ -5,10 +5,12 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
+#include <QTranslator>
 #include <functional>
 #include <vector>
 
 #include "GuiFixture.h"
+#include "app/qt/CImportApp.h"
 #include "kit/qt/QtScreen.h"
 
 namespace {
@@ -112,6 +114,24 @@ TEST_F(QtScreenTest, FileDialogGivesTheChosenFullPath) {
   });
   EXPECT_EQ(screen.ChooseFileToOpen({"CSV-Datei öffnen", {{"Alle Dateien (*.*)", "*.*"}}}),
             file.toStdString());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QtTranslationsTest, GermanDesktopShowsGermanButtons) {
+  GuiApplication();
+  QTranslator translator;
+  ASSERT_TRUE(LoadQtTranslations(translator, QLocale(QLocale::German, QLocale::Germany)));
+  QCoreApplication::installTranslator(&translator);
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Brisolux"), QStringLiteral("?"),
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  EXPECT_EQ(box.button(QMessageBox::Yes)->text().remove(QLatin1Char('&')), QStringLiteral("Ja"));
+  EXPECT_EQ(box.button(QMessageBox::No)->text().remove(QLatin1Char('&')), QStringLiteral("Nein"));
+  EXPECT_EQ(box.button(QMessageBox::Cancel)->text().remove(QLatin1Char('&')),
+            QStringLiteral("Abbrechen"));
+  QCoreApplication::removeTranslator(&translator);
 }
 
 }  // namespace

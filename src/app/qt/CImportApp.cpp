@@ -23,16 +23,14 @@ constexpr int kScreenshotDelayMs = 500;
 
 }  // namespace
 
-void CImportApp::LoadTranslations() {
-  // Message boxes and the file dialog speak the desktop's language ("Ja", "Nein", "Abbrechen").
-  if (translator_.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    QCoreApplication::installTranslator(&translator_);
-  }
+bool LoadQtTranslations(QTranslator& translator, const QLocale& locale) {
+  return translator.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }
 
 bool CImportApp::InitInstance() {
-  LoadTranslations();
+  // Message boxes and the file dialog speak the desktop's language.
+  if (LoadQtTranslations(translator_, QLocale())) QCoreApplication::installTranslator(&translator_);
   QApplication::setWindowIcon(AppIcon());
   QGuiApplication::setDesktopFileName(QStringLiteral("brisolux"));
 

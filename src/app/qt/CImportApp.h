@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <QTranslator>
 #include <filesystem>
@@ -25,13 +26,15 @@ class CImportApp {
   void SetScreenshotPath(const QString& path) { screenshotPath_ = path; }
 
  private:
-  void LoadTranslations();
-
   QTranslator translator_;
   QtScreen screen_;
   QString screenshotPath_;
   int exitCode_ = 0;
 };
+
+// Loads Qt's own texts for the locale ("Ja", "Nein", "Abbrechen", the file dialog); false when
+// there are none for it.
+bool LoadQtTranslations(QTranslator& translator, const QLocale& locale);
 
 // Runs the window modally; the program's runner is QDialog::exec.
 using WindowRunner = std::function<void(ImportWindow&)>;
