@@ -74,8 +74,9 @@ void CImportDlg::SetRowText(int row, int column, const std::string& text) {
 
 void CImportDlg::ReadStatementFile() {
   StatementReadResult result = ReadStatementTable(exitValues_.lastImportFile, statement_);
-  if (result == StatementReadResult::CannotOpen)
+  if (result == StatementReadResult::CannotOpen) {
     screen_.ShowMessage(kCannotOpenFile, MsgButtons::Ok);
+  }
 }
 
 std::string CImportDlg::GetFieldByName(const std::string& name, int dataRow) const {

@@ -33,6 +33,7 @@ class ImportContext {
   RowAmounts Amounts(int dataRow) const;
   std::string BookingText(int dataRow) const;
   const char* DetectCase(int dataRow) const;
+  // amounts: the row's own, from Amounts(dataRow), when the caller needs them too.
   const char* DetectCase(int dataRow, const RowAmounts& amounts) const;
 
   // The default accounts of a row of caseKind; bookingText is the text in the row's text cell.

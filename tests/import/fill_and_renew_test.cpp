@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "ImportFixture.h"
+#include "support/StatementGenerator.h"
+#include "text/Text.h"
 
 namespace {
 
@@ -282,6 +285,44 @@ TEST_F(FillTest, RowWithoutBoxAndEmptyCaseIsActive) {
   EXPECT_TRUE(dlg->IsRowActive(3));
   SetCell(3, col::kCase, "Ignorieren");  // the comparison is exact
   EXPECT_TRUE(dlg->IsRowActive(3));
+}
+
+}  // namespace
+
+namespace {
+
+// The fill works on one snapshot of the files; each cell must be what the single operation
+// gives when called on its own.
+TEST_F(FillTest, FillAgreesWithTheSingleOperations) {
+  WriteRules({"1=kauf|3400|Leuchtmittel", "2=verkauf|8400|Kabel", "3=kauf|4980|", "4=einkauf|0|"});
+  SetSetting(settings::kBookingTextColumns, "Art|Name|Artikelbezeichnung|Transaktionscode");
+  StatementOptions options;
+  options.rows = 150;
+  options.seed = 11;
+  Load(GenerateStatement(options));
+  std::map<std::string, int> marks;
+  for (int row = 0; row < Table().GetItemCount(); ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(Text(row, col::kCase), dlg->DetectCase(row));
+    EXPECT_EQ(Text(row, col::kText), dlg->GetBookingText(row));
+    EXPECT_EQ(Text(row, col::kDebit), dlg->DefaultDebitAccount(row));
+    EXPECT_EQ(Text(row, col::kCredit), dlg->DefaultCreditAccount(row));
+    EXPECT_EQ(Text(row, col::kFeeAccount), dlg->DefaultFeeAccount(row));
+    EXPECT_EQ(Text(row, col::kDate), dlg->GetDateText(row));
+    EXPECT_EQ(Text(row, col::kGross), dlg->GetGrossText(row));
+    EXPECT_EQ(Text(row, col::kFee), dlg->GetFeeText(row));
+    std::string tip = Tip(row, col::kOk);
+    if (dlg->IsRowActive(row)) {
+      bool passes = dlg->CheckRow(row);
+      int rule = dlg->LookupRule(row);
+      std::string mark = !passes ? "?" : rule == 0 ? ">" : ">" + TwoDigits(rule);
+      EXPECT_EQ(Text(row, col::kOk), mark);
+    }
+    EXPECT_EQ(Tip(row, col::kOk), tip);  // checking again writes the same tool tip
+    ++marks[Text(row, col::kOk)];
+  }
+  // Every kind of mark took part; the "einkauf" rule filled sales with 0 (failing), unreported.
+  for (const char* mark : {">", ">01", ">02", ">03", "?", ""}) EXPECT_GT(marks[mark], 0) << mark;
 }
 
 }  // namespace
