@@ -205,6 +205,21 @@ TEST_F(ImportWindowTest, TitleIconAndFrame) {
   EXPECT_EQ(QApplication::focusWidget(), window->Control(kPaypalAccount));
 }
 
+TEST_F(ImportWindowTest, TabGoesThroughTheControlsInTemplateOrder) {
+  Open();
+  LoadStatement();
+  const std::vector<int> order = {
+      kTransitAccount, kFeeAccount,   kRenewAccounts, kEditSettings,      kResetSettings,
+      kEditRules,      kRulesHint,    kStatementPath, kChooseFile,        kRangeBox,
+      kBalanceBefore,  kImportTable,  kRenewCases,    kRenewRuleAccounts, kBalanceAfter,
+      kCreateDebtors,  kPostBookings, kPaypalAccount};
+  window->Control(kPaypalAccount)->setFocus();
+  for (int expected : order) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), window->Control(expected)) << expected;
+  }
+}
+
 TEST_F(ImportWindowTest, StartShowsTheExitValuesAndTheSortedRanges) {
   host.ranges = {{"RE", 170}, {"ka", 1}, {"BA", 1}, {"Ka", 2}};
   host.accounts[1200].balanceCents = -123456;  // the balance of the saved account is shown

@@ -23,6 +23,7 @@ CellTableView::CellTableView(CellTable& table, QWidget* parent)
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::EditKeyPressed);
+  setTabKeyNavigation(false);  // Tab leaves the list, as in a dialog
   setSortingEnabled(false);
   setShowGrid(true);
   setWordWrap(false);
