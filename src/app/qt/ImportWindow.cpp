@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <algorithm>
+#include <utility>
 
 #include "app/qt/AppIcon.h"
 #include "app/qt/CCheckEdit.h"
@@ -135,19 +136,15 @@ ImportWindow::~ImportWindow() {
 }
 
 void ImportWindow::BuildControls() {
+  std::vector<std::pair<QLabel*, int>> buddies;
   for (const ImportWindowControl& spec : kTemplate) {
     QWidget* widget = CreateControl(spec);
     widget->setGeometry(units_.ToPixels(spec.x, spec.y, spec.width, spec.height));
     if (widget == rangeBox_) FitRangeBox(spec.height);
     if (spec.id != kNoControl) controls_[spec.id] = widget;
+    if (spec.buddy != kNoControl) buddies.emplace_back(static_cast<QLabel*>(widget), spec.buddy);
   }
-  for (const ImportWindowControl& spec : kTemplate) {
-    if (spec.buddy == kNoControl) continue;
-    auto it = std::find_if(labels_.begin(), labels_.end(), [&spec](QLabel* label) {
-      return label->text() == QString::fromUtf8(spec.text);
-    });
-    (*it)->setBuddy(controls_.at(spec.buddy));
-  }
+  for (auto [label, buddy] : buddies) label->setBuddy(controls_.at(buddy));
 }
 
 QWidget* ImportWindow::CreateControl(const ImportWindowControl& spec) {
