@@ -107,6 +107,9 @@ void Books::Create(const std::string& path, std::int16_t year, bool demo) {
 
 Books::Books(const std::string& path) : db_(path, Database::Mode::OpenExisting) {
   db_.Execute("PRAGMA journal_mode=WAL");
+  // In WAL mode NORMAL keeps the books consistent after a crash and skips the sync per commit that
+  // made each document-number increment of a posting run cost milliseconds.
+  db_.Execute("PRAGMA synchronous=NORMAL");
   db_.Execute("PRAGMA foreign_keys=ON");
   BookingYear();  // refuses a file that is not books
 }
