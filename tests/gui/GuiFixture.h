@@ -6,8 +6,10 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -47,6 +49,20 @@ inline void TypeText(QWidget* widget, const QString& text) {
       QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
   }
+}
+
+// Runs inspect on the next modal window once it is up.
+inline void WhenModalShows(std::function<void(QWidget*)> inspect) {
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, inspect] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      timer->stop();
+      timer->deleteLater();
+      inspect(modal);
+    }
+  });
+  timer->start();
 }
 
 // Clicks on screen, where a user would.

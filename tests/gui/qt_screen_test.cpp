@@ -15,20 +15,6 @@
 
 namespace {
 
-// Runs inspect on the next modal window once it is up.
-void WhenModalShows(std::function<void(QWidget*)> inspect) {
-  auto* timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, inspect] {
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-      timer->stop();
-      timer->deleteLater();
-      inspect(modal);
-    }
-  });
-  timer->start();
-}
-
 class QtScreenTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { GuiApplication(); }
