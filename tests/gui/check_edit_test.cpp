@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QTest>
 #include <string>
@@ -115,6 +116,14 @@ TEST_F(CheckEditTest, ShiftInsertPastesUnfiltered) {
   QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
   EXPECT_EQ(edit->text(), QStringLiteral("a-1"));
   EXPECT_EQ(beeps, 0);
+}
+
+TEST_F(CheckEditTest, CharactersFromAnInputMethodAreFilteredToo) {
+  QInputMethodEvent composed(QString(), {});
+  composed.setCommitString(QStringLiteral("1ä2"));
+  QCoreApplication::sendEvent(edit, &composed);
+  EXPECT_EQ(edit->text(), QStringLiteral("12"));
+  EXPECT_EQ(beeps, 1);
 }
 
 TEST_F(CheckEditTest, ClickAndFocusSelectTheWholeText) {
