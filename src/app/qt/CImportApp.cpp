@@ -45,21 +45,21 @@ bool CImportApp::InitInstance() {
   QCoreApplication::setApplicationName(QStringLiteral("Brisolux"));
 
   DbusHostLocator locator;
-  const QString screenshotPath = screenshotPath_;
-  exitCode_ =
-      RunMainWindow(screen_, locator, CreateDataFolder(AppDataFolder()),
-                    [this, screenshotPath](ImportWindow& window) {
-                      screen_.SetParentWindow(&window);
-                      if (!screenshotPath.isEmpty()) {
-                        QTimer::singleShot(kScreenshotDelayMs, &window, [&window, screenshotPath] {
-                          window.grab().save(screenshotPath);
-                          window.close();
-                        });
-                      }
-                      window.exec();
-                      screen_.SetParentWindow(nullptr);
-                    });
+  exitCode_ = RunMainWindow(screen_, locator, CreateDataFolder(AppDataFolder()),
+                            [this](ImportWindow& window) { RunModal(window); });
   return false;
+}
+
+void CImportApp::RunModal(ImportWindow& window) {
+  screen_.SetParentWindow(&window);
+  if (!screenshotPath_.isEmpty()) {
+    QTimer::singleShot(kScreenshotDelayMs, &window, [this, &window] {
+      window.grab().save(screenshotPath_);
+      window.close();
+    });
+  }
+  window.exec();
+  screen_.SetParentWindow(nullptr);
 }
 
 int RunMainWindow(Screen& screen, HostLocator& locator, const std::filesystem::path& dataFolder,

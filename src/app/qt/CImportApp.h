@@ -26,6 +26,8 @@ class CImportApp {
   void SetScreenshotPath(const QString& path) { screenshotPath_ = path; }
 
  private:
+  void RunModal(ImportWindow& window);
+
   QTranslator translator_;
   QtScreen screen_;
   QString screenshotPath_;
