@@ -84,7 +84,6 @@ TEST_F(ImportWindowTest, ControlsKindsTextsAndPlaces) {
     EXPECT_STREQ(widget->metaObject()->className(), expected.kind);
     if (auto* button = qobject_cast<QPushButton*>(widget)) {
       EXPECT_EQ(button->text(), Utf8(expected.text));
-      EXPECT_FALSE(button->autoDefault());
       EXPECT_FALSE(button->isDefault());
     }
     EXPECT_EQ(widget->geometry(),
@@ -349,6 +348,19 @@ TEST_F(ImportWindowTest, EscapeAndEnterLeaveTheWindowOpenAndSaveNothing) {
   }
   EXPECT_EQ(window->result(), 0);
   EXPECT_EQ(Settings().LoadSavedSettings().paypalAccount, "1210");
+  EXPECT_TRUE(screen.messages.empty());
+}
+
+TEST_F(ImportWindowTest, EnterPressesTheFocusedButtonOnly) {
+  Open();
+  QWidget* hint = window->Control(kRulesHint);
+  hint->setFocus();
+  QTest::keyClick(hint, Qt::Key_Return);
+  ASSERT_EQ(screen.messages.size(), 1u);
+  EXPECT_TRUE(window->isVisible());
+  window->Control(kPaypalAccount)->setFocus();
+  QTest::keyClick(window->Control(kPaypalAccount), Qt::Key_Return);
+  EXPECT_EQ(screen.messages.size(), 1u);  // no default button takes over from the field
 }
 
 TEST_F(ImportWindowTest, ClosingWritesTheExitSection) {

@@ -166,7 +166,9 @@ QWidget* ImportWindow::CreateControl(const ImportWindowControl& spec) {
     }
     case Kind::Button: {
       auto* button = new QPushButton(text, this);
-      button->setAutoDefault(false);
+      // Enter presses a button that has the focus, as in any dialog; no button is the default,
+      // so Enter anywhere else does nothing.
+      button->setAutoDefault(true);
       button->setDefault(false);
       const int id = spec.id;
       connect(button, &QPushButton::clicked, this, [this, id] { RunCommand(id); });
