@@ -31,7 +31,7 @@ settings=$XDG_CONFIG_HOME/Velmora/module/Brisolux/settings.ini
 
 [ -f "$books" ] || "$build/quorva/quorva" init "$books" --year "$year" --demo
 [ -f "$statement" ] ||
-  "$build/tests/support/brisolux-sample-statement" "$statement" 200 --year "$year"
+  "$build/tests/support/brisolux-sample-statement" "$statement" 200 --year "$year" --no-quotes
 
 bus_pid="" host_pid=""
 cleanup() {
@@ -77,9 +77,11 @@ fi
 if [ ! -f "$settings" ]; then
   QT_QPA_PLATFORM=offscreen timeout 60 "$build/src/brisolux" --screenshot /dev/null
 fi
-# Remember the sample statement, as if it had been chosen with "..." last time.
+# Remember the sample statement, as if it had been chosen with "..." last time, and the demo
+# books' document range "RE", so that the demo can be posted at once.
 awk -v path="$statement" '
   /^Letzte Importdatei=/ { print "Letzte Importdatei=" path; done = 1; next }
+  /^Letzter Belegkreis=$/ { print "Letzter Belegkreis=RE"; next }
   { print }
   END { if (!done) exit 1 }' "$settings" >"$settings.new"
 mv "$settings.new" "$settings"

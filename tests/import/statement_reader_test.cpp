@@ -227,4 +227,32 @@ TEST_F(ReadStatementFileTest, GeneratedStatementHasEveryCase) {
   EXPECT_EQ(GenerateStatement(options), GenerateStatement(options));
 }
 
+// The demo's statement must post at once: without quotes only the names change.
+TEST_F(ReadStatementFileTest, GeneratedStatementWithoutQuotesInNames) {
+  StatementOptions options;
+  options.rows = 300;
+  Load(GenerateStatement(options));
+  auto texts = [this] {
+    std::vector<std::string> all;
+    for (int row = 0; row < Table().GetItemCount(); ++row) all.push_back(Text(row, col::kText));
+    return all;
+  };
+  const std::vector<std::string> withQuotes = texts();
+  options.quotesInNames = false;
+  ChooseStatement(GenerateStatement(options));
+  const std::vector<std::string> withoutQuotes = texts();
+  ASSERT_EQ(withoutQuotes.size(), withQuotes.size());
+  int changed = 0;
+  for (std::size_t row = 0; row < withQuotes.size(); ++row) {
+    EXPECT_EQ(withoutQuotes[row].find('"'), std::string::npos) << withoutQuotes[row];
+    if (withQuotes[row] != withoutQuotes[row]) {
+      ++changed;
+      std::string unquoted = withQuotes[row];
+      std::erase(unquoted, '"');
+      EXPECT_EQ(withoutQuotes[row], unquoted);
+    }
+  }
+  EXPECT_GT(changed, 0);
+}
+
 }  // namespace

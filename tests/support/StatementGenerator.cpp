@@ -220,7 +220,9 @@ std::string GenerateStatement(const StatementOptions& options) {
   text += "\r\n";
   std::int64_t balance = 0;
   for (int index = 0; index < options.rows; ++index) {
-    text += Line(MakeRow(dice), index, options.rows, options.year, balance, dice);
+    Row row = MakeRow(dice);
+    if (!options.quotesInNames) std::erase(row.name, '"');
+    text += Line(row, index, options.rows, options.year, balance, dice);
   }
   if (options.encoding == StatementEncoding::Windows1252) return Utf8ToCp1252(text);
   return "\xEF\xBB\xBF" + text;

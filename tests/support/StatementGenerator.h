@@ -15,6 +15,8 @@ struct StatementOptions {
   std::uint32_t seed = 1;
   int year = 2012;  // every date lies in this year
   StatementEncoding encoding = StatementEncoding::Utf8WithBom;
+  // A buyer's name with quotation marks, which the posting run refuses until the text is edited.
+  bool quotesInNames = true;
 };
 
 // The file's bytes; lines end with CR LF.

@@ -1,6 +1,6 @@
-// brisolux-sample-statement PATH ROWS [--seed N] [--year YYYY] [--cp1252]
+// brisolux-sample-statement PATH ROWS [--seed N] [--year YYYY] [--cp1252] [--no-quotes]
 // Writes a sample PayPal statement of ROWS data rows (UTF-8 with byte-order mark unless
-// --cp1252 asks for the 8-bit form).
+// --cp1252 asks for the 8-bit form); --no-quotes leaves quotation marks out of buyers' names.
 #include <charconv>
 #include <cstdio>
 #include <string_view>
@@ -16,8 +16,10 @@ bool ParseNumber(std::string_view text, Number& value) {
 }
 
 int Usage() {
-  std::fputs("usage: brisolux-sample-statement PATH ROWS [--seed N] [--year YYYY] [--cp1252]\n",
-             stderr);
+  std::fputs(
+      "usage: brisolux-sample-statement PATH ROWS [--seed N] [--year YYYY] [--cp1252] "
+      "[--no-quotes]\n",
+      stderr);
   return 2;
 }
 
@@ -35,6 +37,8 @@ int main(int argc, char** argv) {
     std::string_view arg = argv[i];
     if (arg == "--cp1252") {
       options.encoding = StatementEncoding::Windows1252;
+    } else if (arg == "--no-quotes") {
+      options.quotesInNames = false;
     } else if (arg == "--seed" && i + 1 < argc) {
       if (!ParseNumber(argv[++i], options.seed)) return Usage();
     } else if (arg == "--year" && i + 1 < argc) {
