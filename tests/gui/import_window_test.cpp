@@ -84,6 +84,7 @@ TEST_F(ImportWindowTest, ControlsKindsTextsAndPlaces) {
     EXPECT_STREQ(widget->metaObject()->className(), expected.kind);
     if (auto* button = qobject_cast<QPushButton*>(widget)) {
       EXPECT_EQ(button->text(), Utf8(expected.text));
+      EXPECT_FALSE(button->autoDefault());
       EXPECT_FALSE(button->isDefault());
     }
     EXPECT_EQ(widget->geometry(),
@@ -360,7 +361,10 @@ TEST_F(ImportWindowTest, EnterPressesTheFocusedButtonOnly) {
   EXPECT_TRUE(window->isVisible());
   window->Control(kPaypalAccount)->setFocus();
   QTest::keyClick(window->Control(kPaypalAccount), Qt::Key_Return);
-  EXPECT_EQ(screen.messages.size(), 1u);  // no default button takes over from the field
+  EXPECT_EQ(screen.messages.size(), 1u);
+  for (QPushButton* button : window->findChildren<QPushButton*>()) {
+    EXPECT_FALSE(button->isDefault()) << button->text().toStdString();  // none takes Enter over
+  }
 }
 
 TEST_F(ImportWindowTest, ClosingWritesTheExitSection) {

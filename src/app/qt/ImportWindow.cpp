@@ -166,9 +166,8 @@ QWidget* ImportWindow::CreateControl(const ImportWindowControl& spec) {
     }
     case Kind::Button: {
       auto* button = new QPushButton(text, this);
-      // Enter presses a button that has the focus, as in any dialog; no button is the default,
-      // so Enter anywhere else does nothing.
-      button->setAutoDefault(true);
+      // No button is ever the default, so Enter in a field presses nothing (keyPressEvent).
+      button->setAutoDefault(false);
       button->setDefault(false);
       const int id = spec.id;
       connect(button, &QPushButton::clicked, this, [this, id] { RunCommand(id); });
@@ -299,11 +298,15 @@ std::string ImportWindow::RangeText() const {
 
 void ImportWindow::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
-    case Qt::Key_Escape:
     case Qt::Key_Return:
     case Qt::Key_Enter:
+      // As in any dialog, Enter presses the button that has the focus.
+      if (auto* button = qobject_cast<QPushButton*>(focusWidget())) button->click();
       event->accept();
       return;  // never closes the window
+    case Qt::Key_Escape:
+      event->accept();
+      return;
     default:
       QDialog::keyPressEvent(event);
   }
