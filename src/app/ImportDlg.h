@@ -84,10 +84,10 @@ class CImportDlg {
   bool CheckRow(int row);
   void FillImportTable();
   void RefreshRowDisplay(int row);
-  void OnChooseStatementFile();   // 1001
-  void OnRenewCases();            // 1023
-  void OnRenewAccounts();         // 1022
-  void OnRenewRuleAccounts();     // 1025
+  void OnChooseStatementFile();  // 1001
+  void OnRenewCases();           // 1023
+  void OnRenewAccounts();        // 1022
+  void OnRenewRuleAccounts();    // 1025
   void OnHeaderClick(int column);
   void OnClick(int row, int column);
   // One snapshot of the settings, the rules and the account fields for an action over many rows:

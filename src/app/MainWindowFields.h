@@ -13,10 +13,10 @@ class MainWindowFields {
 
   virtual std::string AccountFieldText(AccountField field) const = 0;
   virtual void SetAccountFieldText(AccountField field, const std::string& text) = 0;
-  virtual std::string StatementPathText() const = 0;                    // 1015
+  virtual std::string StatementPathText() const = 0;  // 1015
   virtual void SetStatementPathText(const std::string& text) = 0;
-  virtual void SetBalanceBeforeText(const std::string& text) = 0;       // 1014
-  virtual void SetBalanceAfterText(const std::string& text) = 0;        // 1012
+  virtual void SetBalanceBeforeText(const std::string& text) = 0;  // 1014
+  virtual void SetBalanceAfterText(const std::string& text) = 0;   // 1012
 
   // Document-range box 1032: a sorted drop-down list.
   virtual void AddRange(const std::string& name) = 0;  // inserted in sorted place, duplicates kept

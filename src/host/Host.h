@@ -24,8 +24,8 @@ struct AccountInfo {
   std::string out9, out10;
   std::int16_t out11 = 0;
 
-  std::int16_t TaxKey() const { return out6; }          // 0: none
-  bool IgnoresTaxKey() const { return out4 != 0; }      // the module then takes 0
+  std::int16_t TaxKey() const { return out6; }      // 0: none
+  bool IgnoresTaxKey() const { return out4 != 0; }  // the module then takes 0
 };
 
 // The 24 arguments of CreateDebtor, in order.

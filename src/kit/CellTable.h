@@ -44,7 +44,7 @@ struct Cell {
 struct ColumnSpec {
   std::string title;
   Alignment alignment = Alignment::Left;
-  int width = 0;            // pixels
+  int width = 0;                 // pixels
   std::int8_t headerCheck = -1;  // -1: no box in the header
 };
 

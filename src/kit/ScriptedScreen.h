@@ -24,7 +24,7 @@ class ScriptedScreen : public Screen {
   void Beep() override { ++beeps; }
 
   // Scripts.
-  std::deque<MsgAnswer> answers;                   // for Yes/No and OK/Cancel boxes
+  std::deque<MsgAnswer> answers;  // for Yes/No and OK/Cancel boxes
   std::deque<std::optional<std::string>> fileChoices;
   bool openSucceeds = true;
 

@@ -27,7 +27,9 @@ class CLDString {
 
 // Every comparison of an amount with zero uses this bound.
 inline constexpr double kZeroBound = 0.00000025;
-inline bool IsZeroAmount(double value) { return value <= kZeroBound && value >= -kZeroBound; }
+inline bool IsZeroAmount(double value) {
+  return value <= kZeroBound && value >= -kZeroBound;
+}
 
 // Shorthands for the two conversions.
 double AmountToDouble(std::string_view text);

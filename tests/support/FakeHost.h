@@ -14,12 +14,13 @@ class FakeHost : public Host {
  public:
   struct Account {
     std::int32_t balanceCents = 0;
-    std::int16_t taxKey = 0;       // GetAccountInfo output 6
-    std::int16_t ignoreTaxKey = 0; // output 4
-    std::int16_t infoResult = 0;   // GetAccountInfo result; non-zero: lookup fails
+    std::int16_t taxKey = 0;        // GetAccountInfo output 6
+    std::int16_t ignoreTaxKey = 0;  // output 4
+    std::int16_t infoResult = 0;    // GetAccountInfo result; non-zero: lookup fails
   };
 
-  FakeHost();  // the demo books: 1000, 1200, 1210, 1360, 3400 (key 9), 4970, 4980, 8300, 8400 (key 3)
+  FakeHost();  // the demo books: 1000, 1200, 1210, 1360, 3400 (key 9), 4970, 4980, 8300, 8400 (key
+               // 3)
 
   bool IsAttached() const override { return true; }
   std::int16_t GetBookingYear() override;
@@ -37,12 +38,12 @@ class FakeHost : public Host {
   std::int16_t bookingYear = 2012;
   std::map<std::int32_t, Account> accounts;
   std::vector<std::pair<std::string, std::int32_t>> ranges;  // name, next number; listed in order
-  std::int16_t batchResult = 0;           // what AddBookingsToBatch answers
-  std::optional<std::string> failNext;    // the next call throws HostError with this text
+  std::int16_t batchResult = 0;                              // what AddBookingsToBatch answers
+  std::optional<std::string> failNext;  // the next call throws HostError with this text
 
   // What happened.
-  std::vector<std::string> calls;         // operation names in call order
-  std::vector<std::string> batches;       // texts given to AddBookingsToBatch
+  std::vector<std::string> calls;    // operation names in call order
+  std::vector<std::string> batches;  // texts given to AddBookingsToBatch
   std::vector<DebtorArgs> debtors;
   std::int32_t nextDebtor = 10001;
 
