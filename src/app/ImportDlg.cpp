@@ -98,8 +98,7 @@ void CImportDlg::OnCommand(int controlId) {
         break;
       case control::kRenewAccounts:
         OnRenewAccounts();
-        // The button's caption promises the balance display too.
-        if (IsAttached()) ShowBalances(false);
+        ShowBalances(false);  // the button's caption promises the balance display too
         break;
       case control::kRenewCases:
         OnRenewCases();

@@ -209,6 +209,17 @@ TEST_F(FillTest, RenewAccountsReplacesTypedAccounts) {
   EXPECT_TRUE(Table().IsRedrawOn());
 }
 
+// The button's caption names the balance display: it follows the renewed accounts.
+TEST_F(FillTest, RenewAccountsButtonRefreshesTheBalanceAfter) {
+  Load(Utf8File(kFourRows));
+  const std::string before = fields.balanceAfter;
+  SetCell(0, col::kDebit, "");  // the transfer now fails its check and adds nothing
+  dlg->ShowBalances(false);
+  ASSERT_NE(fields.balanceAfter, before);
+  dlg->OnCommand(control::kRenewAccounts);
+  EXPECT_EQ(fields.balanceAfter, before);
+}
+
 TEST_F(FillTest, RenewAccountsFollowsTheCaseDetectedNow) {
   Load(Utf8File(kFourRows));
   // Row 3 becomes a purchase under the new criteria; its "Fallart" cell keeps the old case.
