@@ -19,6 +19,17 @@ std::filesystem::path FileInFolder(const std::filesystem::path& folder, const ch
   return std::filesystem::path(folder.string() + "/" + name);
 }
 
+// The settings file reads a value without its surrounding blanks and without one pair of
+// enclosing quotation marks. A value that either would change is written enclosed in quotation
+// marks, so that the next start shows what the window showed at closing (the lone blank of the
+// range box among them).
+std::string AsReadBack(const std::string& value) {
+  const bool enclosed = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+                        value.back() == value.front();
+  if (!enclosed && TrimBlanks(value).size() == value.size()) return value;
+  return '"' + value + '"';
+}
+
 }  // namespace
 
 CImportDlg::CImportDlg(Screen& screen, MainWindowFields& fields,
@@ -75,7 +86,10 @@ void CImportDlg::OnCancel() {
   exitValues_.feeAccount = fields_.AccountFieldText(AccountField::Fee);
   exitValues_.lastImportFile = fields_.StatementPathText();
   exitValues_.lastRange = fields_.RangeText();
-  settings_.SaveSettings(exitValues_);
+  settings_.SaveSettings({AsReadBack(exitValues_.paypalAccount),
+                          AsReadBack(exitValues_.transitAccount),
+                          AsReadBack(exitValues_.feeAccount), AsReadBack(exitValues_.lastRange),
+                          AsReadBack(exitValues_.lastImportFile)});
 }
 
 void CImportDlg::OnCommand(int controlId) {

@@ -383,6 +383,35 @@ TEST_F(ImportWindowTest, ClosingWritesTheExitSection) {
   EXPECT_EQ(saved.lastImportFile, TestData("gui-statement.csv").string());
 }
 
+// The settings file drops surrounding blanks from what it reads; what was shown at closing must
+// still be what the next start shows.
+TEST_F(ImportWindowTest, NextStartShowsWhatClosingSaved) {
+  struct Case {
+    int rangeIndex;  // -1: nothing selected
+    const char* expectedRange;
+    const char* path;
+  };
+  for (const Case& c :
+       {Case{0, " ", " leading and trailing blank.csv "}, Case{-1, "", "auszug.csv"}}) {
+    const std::filesystem::path statement = DataFolder() / c.path;
+    WriteFile(statement, "Datum\n");
+    window = std::make_unique<ImportWindow>(screen, DataFolder());
+    Open();
+    RangeBox().setCurrentIndex(c.rangeIndex);
+    window->SetStatementPathText(statement.string());
+    window->SetAccountFieldText(AccountField::Fee, " 4980");
+    ASSERT_TRUE(window->close());
+
+    window = std::make_unique<ImportWindow>(screen, DataFolder());
+    Open();
+    EXPECT_EQ(window->RangeText(), c.expectedRange);
+    EXPECT_EQ(RangeBox().currentIndex(), c.rangeIndex);
+    EXPECT_EQ(window->StatementPathText(), statement.string());
+    EXPECT_EQ(FieldText(kFeeAccount), Utf8(" 4980"));
+    window->close();
+  }
+}
+
 TEST_F(ImportWindowTest, TypingIntoAnAccountFieldKeepsOnlyDigits) {
   Open();
   QWidget* field = window->Control(kTransitAccount);
