@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -15,23 +14,16 @@
 #include "config/Settings.h"
 #include "kit/ScriptedScreen.h"
 #include "support/FakeHost.h"
+#include "support/TempFolder.h"
 
 // A main window on an in-process host, with its data folder in a fresh temporary folder.
 class ImportFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::random_device entropy;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("brisolux-import-" + std::to_string(entropy()) + std::to_string(entropy()));
-    std::filesystem::create_directories(dir_);
     locator.host = &host;
     dlg = std::make_unique<CImportDlg>(screen, fields, dir_);
   }
-  void TearDown() override {
-    dlg.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
+  void TearDown() override { dlg.reset(); }
 
   std::filesystem::path Dir() const { return dir_; }
   std::filesystem::path StatementPath() const { return dir_ / "statement.csv"; }
@@ -84,7 +76,8 @@ class ImportFixture : public ::testing::Test {
   std::unique_ptr<CImportDlg> dlg;
 
  private:
-  std::filesystem::path dir_;
+  TempFolder folder_;  // the window's data folder, removed after TearDown closed the window
+  std::filesystem::path dir_ = folder_.Path();
 };
 
 // Statement texts in the tests are UTF-8; the mark makes the reader take them so.

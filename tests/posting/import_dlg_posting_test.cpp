@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "config/Settings.h"
 #include "kit/ScriptedScreen.h"
 #include "support/FakeHost.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -44,19 +44,11 @@ const std::string kStatementBatch =
 class ImportDlgPostingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::random_device entropy;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("brisolux-posting-" + std::to_string(entropy()) + std::to_string(entropy()));
-    std::filesystem::create_directories(dir_);
     locator.host = &host;
     dlg = std::make_unique<CImportDlg>(screen, fields, dir_);
     dlg->SetTodayForRecords("14.03.2012");
   }
-  void TearDown() override {
-    dlg.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
+  void TearDown() override { dlg.reset(); }
 
   void Attach() {
     ASSERT_EQ(dlg->OnInitDialog(locator), CImportDlg::InitResult::Attached);
@@ -101,7 +93,8 @@ class ImportDlgPostingTest : public ::testing::Test {
   std::unique_ptr<CImportDlg> dlg;
 
  private:
-  std::filesystem::path dir_;
+  TempFolder folder_;  // the window's data folder, removed after TearDown closed the window
+  std::filesystem::path dir_ = folder_.Path();
 };
 
 TEST_F(ImportDlgPostingTest, ExampleRowsGiveTheFourLinesByteForByte) {
