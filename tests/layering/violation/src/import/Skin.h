@@ -1,0 +1,4 @@
+#pragma once
+
+#include "text/Text.h"
+#include "kit/qt/CellTableModel.h"
