@@ -1,5 +1,6 @@
 #include "Books.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 
@@ -27,7 +28,7 @@ CREATE TABLE debtors (
   number INTEGER PRIMARY KEY, arg1 INTEGER NOT NULL,
   designation TEXT NOT NULL, customer_number TEXT NOT NULL, salutation TEXT NOT NULL,
   company TEXT NOT NULL, name TEXT NOT NULL, addition TEXT NOT NULL, street TEXT NOT NULL,
-  postcode INTEGER NOT NULL, city TEXT NOT NULL, country TEXT NOT NULL,
+  postcode TEXT NOT NULL, city TEXT NOT NULL, country TEXT NOT NULL,
   contact_person TEXT NOT NULL, phone TEXT NOT NULL, fax TEXT NOT NULL, email TEXT NOT NULL,
   bank TEXT NOT NULL, bank_code TEXT NOT NULL, account_number TEXT NOT NULL,
   iban_swift TEXT NOT NULL, term_days INTEGER NOT NULL, discount_days INTEGER NOT NULL,
@@ -87,6 +88,26 @@ Books::Account ReadAccount(const Statement& s) {
   a.out11 = static_cast<std::int16_t>(s.Int(12));
   return a;
 }
+
+// Folds A-Z only, as the module compares names.
+bool EqualsIgnoreCaseAZ(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+bool IsGermany(std::string_view country) {
+  while (!country.empty() && (country.front() == ' ' || country.front() == '\t'))
+    country.remove_prefix(1);
+  while (!country.empty() && (country.back() == ' ' || country.back() == '\t'))
+    country.remove_suffix(1);
+  for (std::string_view name : {"", "Deutschland", "DE", "Germany"}) {
+    if (EqualsIgnoreCaseAZ(country, name)) return true;
+  }
+  return false;
+}
+
+constexpr std::size_t kGermanPostcodeDigits = 5;
 
 constexpr const char* kAccountColumns =
     "SELECT number, name, balance_cents, out2, out3, ignore_tax_key, out5, tax_key, out7, out8, "
@@ -224,7 +245,7 @@ std::optional<std::int32_t> Books::CreateDebtor(const Debtor& d) {
   bind(std::int64_t{number});
   bind(std::int64_t{d.arg1});
   for (const auto& text : d.texts1) bind(std::string_view(text));
-  bind(std::int64_t{d.postcode});
+  bind(PostcodeText(std::to_string(d.postcode), d.texts2.at(1)));
   for (const auto& text : d.texts2) bind(std::string_view(text));
   for (std::int64_t value : {d.termDays, d.discountDays, d.discountHundredths}) bind(value);
   bind(std::string_view(d.notes));
@@ -244,6 +265,8 @@ std::vector<Books::StoredDebtor> Books::Debtors() {
     d.arg1 = static_cast<std::int16_t>(s.Int(1));
     for (int c = 2; c <= 8; ++c) d.texts1.push_back(s.Text(c));
     d.postcode = static_cast<std::int32_t>(s.Int(9));
+    // Books made before the postcode was kept as text hold the number.
+    stored.postcode = PostcodeText(s.Text(9), s.Text(11));
     for (int c = 10; c <= 19; ++c) d.texts2.push_back(s.Text(c));
     d.termDays = static_cast<std::int16_t>(s.Int(20));
     d.discountDays = static_cast<std::int16_t>(s.Int(21));
@@ -253,4 +276,14 @@ std::vector<Books::StoredDebtor> Books::Debtors() {
     debtors.push_back(std::move(stored));
   }
   return debtors;
+}
+
+std::string Books::PostcodeText(std::string_view code, std::string_view country) {
+  const bool digits =
+      !code.empty() && code.size() < kGermanPostcodeDigits &&
+      std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
+  // 0 is what the module sends for an empty postcode: no code, not "00000".
+  const bool none = code.find_first_not_of('0') == std::string_view::npos;
+  if (!digits || none || !IsGermany(country)) return std::string(code);
+  return std::string(kGermanPostcodeDigits - code.size(), '0') + std::string(code);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "RecordParser.h"
@@ -41,6 +42,7 @@ class Books {
   struct StoredDebtor {
     std::int32_t number = 0;
     Debtor debtor;
+    std::string postcode;  // as stored: a German code below 10000 with its leading zeros
   };
 
   static constexpr std::int32_t kFirstDebtor = 10001;
@@ -66,6 +68,11 @@ class Books {
   // The new account number, or nothing when no number is free.
   std::optional<std::int32_t> CreateDebtor(const Debtor& debtor);
   std::vector<StoredDebtor> Debtors();
+
+  // The postcode as the books keep it. The module hands it over as a number, which loses the
+  // leading zero of a German code (01067 arrives as 1067): a code of one to four digits of a
+  // debtor in Germany (country empty, "Deutschland", "DE" or "Germany") gets its zeros back.
+  static std::string PostcodeText(std::string_view code, std::string_view country);
 
  private:
   Database db_;

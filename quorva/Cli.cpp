@@ -78,10 +78,10 @@ void ShowWhat(Books& books, const std::string& what, std::ostream& out) {
   } else if (what == "ranges") {
     for (const auto& r : books.Ranges()) out << r.name << "\t" << r.nextNumber << "\n";
   } else {
-    for (const auto& [number, d] : books.Debtors()) {
+    for (const auto& [number, d, postcode] : books.Debtors()) {
       out << number << "\t" << d.arg1;
       for (const auto& text : d.texts1) out << "\t" << text;
-      out << "\t" << d.postcode;
+      out << "\t" << postcode;
       for (const auto& text : d.texts2) out << "\t" << text;
       out << "\t" << d.termDays << "\t" << d.discountDays << "\t" << d.discountHundredths << "\t"
           << d.notes << "\t" << d.directDebit << "\n";

@@ -11,8 +11,6 @@ constexpr const char* kHostNotFound = "QUORVA.EXE nicht gefunden.";
 constexpr const char* kHostNotRunning =
     "Dieses Programm ist ein Zusatzmodul des Buchhaltungsprogramms 'quorva.exe' und nicht "
     "selbständig lauffähig.";
-constexpr const char* kDebtorsUnavailable =
-    "Das Erstellen von Debitorenkonten ist in dieser Version noch nicht verfügbar.";
 
 // An empty DataFolder addresses the files at the root, as the platform did with "\settings.ini".
 std::filesystem::path FileInFolder(const std::filesystem::path& folder, const char* name) {
@@ -102,7 +100,7 @@ void CImportDlg::OnCommand(int controlId) {
         OnPostBookings();
         break;
       case control::kCreateDebtors:
-        screen_.ShowMessage(kDebtorsUnavailable, MsgButtons::Ok);
+        OnCreateDebtors();
         break;
       case control::kEditSettings:
         settings_.OnEditSettings(screen_);

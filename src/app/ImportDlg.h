@@ -9,14 +9,18 @@
 #include "app/MainWindowFields.h"
 #include "config/Rules.h"
 #include "config/Settings.h"
+#include "debtors/DebtorData.h"
 #include "host/Host.h"
+#include "host/ReportHostError.h"
 #include "import/ImportColumns.h"
 #include "import/StatementTable.h"
 #include "kit/CellTable.h"
+#include "kit/RowColours.h"
 #include "kit/Screen.h"
 #include "text/Amount.h"
 #include "text/Fields.h"
 
+class DebtorDialogRunner;
 class HostLocator;
 class ImportContext;
 
@@ -38,8 +42,8 @@ class CImportDlg {
   inline static const Colour kOkBackground = Colour::Rgb(51, 153, 51);
   inline static const Colour kErrorBackground = Colour::Rgb(255, 0, 0);
   inline static const Colour kMarkText = Colour::Rgb(255, 255, 255);
-  inline static const Colour kInactiveText = Colour::Rgb(128, 128, 128);
-  inline static const Colour kOddRowBackground = Colour::Rgb(245, 245, 245);
+  inline static const Colour kInactiveText = row_colour::kInactiveText;
+  inline static const Colour kOddRowBackground = row_colour::kOddBackground;
 
   // Construction, before the window exists: paths under dataFolder, default settings written,
   // exit values loaded, rules file checked.
@@ -115,6 +119,13 @@ class CImportDlg {
   bool CheckAccountExists(const std::string& accountText, int rowNumber);
   void OnPostBookings();  // 1002
 
+  // ---- debtors (ImportDlgDebtors.cpp and src/debtors) ----
+  // The active sales that pass the row check, and the two debtor lists of the settings file.
+  DebtorData CollectDebtorData();
+  void OnCreateDebtors();  // 1003
+  // Who shows the debtor dialog; without one the dialog is built and closes as cancelled.
+  void SetDebtorDialogRunner(DebtorDialogRunner* runner) { debtorRunner_ = runner; }
+
   // ---- state ----
   CellTable& ImportTable() { return importTable_; }
   const CellTable& ImportTable() const { return importTable_; }
@@ -141,14 +152,10 @@ class CImportDlg {
   StatementTable statement_;
   ExitValues exitValues_;
   std::string today_;  // empty: the computer's local date
+  DebtorDialogRunner* debtorRunner_ = nullptr;
 };
 
 template <typename Handler>
 void CImportDlg::RunHandler(Handler&& handler) {
-  try {
-    handler();
-  } catch (const HostError& error) {
-    std::string text = error.what();
-    screen_.ShowMessage(text.empty() ? kInternalErrorText : text, MsgButtons::Ok, MsgIcon::Stop);
-  }
+  RunReportingHostError(screen_, std::forward<Handler>(handler));
 }

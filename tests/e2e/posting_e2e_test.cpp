@@ -2,7 +2,6 @@
 // to a real `quorva serve` on demo books, and the stored batch read back with `quorva show`.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QString>
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "app/ImportDlg.h"
+#include "gui/GuiFixture.h"
 #include "host/dbus/DbusHostLocator.h"
 #include "kit/ScriptedScreen.h"
 #include "support/ChildProcess.h"
@@ -78,12 +78,8 @@ void LoadStatement(CImportDlg& dlg, ScriptedScreen& screen, const std::string& p
 
 class PostingE2eTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "posting_e2e";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-  }
+  // The debtor test of this program shows widgets: one application object serves both.
+  static void SetUpTestSuite() { GuiApplication(); }
 
   void SetUp() override {
     ProcessResult init =

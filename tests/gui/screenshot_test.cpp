@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPixmap>
 
+#include "DebtorDialogFixture.h"
 #include "GuiFixture.h"
 
 namespace {
@@ -20,6 +21,20 @@ TEST_F(WindowFixture, ScreenshotWithAStatementLoaded) {
   ASSERT_TRUE(picture.save(path));
   const QImage saved(path);
   EXPECT_EQ(saved.size(), window->size() * picture.devicePixelRatio());
+  std::printf("screenshot: %s\n", path.toLocal8Bit().constData());
+}
+
+// The debtor dialog with three proposals, one of them left out (grey), for a person to look at.
+TEST_F(DebtorDialogFixture, ScreenshotOfTheDebtorDialogWithThreeProposals) {
+  Open();
+  ClickCheckIndicator(View(), 2, 0);
+  View().clearSelection();  // so that the picture shows the grey text, not the selection
+  const QString folder = QStringLiteral(BRISOLUX_BINARY_DIR "/screenshots");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString path = folder + QStringLiteral("/debtor-dialog.png");
+  const QPixmap picture = form->grab();
+  ASSERT_TRUE(picture.save(path));
+  EXPECT_EQ(QImage(path).size(), form->size() * picture.devicePixelRatio());
   std::printf("screenshot: %s\n", path.toLocal8Bit().constData());
 }
 

@@ -75,7 +75,7 @@ TEST_F(DbusHostTest, EveryOperationAnswersForTheDemoBooks) {
             "Die Bezeichnung des Debitors fehlt.");
 
   const auto debtors = Quorva({"show", "debtors", books_}).out;
-  EXPECT_NE(debtors.find("10001\t1\tMax Mustermann\t\t\t\tMax Mustermann\t\tHauptstraße 1\t1067\t"
+  EXPECT_NE(debtors.find("10001\t1\tMax Mustermann\t\t\t\tMax Mustermann\t\tHauptstraße 1\t01067\t"
                          "Dresden\t\t\t\t\tmax@example.org\t\t\t\t\t14\t7\t200\taus PayPal\t1\n"),
             std::string::npos)
       << debtors;

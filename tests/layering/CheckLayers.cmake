@@ -1,5 +1,6 @@
 # Fails when a source folder includes from a folder above it in the layering:
-#   app, cli -> debtors, posting -> import -> config -> text; kit and host at the bottom beside them.
+#   app, cli -> debtors, posting -> import -> config -> text; kit and host at the bottom beside them
+#   (host may use kit's screen interface, to report a failing host call as the framework does).
 # The Qt halves (kit/qt, host/dbus, app/qt) may be included only by Qt halves and by main programs.
 # Usage: cmake -DROOT=<folder holding src/> -P CheckLayers.cmake
 
@@ -12,7 +13,7 @@ endif()
 # What each folder may include besides itself.
 set(allowed_text "")
 set(allowed_kit "text")
-set(allowed_host "text")
+set(allowed_host "text;kit")
 set(allowed_config "text;kit")
 set(allowed_import "config;text;kit;host")
 set(allowed_posting "import;config;text;kit;host")

@@ -207,3 +207,89 @@ TEST_F(HostServiceTest, BatchThatFailsWhileStoringLeavesNothingBehind) {
   EXPECT_EQ(service_->AddBookingsToBatch(":1.1", kPurchase), 0);  // the books still work
   EXPECT_EQ(books_->BatchTexts(), std::vector<std::string>{kPurchase});
 }
+
+namespace {
+
+TEST(DebtorPostcode, GermanCodesBelow10000KeepFiveDigits) {
+  struct Case {
+    const char* code;
+    const char* country;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"1067", "Deutschland", "01067"},
+      {"1067", "", "01067"},
+      {"1067", "DE", "01067"},
+      {"1067", "germany", "01067"},
+      {"1067", " Deutschland ", "01067"},
+      {"1", "DE", "00001"},
+      {"9999", "DE", "09999"},
+      {"10115", "DE", "10115"},
+      {"1067", "Österreich", "1067"},
+      {"1067", "Nederland", "1067"},
+      {"1067", "Deutschland (Ost)", "1067"},
+      {"0", "Deutschland", "0"},
+      {"-5", "DE", "-5"},
+      {"01067", "DE", "01067"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Books::PostcodeText(c.code, c.country), c.stored) << c.code << " " << c.country;
+  }
+}
+
+}  // namespace
+
+TEST_F(HostServiceTest, GermanPostcodeIsStoredWithItsLeadingZero) {
+  Books::Debtor german = MakeDebtor("Dresden");
+  german.postcode = 1067;
+  german.texts2.at(1) = "Deutschland";
+  Books::Debtor austrian = MakeDebtor("Wien");
+  austrian.postcode = 1010;
+  austrian.texts2.at(1) = "Österreich";
+  ASSERT_EQ(service_->CreateDebtor(":1.1", german), 10001);
+  ASSERT_EQ(service_->CreateDebtor(":1.1", austrian), 10002);
+
+  const auto debtors = books_->Debtors();
+  ASSERT_EQ(debtors.size(), 2u);
+  EXPECT_EQ(debtors[0].postcode, "01067");
+  EXPECT_EQ(debtors[0].debtor.postcode, 1067);
+  EXPECT_EQ(debtors[1].postcode, "1010");
+
+  // The books hold the text itself, for any other reader of the file.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* statement = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT postcode FROM debtors ORDER BY number", -1, &statement,
+                               nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "01067");
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+}
+
+// Books made while the postcode column held numbers show the five digits all the same.
+TEST_F(HostServiceTest, BooksWithANumericPostcodeColumnShowFiveDigits) {
+  books_.reset();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "CREATE TABLE old AS SELECT * FROM debtors; DROP TABLE debtors; "
+                         "CREATE TABLE debtors (number INTEGER PRIMARY KEY, arg1 INTEGER, "
+                         "designation TEXT, customer_number TEXT, salutation TEXT, company TEXT, "
+                         "name TEXT, addition TEXT, street TEXT, postcode INTEGER NOT NULL, "
+                         "city TEXT, country TEXT, contact_person TEXT, phone TEXT, fax TEXT, "
+                         "email TEXT, bank TEXT, bank_code TEXT, account_number TEXT, "
+                         "iban_swift TEXT, term_days INTEGER, discount_days INTEGER, "
+                         "discount_hundredths INTEGER, notes TEXT, direct_debit INTEGER)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  books_.emplace(path_);
+  service_.emplace(*books_);
+  Books::Debtor german = MakeDebtor("Leipzig");
+  german.postcode = 4109;
+  ASSERT_EQ(service_->CreateDebtor(":1.1", german), 10001);
+  ASSERT_EQ(books_->Debtors().size(), 1u);
+  EXPECT_EQ(books_->Debtors()[0].postcode, "04109");
+}

@@ -120,6 +120,9 @@ std::int16_t FakeHost::AddBookingsToBatch(const std::string& records) {
 std::int32_t FakeHost::CreateDebtor(const DebtorArgs& args) {
   Enter("CreateDebtor");
   if (args.designation.empty()) return 3;
+  if (auto refusal = debtorRefusals.find(args.designation); refusal != debtorRefusals.end()) {
+    return refusal->second;
+  }
   debtors.push_back(args);
   return nextDebtor++;
 }

@@ -40,6 +40,8 @@ class FakeHost : public Host {
   std::vector<std::pair<std::string, std::int32_t>> ranges;  // name, next number; listed in order
   std::int16_t batchResult = 0;                              // what AddBookingsToBatch answers
   std::optional<std::string> failNext;  // the next call throws HostError with this text
+  // CreateDebtor answers these numbers for these designations instead of creating the debtor.
+  std::map<std::string, std::int32_t> debtorRefusals;
 
   // What happened.
   std::vector<std::string> calls;    // operation names in call order

@@ -1,6 +1,8 @@
 #include "app/qt/DialogUnits.h"
 
 #include <QFontMetrics>
+#include <QStyle>
+#include <QWidget>
 
 DialogUnits DialogUnits::FromFont(const QFont& font) {
   const QFontMetrics metrics(font);
@@ -15,4 +17,10 @@ DialogUnits DialogUnits::WidenedToFit(int textWidth, int widthUnits) const {
   double average = 4.0 * (textWidth - 0.5) / widthUnits;
   while (DialogUnits(average, charHeight_).X(widthUnits) < textWidth) average += 1.0 / widthUnits;
   return DialogUnits(average, charHeight_);
+}
+
+int PushButtonTextMargin(const QWidget& widget) {
+  const QStyle* style = widget.style();
+  return style->pixelMetric(QStyle::PM_ButtonMargin) +
+         2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth);
 }

@@ -4,6 +4,8 @@
 #include <QRect>
 #include <cmath>
 
+class QWidget;
+
 // Dialog units to pixels, as a dialog template is laid out: a horizontal unit is a quarter of the
 // font's average character width, a vertical unit an eighth of its character height.
 class DialogUnits {
@@ -24,9 +26,15 @@ class DialogUnits {
     return QRect(X(x), Y(y), X(width), Y(height));
   }
   double AverageCharWidth() const { return averageCharWidth_; }
+  // Column widths of the templates' lists are pixels of the 8-point dialog font, whose average
+  // character is 6 pixels wide; this is how much wider they are drawn in the font shown.
+  double TemplatePixelScale() const { return averageCharWidth_ / 6.0; }
   int CharHeight() const { return charHeight_; }
 
  private:
   double averageCharWidth_;
   int charHeight_;
 };
+
+// What a push button of widget's style needs around its text, as the style sizes buttons.
+int PushButtonTextMargin(const QWidget& widget);

@@ -8,12 +8,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <algorithm>
 #include <utility>
 
 #include "app/qt/AppIcon.h"
 #include "app/qt/CCheckEdit.h"
+#include "app/qt/CDebitorenDlg.h"
 #include "host/HostLocator.h"
 #include "kit/qt/CellTableView.h"
 #include "text/Text.h"
@@ -29,10 +29,6 @@ enum class Kind { AccountEdit, Edit, Button, RangeBox, Table, Label, Frame };
 constexpr unsigned kRight = 1, kReadOnly = 2;
 
 constexpr int kNoControl = -1;
-
-// The column widths of the import table are pixels of the template's 8-point dialog font, whose
-// average character is 6 pixels wide.
-constexpr double kTemplateAverageCharWidth = 6.0;
 
 }  // namespace
 
@@ -113,13 +109,12 @@ ImportWindow::ImportWindow(Screen& screen, const std::filesystem::path& dataFold
   setWindowIcon(AppIcon());
   setFixedSize(units_.X(kWidthUnits), units_.Y(kHeightUnits));
   BuildControls();
+  dlg_->SetDebtorDialogRunner(this);
 }
 
 DialogUnits ImportWindow::FitTemplateTexts(DialogUnits units) const {
   const QFontMetrics metrics = fontMetrics();
-  // What a push button needs around its text, as the style sizes buttons.
-  const int buttonExtra = style()->pixelMetric(QStyle::PM_ButtonMargin) +
-                          2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+  const int buttonExtra = PushButtonTextMargin(*this);
   for (const ImportWindowControl& spec : kTemplate) {
     if (spec.kind != Kind::Label && spec.kind != Kind::Button) continue;
     const int extra = spec.kind == Kind::Button ? buttonExtra : 0;
@@ -180,7 +175,7 @@ QWidget* ImportWindow::CreateControl(const ImportWindowControl& spec) {
     }
     case Kind::Table: {
       tableView_ = new CellTableView(dlg_->ImportTable(), this);
-      tableView_->SetColumnWidthScale(units_.AverageCharWidth() / kTemplateAverageCharWidth);
+      tableView_->SetColumnWidthScale(units_.TemplatePixelScale());
       connect(tableView_, &CellTableView::CellClicked, this,
               [this](int row, int column) { dlg_->OnImportTableClick(row, column); });
       connect(tableView_, &CellTableView::HeaderClicked, this,
@@ -294,6 +289,11 @@ bool ImportWindow::SelectRangeIgnoreCase(const std::string& name) {
 std::string ImportWindow::RangeText() const {
   const int selected = rangeBox_->currentIndex();
   return selected >= 0 && selected < RangeCount() ? ranges_[selected] : std::string();
+}
+
+void ImportWindow::RunModal(DebtorDialog& dialog) {
+  CDebitorenDlg form(dialog, this);
+  form.exec();
 }
 
 void ImportWindow::keyPressEvent(QKeyEvent* event) {

@@ -11,6 +11,7 @@
 #include "app/ImportDlg.h"
 #include "app/MainWindowFields.h"
 #include "app/qt/DialogUnits.h"
+#include "debtors/DebtorDialogRunner.h"
 
 class CCheckEdit;
 class CellTableView;
@@ -22,8 +23,9 @@ struct ImportWindowControl;
 
 // The main window on screen: every control of the dialog template, built in code and placed in
 // dialog units, over the toolkit-free CImportDlg. Enter and Escape never close it; only the
-// close box (or Alt+F4, or the window menu) does, and that saves the exit values first.
-class ImportWindow : public QDialog, public MainWindowFields {
+// close box (or Alt+F4, or the window menu) does, and that saves the exit values first. It shows
+// the debtor dialog (CDebitorenDlg) on top of itself.
+class ImportWindow : public QDialog, public MainWindowFields, public DebtorDialogRunner {
   Q_OBJECT
 
  public:
@@ -57,6 +59,9 @@ class ImportWindow : public QDialog, public MainWindowFields {
   int RangeCount() const override;
   bool SelectRangeIgnoreCase(const std::string& name) override;
   std::string RangeText() const override;
+
+  // DebtorDialogRunner.
+  void RunModal(DebtorDialog& dialog) override;
 
  public slots:
   // Enter and Escape end in these through QDialog; they do nothing.

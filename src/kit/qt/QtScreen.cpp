@@ -70,7 +70,13 @@ MsgAnswer QtScreen::ShowMessageBox(QWidget* parent, const QString& caption, std:
                   ToQtButtons(buttons), parent);
   box.setTextFormat(Qt::PlainText);  // texts such as "<...>" are shown as written
   if (buttons == MsgButtons::YesNo) box.setEscapeButton(QMessageBox::No);
-  return FromQtButton(box.exec(), buttons);
+  // A box waits for the user: it shows the arrow even in the middle of an action that shows the
+  // wait cursor, and the wait cursor returns after it.
+  const bool waiting = QApplication::overrideCursor() != nullptr;
+  if (waiting) QApplication::setOverrideCursor(Qt::ArrowCursor);
+  const int answer = box.exec();
+  if (waiting) QApplication::restoreOverrideCursor();
+  return FromQtButton(answer, buttons);
 }
 
 MsgAnswer QtScreen::ShowMessage(std::string_view text, MsgButtons buttons, MsgIcon icon) {
