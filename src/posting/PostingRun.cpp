@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "import/ImportColumns.h"
+#include "import/CaseKind.h"
 #include "text/Text.h"
 
 namespace {
@@ -19,13 +19,18 @@ std::string_view LastCodePoints(std::string_view text, std::size_t count) {
 
 enum class RecordKind { None, Booking, Sale };
 
-RecordKind KindOfCase(std::string_view caseKind) {
-  if (EqualsIgnoreCaseAZ(caseKind, casekind::kTransferIn) ||
-      EqualsIgnoreCaseAZ(caseKind, casekind::kTransferOut) ||
-      EqualsIgnoreCaseAZ(caseKind, casekind::kPurchase)) {
-    return RecordKind::Booking;
+RecordKind RecordKindOf(CaseKind kind) {
+  switch (kind) {
+    case CaseKind::TransferIn:
+    case CaseKind::TransferOut:
+    case CaseKind::Purchase:
+      return RecordKind::Booking;
+    case CaseKind::Sale:
+      return RecordKind::Sale;
+    case CaseKind::Ignore:
+    case CaseKind::None:
+      break;
   }
-  if (EqualsIgnoreCaseAZ(caseKind, casekind::kSale)) return RecordKind::Sale;
   return RecordKind::None;
 }
 
@@ -97,7 +102,7 @@ int PostingRun::BuildRecords(int rowCount, std::string& records) {
     if (!window_.IsRowActive(row)) continue;
     const PostingRow cells = window_.Row(row);
     bool built = true;
-    switch (KindOfCase(cells.caseKind)) {
+    switch (RecordKindOf(CaseKindOf(cells.caseKind))) {
       case RecordKind::Booking:
         built = builder.BuildBookingRecord(cells, row, ++position, records);
         break;
