@@ -7,16 +7,6 @@
 
 namespace {
 
-// The last count code points of a UTF-8 text, or all of it when shorter.
-std::string_view LastCodePoints(std::string_view text, std::size_t count) {
-  std::size_t start = text.size();
-  while (start > 0 && count > 0) {
-    --start;
-    if ((static_cast<unsigned char>(text[start]) & 0xC0) != 0x80) --count;
-  }
-  return text.substr(start);
-}
-
 enum class RecordKind { None, Booking, Sale };
 
 RecordKind RecordKindOf(CaseKind kind) {

@@ -9,8 +9,8 @@
 
 #include "import/CaseKind.h"
 #include "import/ImportColumns.h"
-#include "kit/ScriptedScreen.h"
 #include "support/FakeHost.h"
+#include "support/ScriptedScreen.h"
 
 namespace {
 
