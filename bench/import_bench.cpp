@@ -13,19 +13,16 @@
 
 #include "app/ImportDlg.h"
 #include "import/StatementReader.h"
-#include "kit/ScriptedScreen.h"
 #include "support/FakeHost.h"
+#include "support/LoadedWindow.h"
 #include "support/StatementGenerator.h"
+#include "support/TempFolder.h"
 
 namespace {
 
-std::filesystem::path BenchFolder() {
-  static const std::filesystem::path folder = [] {
-    std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                 ("brisolux-import-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(path);
-    return path;
-  }();
+// The statements' folder, removed at exit.
+const TempFolder& BenchFolder() {
+  static const TempFolder folder;
   return folder;
 }
 
@@ -101,24 +98,21 @@ void BM_ReadStatementFile(benchmark::State& state) {
 void BM_ReadStatementAndFill(benchmark::State& state) {
   int rows = static_cast<int>(state.range(0));
   const std::filesystem::path& path = StatementFile(rows);
-  std::filesystem::path dataFolder = BenchFolder() / ("data-" + std::to_string(rows));
-  std::filesystem::create_directories(dataFolder);
-  ScriptedScreen screen;
-  MemoryFields fields;
   FakeHost host;
   FakeHostLocator locator;
   locator.host = &host;
   double heapBefore = HeapMegabytes();
-  auto dlg = std::make_unique<CImportDlg>(screen, fields, dataFolder);
-  if (dlg->OnInitDialog(locator) != CImportDlg::InitResult::Attached) std::abort();
-  screen.fileChoices.push_back(path.string());
-  dlg->OnChooseStatementFile();  // warm-up
+  LoadedWindow window;
+  if (window.dlg->OnInitDialog(locator) != CImportDlg::InitResult::Attached) std::abort();
+  window.screen.fileChoices.push_back(path.string());
+  window.dlg->OnChooseStatementFile();  // warm-up
   for (auto _ : state) {
-    screen.fileChoices.push_back(path.string());
-    dlg->OnChooseStatementFile();
+    window.screen.fileChoices.push_back(path.string());
+    window.dlg->OnChooseStatementFile();
   }
-  bool filled = dlg->ImportTable().GetItemCount() == rows && !fields.balanceAfter.empty();
-  if (!filled || !screen.messages.empty()) std::abort();
+  bool filled =
+      window.dlg->ImportTable().GetItemCount() == rows && !window.fields.balanceAfter.empty();
+  if (!filled || !window.screen.messages.empty()) std::abort();
   state.counters["rows"] = rows;
   // What the loaded window holds: the statement and the import table.
   double heapLoaded = HeapMegabytes();
@@ -146,7 +140,5 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::error_code ignored;
-  std::filesystem::remove_all(BenchFolder(), ignored);
   return 0;
 }

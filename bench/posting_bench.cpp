@@ -16,66 +16,28 @@
 #include "app/ImportDlg.h"
 #include "host/HostLocator.h"
 #include "host/dbus/DbusHostLocator.h"
-#include "kit/ScriptedScreen.h"
 #include "support/ChildProcess.h"
 #include "support/FakeHost.h"
+#include "support/LoadedWindow.h"
 #include "support/PrivateBus.h"
 #include "support/StatementGenerator.h"
 #include "support/TempFolder.h"
 
 namespace {
 
-constexpr const char* kPosted = "Kontoauszug wurde erfolgreich importiert.";
-
 // A main window attached through `locator`, with a generated statement of `rows` rows loaded
 // and ready to post.
-class LoadedWindow {
- public:
-  LoadedWindow(HostLocator& locator, int rows) {
-    const std::string statement = folder_.Path() + "/statement.csv";
-    StatementOptions options;
-    options.rows = rows;
-    WriteStatement(statement, options);
-
-    std::filesystem::create_directories(folder_.Path() + "/data");
-    dlg = std::make_unique<CImportDlg>(screen, fields, folder_.Path() + "/data");
-    dlg->OnInitDialog(locator);
-    fields.SelectRangeIgnoreCase("RE");
-    screen.fileChoices.push_back(statement);
-    dlg->OnCommand(control::kChooseFile);
-    ReplaceQuotesInBookingTexts();
-    screen.messages.clear();
-  }
-  ~LoadedWindow() { dlg.reset(); }  // before its folder goes
-
-  // The generated buyers' names hold quotation marks, which the run refuses; a user edits them.
-  void ReplaceQuotesInBookingTexts() {
-    CellTable& table = dlg->ImportTable();
-    for (int row = 0; row < table.GetItemCount(); ++row) {
-      std::string text = table.GetItemText(row, col::kText);
-      if (text.find('"') == std::string::npos) continue;
-      std::replace(text.begin(), text.end(), '"', '\'');
-      table.SetEditable(row, col::kText, true);
-      table.EndEdit(row, col::kText, text);
-    }
-  }
-
-  // Posts once; false, with the reason in `failure`, when the run did not succeed.
-  bool Post(std::string& failure) {
-    screen.messages.clear();
-    dlg->OnCommand(control::kPostBookings);
-    if (screen.messages.size() == 1 && screen.messages[0].text == kPosted) return true;
-    failure = screen.messages.empty() ? "no message" : screen.messages[0].text;
-    return false;
-  }
-
-  ScriptedScreen screen;
-  MemoryFields fields;
-  std::unique_ptr<CImportDlg> dlg;
-
- private:
-  TempFolder folder_;
-};
+std::unique_ptr<LoadedWindow> LoadWindow(HostLocator& locator, int rows) {
+  auto window = std::make_unique<LoadedWindow>();
+  window->dlg->OnInitDialog(locator);
+  window->fields.SelectRangeIgnoreCase("RE");
+  StatementOptions options;
+  options.rows = rows;
+  window->ChooseStatement(GenerateStatement(options));
+  window->ReplaceQuotesInBookingTexts();
+  window->screen.messages.clear();
+  return window;
+}
 
 // Hands every call on to the attached host and adds up the time spent waiting for it, by kind:
 // the row lookups of both passes, the hand-over of the batch, the range advance.
@@ -154,11 +116,11 @@ void BM_PostingRunInProcess(benchmark::State& state) {
   FakeHost host;
   FakeHostLocator locator;
   locator.host = &host;
-  LoadedWindow window(locator, static_cast<int>(state.range(0)));
+  std::unique_ptr<LoadedWindow> window = LoadWindow(locator, static_cast<int>(state.range(0)));
   std::size_t batchBytes = 0;
   std::string failure;
   for (auto _ : state) {
-    if (!window.Post(failure)) {
+    if (!window->Post(failure)) {
       Fail(state, failure);
       break;
     }
@@ -193,11 +155,11 @@ void BM_PostingRunOverBus(benchmark::State& state) {
         QDBusConnection::connectToBus(QString::fromStdString(bus.Address()), connectionName));
     HostWait wait;
     TimingLocator locator(busLocator, wait);
-    LoadedWindow window(locator, static_cast<int>(state.range(0)));
+    std::unique_ptr<LoadedWindow> window = LoadWindow(locator, static_cast<int>(state.range(0)));
     wait = {};  // the start-up's calls are not part of the run
     std::string failure;
     for (auto _ : state) {
-      if (!window.Post(failure)) {
+      if (!window->Post(failure)) {
         Fail(state, failure);
         break;
       }

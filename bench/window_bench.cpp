@@ -14,9 +14,9 @@
 
 #include "app/qt/ImportWindow.h"
 #include "config/Settings.h"
-#include "kit/ScriptedScreen.h"
 #include "kit/qt/CellTableView.h"
 #include "support/FakeHost.h"
+#include "support/ScriptedScreen.h"
 #include "support/StatementGenerator.h"
 #include "support/TempFolder.h"
 

@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "app/RulesCommands.h"
+#include "app/SettingsCommands.h"
 #include "host/HostLocator.h"
 #include "text/Text.h"
 
@@ -39,7 +41,7 @@ CImportDlg::CImportDlg(Screen& screen, MainWindowFields& fields,
       host_(std::make_unique<UnattachedHost>()) {
   settings_.WriteDefaultSettings();
   exitValues_ = settings_.LoadSavedSettings();
-  rules_.CheckRulesFile(screen_);
+  CheckRulesFile(rules_, screen_);
 }
 
 CImportDlg::~CImportDlg() = default;
@@ -103,10 +105,10 @@ void CImportDlg::OnCommand(int controlId) {
         OnCreateDebtors();
         break;
       case control::kEditSettings:
-        settings_.OnEditSettings(screen_);
+        OnEditSettings(settings_, screen_);
         break;
       case control::kResetSettings:
-        settings_.OnResetSettings(screen_);
+        OnResetSettings(settings_, screen_);
         break;
       case control::kRenewAccounts:
         OnRenewAccounts();
@@ -116,13 +118,13 @@ void CImportDlg::OnCommand(int controlId) {
         OnRenewCases();
         break;
       case control::kEditRules:
-        rules_.OnEditRules(screen_);
+        OnEditRules(rules_, screen_);
         break;
       case control::kRenewRuleAccounts:
         OnRenewRuleAccounts();
         break;
       case control::kRulesHint:
-        RulesFile::OnRulesHint(screen_);
+        OnRulesHint(screen_);
         break;
       default:
         break;

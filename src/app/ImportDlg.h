@@ -94,14 +94,15 @@ class CImportDlg {
   void OnRenewRuleAccounts();    // 1025
   void OnHeaderClick(int column);
   void OnClick(int row, int column);
-  // One snapshot of the settings, the rules and the account fields for an action over many rows:
-  // the files are read once, and the row operations below give the results of the ones above.
+  // One snapshot of the settings, the rules and the account fields: the import logic that the
+  // row operations above call. An action over many rows makes one and shares it.
   ImportContext MakeImportContext() const;
-  bool CheckRow(int row, const ImportContext& context);
-  int LookupRule(int row, const ImportContext& context) const;
 
  private:
-  bool CheckRow(int row, const ImportContext& context, int& ruleNumber);
+  // What a renewal rewrites: the "Fallart" column, or the accounts (with or without the fee
+  // account).
+  enum class Renewal { Cases, Accounts, RuleAccounts };
+  void RenewRows(Renewal renewal);
   // These three tell, per row, whether the row is active and passed the check just made, so
   // that the balance need not check it again.
   bool RefreshRowDisplay(int row, const ImportContext& context);

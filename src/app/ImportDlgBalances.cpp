@@ -35,7 +35,7 @@ void CImportDlg::ShowBalanceAfterImport(const ImportContext& context,
   int rows = importTable_.GetItemCount();
   for (int row = 0; row < rows; ++row) {
     bool counts = checked ? (*checked)[static_cast<std::size_t>(row)]
-                          : IsRowActive(row) && CheckRow(row, context);
+                          : IsRowActive(row) && context.CheckRow(importTable_, row);
     if (!counts) continue;
     total = AddRoundedAmount(total, importTable_.GetItemText(row, col::kGross));
     const std::string& fee = importTable_.GetItemText(row, col::kFee);

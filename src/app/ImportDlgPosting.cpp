@@ -19,7 +19,7 @@ class DialogPostingWindow : public PostingWindow {
   bool IsRowActive(int row) const override { return dialog_.IsRowActive(row); }
   bool CheckRow(int row) override {
     if (!context_) context_.emplace(dialog_.MakeImportContext());
-    return dialog_.CheckRow(row, *context_);
+    return context_->CheckRow(dialog_.ImportTable(), row);
   }
   PostingRow Row(int row) const override { return ReadPostingRow(dialog_.ImportTable(), row); }
   std::string RangeText() const override { return dialog_.Fields().RangeText(); }

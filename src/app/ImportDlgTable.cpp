@@ -5,10 +5,7 @@
 #include "app/ImportDlg.h"
 #include "import/ImportContext.h"
 #include "import/RowAmounts.h"
-#include "import/RowCheck.h"
-#include "import/StatementLookup.h"
 #include "import/StatementReader.h"
-#include "import/SupplementRules.h"
 #include "text/Text.h"
 
 namespace {
@@ -53,8 +50,11 @@ void CImportDlg::InsertImportTableColumns() {
 
 bool CImportDlg::IsRowActive(int row) const {
   if (row < 0 || row >= importTable_.GetItemCount()) return false;
+  // Compared exactly, unlike the other readers of the "Fallart" column (which fold A-Z): the
+  // window has always taken only the very text detection writes as "inactive", so a cell that
+  // reads "Ignorieren" or nothing at all keeps its row active.
   return importTable_.GetCheckbox(row, col::kActive) != 0 &&
-         importTable_.GetItemText(row, col::kCase) != casekind::kIgnore;
+         importTable_.GetItemText(row, col::kCase) != CaseText(CaseKind::Ignore);
 }
 
 Colour CImportDlg::RowTextColour(int row) const {
@@ -80,33 +80,23 @@ void CImportDlg::ReadStatementFile() {
 }
 
 std::string CImportDlg::GetFieldByName(const std::string& name, int dataRow) const {
-  return StatementField(statement_, FindStatementColumn(statement_, name), dataRow);
+  return MakeImportContext().FieldByName(name, dataRow);
 }
 
 std::string CImportDlg::GetDateText(int dataRow) const {
-  return GetFieldByName(
-      settings_.ReadUserSetting(settings::kDateColumn, settings::kDefaultDateColumn), dataRow);
+  return MakeImportContext().DateText(dataRow);
 }
 
 std::string CImportDlg::GetGrossText(int dataRow) const {
-  return NormalisedAmountText(GetFieldByName(
-      settings_.ReadUserSetting(settings::kGrossColumn, settings::kDefaultGrossColumn), dataRow));
+  return MakeImportContext().Amounts(dataRow).grossText;
 }
 
 std::string CImportDlg::GetFeeText(int dataRow) const {
-  return NormalisedAmountText(GetFieldByName(
-      settings_.ReadUserSetting(settings::kFeeColumn, settings::kDefaultFeeColumn), dataRow));
+  return MakeImportContext().Amounts(dataRow).feeText;
 }
 
 std::string CImportDlg::GetBookingText(int dataRow) const {
-  std::string columns = settings_.ReadUserSetting(settings::kBookingTextColumns,
-                                                  settings::kDefaultBookingTextColumns);
-  std::string text;
-  for (const std::string& name : SplitFields(columns, '|')) {
-    text += GetFieldByName(name, dataRow);
-    text += ' ';
-  }
-  return text;
+  return MakeImportContext().BookingText(dataRow);
 }
 
 // ---- case, accounts and rules ----
@@ -120,62 +110,37 @@ ImportContext CImportDlg::MakeImportContext() const {
 }
 
 std::string CImportDlg::DetectCase(int row) const {
-  return MakeImportContext().DetectCase(row);
+  return std::string(CaseText(MakeImportContext().DetectCase(row)));
 }
 
 std::string CImportDlg::DefaultDebitAccount(int row) const {
-  ImportContext context = MakeImportContext();
-  return context.DefaultDebitAccount(context.DetectCase(row),
-                                     importTable_.GetItemText(row, col::kText));
+  return MakeImportContext().DefaultDebitAccount(importTable_, row);
 }
 
 std::string CImportDlg::DefaultCreditAccount(int row) const {
-  ImportContext context = MakeImportContext();
-  return context.DefaultCreditAccount(context.DetectCase(row),
-                                      importTable_.GetItemText(row, col::kText));
+  return MakeImportContext().DefaultCreditAccount(importTable_, row);
 }
 
 std::string CImportDlg::DefaultFeeAccount(int row) const {
-  ImportContext context = MakeImportContext();
-  RowAmounts amounts = context.Amounts(row);
-  return context.DefaultFeeAccount(context.DetectCase(row, amounts), amounts);
+  return MakeImportContext().DefaultFeeAccount(row);
 }
 
 std::string CImportDlg::ApplyPurchaseRules(const std::string& bookingText) const {
-  return SupplementRules(rules_.LoadRules()).ApplyPurchaseRules(bookingText);
+  return MakeImportContext().Rules().ApplyPurchaseRules(bookingText);
 }
 
 std::string CImportDlg::ApplySalesRules(const std::string& bookingText) const {
-  return SupplementRules(rules_.LoadRules()).ApplySalesRules(bookingText);
+  return MakeImportContext().Rules().ApplySalesRules(bookingText);
 }
 
 int CImportDlg::LookupRule(int row) const {
-  return SupplementRules(rules_.LoadRules())
-      .LookupRule(importTable_.GetItemText(row, col::kCase),
-                  importTable_.GetItemText(row, col::kText));
-}
-
-int CImportDlg::LookupRule(int row, const ImportContext& context) const {
-  return context.Rules().LookupRule(importTable_.GetItemText(row, col::kCase),
-                                    importTable_.GetItemText(row, col::kText));
+  return MakeImportContext().LookupRule(importTable_, row);
 }
 
 // ---- the row check and the row display ----
 
 bool CImportDlg::CheckRow(int row) {
-  return CheckRow(row, MakeImportContext());
-}
-
-bool CImportDlg::CheckRow(int row, const ImportContext& context) {
-  int ruleNumber = 0;
-  return CheckRow(row, context, ruleNumber);
-}
-
-bool CImportDlg::CheckRow(int row, const ImportContext& context, int& ruleNumber) {
-  const char* caseKind = context.DetectCase(row);
-  ruleNumber = LookupRule(row, context);
-  return CheckImportRow(importTable_, row, caseKind, ruleNumber,
-                        context.Rules().RuleLine(ruleNumber));
+  return MakeImportContext().CheckRow(importTable_, row);
 }
 
 void CImportDlg::RefreshRowDisplay(int row) {
@@ -186,9 +151,8 @@ bool CImportDlg::RefreshRowDisplay(int row, const ImportContext& context) {
   if (row < 0 || row >= importTable_.GetItemCount()) return false;
   bool counts = false;
   if (IsRowActive(row)) {
-    // The check leaves the case and text cells alone, so its rule number is the lookup's now.
     int ruleNumber = 0;
-    counts = CheckRow(row, context, ruleNumber);
+    counts = context.CheckRow(importTable_, row, &ruleNumber);
     if (counts) {
       importTable_.SetItemText(row, col::kOk, OkMark(ruleNumber), kMarkText, kOkBackground);
     } else {
@@ -232,14 +196,14 @@ bool CImportDlg::FillRow(int row, const ImportContext& context) {
   set(col::kActive, "");
   set(col::kText, context.BookingText(row));
   RowAmounts amounts = context.Amounts(row);
-  const char* caseKind = context.DetectCase(row, amounts);
-  set(col::kCase, caseKind);
+  CaseKind kind = context.DetectCase(row, amounts);
+  set(col::kCase, std::string(CaseText(kind)));
   text = RowTextColour(row);  // the case may have made the row inactive
   // The rules read the text cell just written.
   const std::string& bookingText = importTable_.GetItemText(row, col::kText);
-  set(col::kDebit, context.DefaultDebitAccount(caseKind, bookingText));
-  set(col::kCredit, context.DefaultCreditAccount(caseKind, bookingText));
-  set(col::kFeeAccount, context.DefaultFeeAccount(caseKind, amounts));
+  set(col::kDebit, context.DefaultDebitAccount(kind, bookingText));
+  set(col::kCredit, context.DefaultCreditAccount(kind, bookingText));
+  set(col::kFeeAccount, context.DefaultFeeAccount(kind, amounts));
   set(col::kDate, context.DateText(row));
   set(col::kGross, amounts.grossText);
   set(col::kFee, amounts.feeText);
@@ -280,36 +244,34 @@ void CImportDlg::OnChooseStatementFile() {
 }
 
 void CImportDlg::OnRenewCases() {
-  ImportContext context = MakeImportContext();
-  RedrawLock lock(importTable_);
-  for (int row = 0; row < importTable_.GetItemCount(); ++row) {
-    SetRowText(row, col::kCase, context.DetectCase(row));
-    RefreshRowDisplay(row, context);
-  }
+  RenewRows(Renewal::Cases);
 }
 
 void CImportDlg::OnRenewAccounts() {
+  RenewRows(Renewal::Accounts);
+}
+
+void CImportDlg::OnRenewRuleAccounts() {
+  RenewRows(Renewal::RuleAccounts);
+}
+
+// Every row, active or not, with the case detected now; the boxes stay as they are.
+void CImportDlg::RenewRows(Renewal renewal) {
   ImportContext context = MakeImportContext();
   RedrawLock lock(importTable_);
   for (int row = 0; row < importTable_.GetItemCount(); ++row) {
     RowAmounts amounts = context.Amounts(row);
-    const char* caseKind = context.DetectCase(row, amounts);
-    const std::string& text = importTable_.GetItemText(row, col::kText);
-    SetRowText(row, col::kDebit, context.DefaultDebitAccount(caseKind, text));
-    SetRowText(row, col::kCredit, context.DefaultCreditAccount(caseKind, text));
-    SetRowText(row, col::kFeeAccount, context.DefaultFeeAccount(caseKind, amounts));
-    RefreshRowDisplay(row, context);
-  }
-}
-
-void CImportDlg::OnRenewRuleAccounts() {
-  ImportContext context = MakeImportContext();
-  RedrawLock lock(importTable_);
-  for (int row = 0; row < importTable_.GetItemCount(); ++row) {
-    const char* caseKind = context.DetectCase(row, context.Amounts(row));
-    const std::string& text = importTable_.GetItemText(row, col::kText);
-    SetRowText(row, col::kDebit, context.DefaultDebitAccount(caseKind, text));
-    SetRowText(row, col::kCredit, context.DefaultCreditAccount(caseKind, text));
+    CaseKind kind = context.DetectCase(row, amounts);
+    if (renewal == Renewal::Cases) {
+      SetRowText(row, col::kCase, std::string(CaseText(kind)));
+    } else {
+      const std::string& text = importTable_.GetItemText(row, col::kText);
+      SetRowText(row, col::kDebit, context.DefaultDebitAccount(kind, text));
+      SetRowText(row, col::kCredit, context.DefaultCreditAccount(kind, text));
+      if (renewal == Renewal::Accounts) {
+        SetRowText(row, col::kFeeAccount, context.DefaultFeeAccount(kind, amounts));
+      }
+    }
     RefreshRowDisplay(row, context);
   }
 }

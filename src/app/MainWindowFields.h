@@ -4,7 +4,7 @@
 #include <vector>
 
 // The main window's controls other than the import table, as the logic sees them. The Qt window
-// implements it over its widgets; MemoryFields keeps them as plain data for tests.
+// implements it over its widgets; tests use MemoryFields (tests/support).
 enum class AccountField { Paypal /*1013*/, Transit /*1019*/, Fee /*1020*/ };
 
 class MainWindowFields {
@@ -24,24 +24,6 @@ class MainWindowFields {
   // Selects the first entry equal to name ignoring A-Z case; false (and no selection) if none.
   virtual bool SelectRangeIgnoreCase(const std::string& name) = 0;
   virtual std::string RangeText() const = 0;  // the selected entry, or "" with nothing selected
-};
-
-class MemoryFields : public MainWindowFields {
- public:
-  std::string AccountFieldText(AccountField field) const override;
-  void SetAccountFieldText(AccountField field, const std::string& text) override;
-  std::string StatementPathText() const override { return statementPath; }
-  void SetStatementPathText(const std::string& text) override { statementPath = text; }
-  void SetBalanceBeforeText(const std::string& text) override { balanceBefore = text; }
-  void SetBalanceAfterText(const std::string& text) override { balanceAfter = text; }
-  void AddRange(const std::string& name) override;
-  int RangeCount() const override { return static_cast<int>(ranges.size()); }
-  bool SelectRangeIgnoreCase(const std::string& name) override;
-  std::string RangeText() const override;
-
-  std::string paypal, transit, fee, statementPath, balanceBefore, balanceAfter;
-  std::vector<std::string> ranges;  // sorted
-  int selectedRange = -1;
 };
 
 // The order of the sorted range box: A-Z case folded first, then the plain bytes.

@@ -4,23 +4,12 @@
 #include <utility>
 #include <vector>
 
-#include "kit/Screen.h"
 #include "text/Text.h"
 
 namespace fs = std::filesystem;
 using namespace settings;
 
 namespace {
-
-constexpr std::string_view kEditHint =
-    "Damit die von Ihnen geänderten Einstellungen wirksam werden, muss die Datei mit "
-    "Schaltfläche <...> neu geladen werden.";
-constexpr std::string_view kOpenFailed = "Fehler beim Öffnen der Datei 'settings.ini'.";
-constexpr std::string_view kResetQuestion =
-    "Möchten Sie tatsächlich die Datei 'settings.ini' mit den vorgegebenen Standardwerten "
-    "überschreiben?";
-constexpr std::string_view kResetFailed = "Zurücksetzen der Einstellungen gescheitert.";
-constexpr std::string_view kResetDone = "Datei 'settings.ini' wurde zurückgesetzt.";
 
 // The twelve user keys with the values a new file gets, in file order.
 const std::vector<std::pair<std::string_view, std::string_view>> kUserDefaults = {
@@ -102,22 +91,11 @@ UserSettings SettingsFile::ReadUserSettings() const {
   return user;
 }
 
-void SettingsFile::OnEditSettings(Screen& screen) const {
-  screen.ShowMessage(kEditHint, MsgButtons::Ok);
-  if (!screen.OpenWithDefaultApplication(path_.string())) {
-    screen.ShowMessage(kOpenFailed, MsgButtons::Ok);
-  }
-}
-
-void SettingsFile::OnResetSettings(Screen& screen) const {
-  if (screen.ShowMessage(kResetQuestion, MsgButtons::YesNo) != MsgAnswer::Yes) return;
+bool SettingsFile::ResetToDefaults() const {
   // Deleting removes files only, and fails when there is none.
   std::error_code ec;
   bool deleted = !fs::is_directory(path_, ec) && fs::remove(path_, ec);
-  if (!deleted) {
-    screen.ShowMessage(kResetFailed, MsgButtons::Ok);
-    return;
-  }
+  if (!deleted) return false;
   WriteDefaultSettings();
-  screen.ShowMessage(kResetDone, MsgButtons::Ok);
+  return true;
 }

@@ -7,8 +7,6 @@
 
 #include "config/IniFile.h"
 
-class Screen;
-
 namespace settings {
 inline constexpr std::string_view kUserSection =
     "Kann von Ihnen geändert werden. (Änderungen sind nur hinter dem Gleichheitszeichen zulässig.)";
@@ -96,10 +94,9 @@ class SettingsFile {
   std::string ReadUserSetting(std::string_view key, std::string_view fallback) const;
   // Every user key in one read.
   UserSettings ReadUserSettings() const;
-
-  // Command 1017 "Einstellungen" and command 1018 "Einstellungen zurücksetzen".
-  void OnEditSettings(Screen& screen) const;
-  void OnResetSettings(Screen& screen) const;
+  // Deletes the file and writes the twelve user keys anew; false, with nothing changed, when
+  // there is no file to delete (a folder in its place counts as none).
+  bool ResetToDefaults() const;
 
  private:
   std::filesystem::path path_;

@@ -1,14 +1,14 @@
 #include "import/CaseDetector.h"
 
 #include "config/Settings.h"
-#include "import/ImportColumns.h"
 #include "import/StatementLookup.h"
 #include "text/Fields.h"
 
 namespace {
 
-constexpr std::array<const char*, 4> kCases = {casekind::kTransferIn, casekind::kTransferOut,
-                                               casekind::kPurchase, casekind::kSale};
+// The cases in the order of the settings' four criteria lists.
+constexpr std::array<CaseKind, 4> kCases = {CaseKind::TransferIn, CaseKind::TransferOut,
+                                            CaseKind::Purchase, CaseKind::Sale};
 
 // The amount condition of each case, in case order.
 bool AmountsFit(std::size_t caseIndex, const RowAmounts& amounts) {
@@ -55,7 +55,7 @@ bool CaseDetector::Accepts(const Criteria& criteria, int dataRow) const {
   return true;
 }
 
-const char* CaseDetector::Detect(int dataRow, const RowAmounts& amounts) const {
+CaseKind CaseDetector::Detect(int dataRow, const RowAmounts& amounts) const {
   // Only the first case without criteria may be taken on its amounts alone.
   for (std::size_t index = 0; index < criteria_.size(); ++index) {
     if (criteria_[index].hasCriteria) continue;
@@ -65,5 +65,5 @@ const char* CaseDetector::Detect(int dataRow, const RowAmounts& amounts) const {
   for (std::size_t index = 0; index < criteria_.size(); ++index) {
     if (AmountsFit(index, amounts) && Accepts(criteria_[index], dataRow)) return kCases[index];
   }
-  return casekind::kIgnore;
+  return CaseKind::Ignore;
 }

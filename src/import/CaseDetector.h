@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "import/CaseKind.h"
 #include "import/RowAmounts.h"
 #include "import/StatementTable.h"
 
@@ -21,8 +22,8 @@ class CaseDetector {
   // lists: the four settings values in case order, a missing key given as its marker.
   CaseDetector(const std::array<std::string, 4>& lists, const StatementTable& statement);
 
-  // One of the five CaseKind texts for the data row with these amounts.
-  const char* Detect(int dataRow, const RowAmounts& amounts) const;
+  // The case of the data row with these amounts; Ignore when none fits.
+  CaseKind Detect(int dataRow, const RowAmounts& amounts) const;
 
  private:
   struct Pair {

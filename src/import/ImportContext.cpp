@@ -1,9 +1,10 @@
 #include "import/ImportContext.h"
 
 #include "import/ImportColumns.h"
+#include "import/RowCheck.h"
 #include "import/StatementLookup.h"
+#include "kit/CellTable.h"
 #include "text/Fields.h"
-#include "text/Text.h"
 
 ImportContext::ImportContext(const StatementTable& statement, const UserSettings& settings,
                              const std::vector<std::string>& ruleEntries,
@@ -18,6 +19,10 @@ ImportContext::ImportContext(const StatementTable& statement, const UserSettings
   for (const std::string& name : SplitFields(settings.bookingTextColumns, '|')) {
     bookingTextColumns_.push_back(FindStatementColumn(statement, name));
   }
+}
+
+const std::string& ImportContext::FieldByName(std::string_view name, int dataRow) const {
+  return StatementField(statement_, FindStatementColumn(statement_, name), dataRow);
 }
 
 const std::string& ImportContext::DateText(int dataRow) const {
@@ -43,50 +48,81 @@ std::string ImportContext::BookingText(int dataRow) const {
   return text;
 }
 
-const char* ImportContext::DetectCase(int dataRow) const {
+CaseKind ImportContext::DetectCase(int dataRow) const {
   bool cached = dataRow >= 0 && static_cast<std::size_t>(dataRow) < cases_.size() &&
-                cases_[static_cast<std::size_t>(dataRow)] != nullptr;
-  return cached ? cases_[static_cast<std::size_t>(dataRow)] : DetectCase(dataRow, Amounts(dataRow));
+                cases_[static_cast<std::size_t>(dataRow)].has_value();
+  return cached ? *cases_[static_cast<std::size_t>(dataRow)]
+                : DetectCase(dataRow, Amounts(dataRow));
 }
 
-const char* ImportContext::DetectCase(int dataRow, const RowAmounts& amounts) const {
-  const char* caseKind = detector_.Detect(dataRow, amounts);
+CaseKind ImportContext::DetectCase(int dataRow, const RowAmounts& amounts) const {
+  CaseKind kind = detector_.Detect(dataRow, amounts);
   std::size_t dataRows = statement_.size() > 1 ? statement_.size() - 1 : 0;
   if (dataRow >= 0 && static_cast<std::size_t>(dataRow) < dataRows) {
-    if (cases_.empty()) cases_.resize(dataRows, nullptr);
-    cases_[static_cast<std::size_t>(dataRow)] = caseKind;
+    if (cases_.empty()) cases_.resize(dataRows);
+    cases_[static_cast<std::size_t>(dataRow)] = kind;
   }
-  return caseKind;
+  return kind;
 }
 
-namespace {
-bool Is(std::string_view caseKind, const char* name) {
-  return EqualsIgnoreCaseAZ(caseKind, name);
-}
-}  // namespace
-
-std::string ImportContext::DefaultDebitAccount(std::string_view caseKind,
+std::string ImportContext::DefaultDebitAccount(CaseKind kind,
                                                const std::string& bookingText) const {
-  if (Is(caseKind, casekind::kTransferIn) || Is(caseKind, casekind::kSale)) {
-    return accounts_.paypal;
+  switch (kind) {
+    case CaseKind::TransferIn:
+    case CaseKind::Sale:
+      return accounts_.paypal;
+    case CaseKind::TransferOut:
+      return accounts_.transit;
+    case CaseKind::Purchase:
+      return rules_.ApplyPurchaseRules(bookingText);
+    case CaseKind::Ignore:
+    case CaseKind::None:
+      break;
   }
-  if (Is(caseKind, casekind::kTransferOut)) return accounts_.transit;
-  if (Is(caseKind, casekind::kPurchase)) return rules_.ApplyPurchaseRules(bookingText);
   return {};
 }
 
-std::string ImportContext::DefaultCreditAccount(std::string_view caseKind,
+std::string ImportContext::DefaultCreditAccount(CaseKind kind,
                                                 const std::string& bookingText) const {
-  if (Is(caseKind, casekind::kTransferIn)) return accounts_.transit;
-  if (Is(caseKind, casekind::kTransferOut) || Is(caseKind, casekind::kPurchase)) {
-    return accounts_.paypal;
+  switch (kind) {
+    case CaseKind::TransferIn:
+      return accounts_.transit;
+    case CaseKind::TransferOut:
+    case CaseKind::Purchase:
+      return accounts_.paypal;
+    case CaseKind::Sale:
+      return rules_.ApplySalesRules(bookingText);
+    case CaseKind::Ignore:
+    case CaseKind::None:
+      break;
   }
-  if (Is(caseKind, casekind::kSale)) return rules_.ApplySalesRules(bookingText);
   return {};
 }
 
-std::string ImportContext::DefaultFeeAccount(std::string_view caseKind,
-                                             const RowAmounts& amounts) const {
-  if (Is(caseKind, casekind::kSale) && amounts.feeNonZero) return accounts_.fee;
+std::string ImportContext::DefaultFeeAccount(CaseKind kind, const RowAmounts& amounts) const {
+  if (kind == CaseKind::Sale && amounts.feeNonZero) return accounts_.fee;
   return {};
+}
+
+std::string ImportContext::DefaultDebitAccount(const CellTable& table, int row) const {
+  return DefaultDebitAccount(DetectCase(row), table.GetItemText(row, col::kText));
+}
+
+std::string ImportContext::DefaultCreditAccount(const CellTable& table, int row) const {
+  return DefaultCreditAccount(DetectCase(row), table.GetItemText(row, col::kText));
+}
+
+std::string ImportContext::DefaultFeeAccount(int row) const {
+  RowAmounts amounts = Amounts(row);
+  return DefaultFeeAccount(DetectCase(row, amounts), amounts);
+}
+
+int ImportContext::LookupRule(const CellTable& table, int row) const {
+  return rules_.LookupRule(table.GetItemText(row, col::kCase), table.GetItemText(row, col::kText));
+}
+
+bool ImportContext::CheckRow(CellTable& table, int row, int* ruleNumber) const {
+  int rule = LookupRule(table, row);
+  if (ruleNumber) *ruleNumber = rule;
+  return CheckImportRow(table, row, DetectCase(row), rule, rules_.RuleLine(rule));
 }

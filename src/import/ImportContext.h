@@ -8,9 +8,12 @@
 
 #include "config/Settings.h"
 #include "import/CaseDetector.h"
+#include "import/CaseKind.h"
 #include "import/RowAmounts.h"
 #include "import/StatementTable.h"
 #include "import/SupplementRules.h"
+
+class CellTable;
 
 // The current texts of the three account fields (1013, 1019, 1020).
 struct AccountFieldTexts {
@@ -19,27 +22,41 @@ struct AccountFieldTexts {
   std::string fee;
 };
 
-// Everything one user action needs to compute the statement's table cells: the settings and the
-// rules as the files hold them when the action starts, the account fields' texts, and the
-// configured column names resolved against the statement once. Per row, the work is then a few
-// compares. The statement must outlive the context and stay unchanged while it is used.
+// The import logic: the statement's table cells, the case of a row, its default accounts, the
+// rule that applies to it and the row check. It works on the settings and the rules as the files
+// hold them when the context is made, the account fields' texts, and the configured column names
+// resolved against the statement once; per row, the work is then a few compares. A user action
+// makes one context and shares it across all rows. The statement must outlive the context and
+// stay unchanged while it is used.
 class ImportContext {
  public:
   ImportContext(const StatementTable& statement, const UserSettings& settings,
                 const std::vector<std::string>& ruleEntries, AccountFieldTexts accounts);
 
   // The statement's side of a data row.
+  const std::string& FieldByName(std::string_view name, int dataRow) const;
   const std::string& DateText(int dataRow) const;
   RowAmounts Amounts(int dataRow) const;
   std::string BookingText(int dataRow) const;
-  const char* DetectCase(int dataRow) const;
+  CaseKind DetectCase(int dataRow) const;
   // amounts: the row's own, from Amounts(dataRow), when the caller needs them too.
-  const char* DetectCase(int dataRow, const RowAmounts& amounts) const;
+  CaseKind DetectCase(int dataRow, const RowAmounts& amounts) const;
 
-  // The default accounts of a row of caseKind; bookingText is the text in the row's text cell.
-  std::string DefaultDebitAccount(std::string_view caseKind, const std::string& bookingText) const;
-  std::string DefaultCreditAccount(std::string_view caseKind, const std::string& bookingText) const;
-  std::string DefaultFeeAccount(std::string_view caseKind, const RowAmounts& amounts) const;
+  // The default accounts of a row of case kind; bookingText is the text in the row's text cell.
+  std::string DefaultDebitAccount(CaseKind kind, const std::string& bookingText) const;
+  std::string DefaultCreditAccount(CaseKind kind, const std::string& bookingText) const;
+  std::string DefaultFeeAccount(CaseKind kind, const RowAmounts& amounts) const;
+  // The same for a row of the import table, with its case detected now.
+  std::string DefaultDebitAccount(const CellTable& table, int row) const;
+  std::string DefaultCreditAccount(const CellTable& table, int row) const;
+  std::string DefaultFeeAccount(int row) const;
+
+  // The number of the first rule of the row's case (as its "Fallart" cell names it) that applies
+  // to its text cell, or 0.
+  int LookupRule(const CellTable& table, int row) const;
+  // The row check of the import table's row, for the case detected now; ruleNumber, when given,
+  // receives the rule LookupRule names.
+  bool CheckRow(CellTable& table, int row, int* ruleNumber = nullptr) const;
 
   const SupplementRules& Rules() const { return rules_; }
   const AccountFieldTexts& Accounts() const { return accounts_; }
@@ -53,5 +70,5 @@ class ImportContext {
   AccountFieldTexts accounts_;
   // The case of each data row once detected: an action checks a row more than once, and the
   // statement and the settings cannot change while the context lives.
-  mutable std::vector<const char*> cases_;
+  mutable std::vector<std::optional<CaseKind>> cases_;
 };

@@ -9,18 +9,6 @@
 
 namespace {
 
-enum class Kind { Transfer, Purchase, Sale, Other };
-
-Kind KindOf(std::string_view caseKind) {
-  if (EqualsIgnoreCaseAZ(caseKind, casekind::kTransferIn) ||
-      EqualsIgnoreCaseAZ(caseKind, casekind::kTransferOut)) {
-    return Kind::Transfer;
-  }
-  if (EqualsIgnoreCaseAZ(caseKind, casekind::kPurchase)) return Kind::Purchase;
-  if (EqualsIgnoreCaseAZ(caseKind, casekind::kSale)) return Kind::Sale;
-  return Kind::Other;
-}
-
 struct AccountNoteTexts {
   std::string valid;
   std::string invalid;
@@ -97,29 +85,29 @@ bool IsAccountSet(std::string_view text) {
   return ReadDecimalInt(text) != 0;
 }
 
-bool CheckImportRow(CellTable& table, int row, std::string_view caseKind, int ruleNumber,
+bool CheckImportRow(CellTable& table, int row, CaseKind kind, int ruleNumber,
                     std::string_view ruleLine) {
-  Kind kind = KindOf(caseKind);
-  if (kind == Kind::Other) return true;
+  bool transfer = kind == CaseKind::TransferIn || kind == CaseKind::TransferOut;
+  if (!transfer && kind != CaseKind::Purchase && kind != CaseKind::Sale) return true;
   RowChecker check(table, row);
 
-  if (kind == Kind::Purchase) {
+  if (kind == CaseKind::Purchase) {
     check.AccountNote(col::kDebit, kDebitNote, ruleNumber, ruleLine);
   } else {
     check.FailIf(!check.AccountSet(col::kDebit), kDebitInvalid);
   }
-  if (kind == Kind::Sale) {
+  if (kind == CaseKind::Sale) {
     check.AccountNote(col::kCredit, kCreditNote, ruleNumber, ruleLine);
   } else {
     check.FailIf(!check.AccountSet(col::kCredit), kCreditInvalid);
   }
-  bool feeAccountWanted = kind == Kind::Sale;
+  bool feeAccountWanted = kind == CaseKind::Sale;
   check.FailIf(check.AccountSet(col::kFeeAccount) != feeAccountWanted, kFeeAccountInvalid);
   check.FailIf(check.AmountZero(col::kGross), kGrossInvalid);
-  bool feeWanted = kind == Kind::Sale;
+  bool feeWanted = kind == CaseKind::Sale;
   check.FailIf(check.AmountZero(col::kFee) == feeWanted, kFeeInvalid);
   bool textPresent = !check.Text(col::kText).empty();
   check.FailIf(!textPresent, kTextMissing);
-  if (kind == Kind::Transfer && textPresent && check.Passed()) check.ClearOkToolTip();
+  if (transfer && textPresent && check.Passed()) check.ClearOkToolTip();
   return check.Passed();
 }

@@ -2,30 +2,25 @@
 
 #include <string_view>
 
-#include "import/ImportColumns.h"
+#include "import/CaseKind.h"
 #include "text/Text.h"
 
 namespace {
 
-// The last count code points of a UTF-8 text, or all of it when shorter.
-std::string_view LastCodePoints(std::string_view text, std::size_t count) {
-  std::size_t start = text.size();
-  while (start > 0 && count > 0) {
-    --start;
-    if ((static_cast<unsigned char>(text[start]) & 0xC0) != 0x80) --count;
-  }
-  return text.substr(start);
-}
-
 enum class RecordKind { None, Booking, Sale };
 
-RecordKind KindOfCase(std::string_view caseKind) {
-  if (EqualsIgnoreCaseAZ(caseKind, casekind::kTransferIn) ||
-      EqualsIgnoreCaseAZ(caseKind, casekind::kTransferOut) ||
-      EqualsIgnoreCaseAZ(caseKind, casekind::kPurchase)) {
-    return RecordKind::Booking;
+RecordKind RecordKindOf(CaseKind kind) {
+  switch (kind) {
+    case CaseKind::TransferIn:
+    case CaseKind::TransferOut:
+    case CaseKind::Purchase:
+      return RecordKind::Booking;
+    case CaseKind::Sale:
+      return RecordKind::Sale;
+    case CaseKind::Ignore:
+    case CaseKind::None:
+      break;
   }
-  if (EqualsIgnoreCaseAZ(caseKind, casekind::kSale)) return RecordKind::Sale;
   return RecordKind::None;
 }
 
@@ -97,7 +92,7 @@ int PostingRun::BuildRecords(int rowCount, std::string& records) {
     if (!window_.IsRowActive(row)) continue;
     const PostingRow cells = window_.Row(row);
     bool built = true;
-    switch (KindOfCase(cells.caseKind)) {
+    switch (RecordKindOf(CaseKindOf(cells.caseKind))) {
       case RecordKind::Booking:
         built = builder.BuildBookingRecord(cells, row, ++position, records);
         break;

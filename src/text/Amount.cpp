@@ -5,15 +5,9 @@
 #include <limits>
 #include <string>
 
+#include "text/Text.h"
+
 namespace {
-
-bool IsCSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 // For a number out of double's range: whether it is too large (rather than too small), judged by
 // the decimal position of its first significant digit.
@@ -53,13 +47,8 @@ bool IsOverflow(std::string_view number) {
 // are not amounts and read as no number. A value beyond double's range keeps its sign at the
 // largest finite magnitude, so an amount never turns into infinity.
 double ReadCDouble(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && IsCSpace(text[i])) ++i;
   bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
+  std::size_t i = SkipCSpaceAndSign(text, negative);
   std::string_view number = text.substr(i);
   // from_chars would also take "inf" and "nan"; a number has to start with a digit or a point
   // followed by a digit.

@@ -5,10 +5,6 @@
 
 namespace {
 
-bool IsContinuation(unsigned char byte) {
-  return (byte & 0xC0) == 0x80;
-}
-
 void AppendCodePoint(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
@@ -32,6 +28,19 @@ constexpr std::array<char16_t, 32> kCp1252High = {
 };
 
 }  // namespace
+
+bool IsUtf8Continuation(unsigned char byte) {
+  return (byte & 0xC0) == 0x80;
+}
+
+std::size_t Utf8CharLength(std::string_view utf8, std::size_t i) {
+  std::size_t length = 1;
+  while (i + length < utf8.size() &&
+         IsUtf8Continuation(static_cast<unsigned char>(utf8[i + length]))) {
+    ++length;
+  }
+  return length;
+}
 
 bool IsValidUtf8(std::string_view bytes) {
   std::size_t i = 0;
@@ -58,7 +67,7 @@ bool IsValidUtf8(std::string_view bytes) {
     if (bytes.size() - i < length) return false;
     for (std::size_t k = 1; k < length; ++k) {
       auto next = static_cast<unsigned char>(bytes[i + k]);
-      if (!IsContinuation(next)) return false;
+      if (!IsUtf8Continuation(next)) return false;
       cp = (cp << 6) | (next & 0x3F);
     }
     if ((length == 3 && cp < 0x800) || (length == 4 && cp < 0x10000)) return false;  // overlong
@@ -87,17 +96,26 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
 std::string_view CutToCodePoints(std::string_view utf8, std::size_t maxCodePoints) {
   std::size_t count = 0;
   for (std::size_t i = 0; i < utf8.size(); ++i) {
-    if (IsContinuation(static_cast<unsigned char>(utf8[i]))) continue;
+    if (IsUtf8Continuation(static_cast<unsigned char>(utf8[i]))) continue;
     if (count == maxCodePoints) return utf8.substr(0, i);
     ++count;
   }
   return utf8;
 }
 
+std::string_view LastCodePoints(std::string_view utf8, std::size_t count) {
+  std::size_t start = utf8.size();
+  while (start > 0 && count > 0) {
+    --start;
+    if (!IsUtf8Continuation(static_cast<unsigned char>(utf8[start]))) --count;
+  }
+  return utf8.substr(start);
+}
+
 std::size_t CountCodePoints(std::string_view utf8) {
   std::size_t count = 0;
   for (char c : utf8) {
-    if (!IsContinuation(static_cast<unsigned char>(c))) ++count;
+    if (!IsUtf8Continuation(static_cast<unsigned char>(c))) ++count;
   }
   return count;
 }

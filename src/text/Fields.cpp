@@ -1,16 +1,8 @@
 #include "text/Fields.h"
 
-namespace {
+#include "text/Text.h"
 
-// Bytes of the UTF-8 character that starts at position i.
-std::size_t CharLength(std::string_view text, std::size_t i) {
-  std::size_t length = 1;
-  while (i + length < text.size() &&
-         (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80) {
-    ++length;
-  }
-  return length;
-}
+namespace {
 
 // A protected field from just after its opening mark; returns the position after the field.
 std::size_t CollectQuoted(std::string_view text, std::size_t i, std::string& field) {
@@ -26,7 +18,7 @@ std::size_t CollectQuoted(std::string_view text, std::size_t i, std::string& fie
     }
     ++i;  // the closing mark
     // Exactly one character after it goes, whatever it is: normally the separator.
-    if (i < text.size()) i += CharLength(text, i);
+    if (i < text.size()) i += Utf8CharLength(text, i);
     return i;
   }
   return i;

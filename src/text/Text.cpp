@@ -22,27 +22,28 @@ bool EqualsIgnoreCaseAZ(std::string_view a, std::string_view b) {
   return true;
 }
 
-namespace {
-
-// The white space of the C library's isspace in the "C" locale.
-bool IsCSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-}  // namespace
+bool IsCSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
-std::int32_t ReadDecimalInt(std::string_view text) {
+std::size_t SkipCSpaceAndSign(std::string_view text, bool& negative) {
   std::size_t i = 0;
   while (i < text.size() && IsCSpace(text[i])) ++i;
-  bool negative = false;
+  negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
     negative = text[i] == '-';
     ++i;
   }
+  return i;
+}
+
+std::int32_t ReadDecimalInt(std::string_view text) {
+  bool negative = false;
+  std::size_t i = SkipCSpaceAndSign(text, negative);
   // Accumulated as a magnitude in 64 bits and clamped as soon as it leaves the 32-bit range, so a
   // long digit run saturates instead of wrapping.
   constexpr std::int64_t kMaxMagnitude = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;

@@ -10,6 +10,13 @@ char LowerAZ(char c);
 std::string LowerAZ(std::string_view text);
 bool EqualsIgnoreCaseAZ(std::string_view a, std::string_view b);
 
+// The C library's isdigit and isspace in the "C" locale.
+bool IsDigit(char c);
+bool IsCSpace(char c);
+// Where the digits of a number read as strtol and strtod read it start: after C white space and
+// one optional sign, which sets negative.
+std::size_t SkipCSpaceAndSign(std::string_view text, bool& negative);
+
 // Reads text as a decimal integer: leading white space skipped, an optional sign, then digits up
 // to the first other character; no digits give 0. Values beyond 32 bits saturate.
 std::int32_t ReadDecimalInt(std::string_view text);
@@ -26,8 +33,14 @@ bool IsValidUtf8(std::string_view bytes);
 std::string Cp1252ToUtf8(std::string_view bytes);
 // Appends the UTF-8 form of one byte read as Windows-1252.
 void AppendCp1252(std::string& out, unsigned char byte);
+// Stepping through UTF-8: whether a byte continues a character, and the bytes of the character
+// that starts at position i (the lead and the continuation bytes that follow it).
+bool IsUtf8Continuation(unsigned char byte);
+std::size_t Utf8CharLength(std::string_view utf8, std::size_t i);
 // The first maxCodePoints code points of a UTF-8 text.
 std::string_view CutToCodePoints(std::string_view utf8, std::size_t maxCodePoints);
+// The last count code points of a UTF-8 text, or all of it when shorter.
+std::string_view LastCodePoints(std::string_view utf8, std::size_t count);
 std::size_t CountCodePoints(std::string_view utf8);
 
 // printf-like "%02d".

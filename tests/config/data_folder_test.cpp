@@ -8,8 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "ScratchFolder.h"
 #include "config/DataFolder.h"
+#include "support/FileBytes.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -61,7 +62,7 @@ TEST(AppDataFolderTest, WithoutHomeTheUsersEntryGivesTheHomeFolder) {
 }
 
 TEST(CreateDataFolderTest, FirstStartCreatesAllLevels) {
-  ScratchFolder folder;
+  TempFolder folder;
   fs::path appData = folder / "config";  // created too, as the platform's folder would be
   fs::path expected = appData / "Velmora" / "module" / "Brisolux";
   EXPECT_EQ(CreateDataFolder(appData), expected);
@@ -72,7 +73,7 @@ TEST(CreateDataFolderTest, FirstStartCreatesAllLevels) {
 }
 
 TEST(CreateDataFolderTest, EmptyAppDataGivesEmptyAndCreatesNothing) {
-  ScratchFolder folder;
+  TempFolder folder;
   fs::path before = fs::current_path();
   fs::current_path(folder.Path());
   EXPECT_EQ(CreateDataFolder(fs::path()), fs::path());
@@ -96,7 +97,7 @@ void PrintTo(const BlockedCase& c, std::ostream* os) {
 class BlockedLevelTest : public ::testing::TestWithParam<BlockedCase> {};
 
 TEST_P(BlockedLevelTest, EndsTheWalkAtTheFailingLevel) {
-  ScratchFolder folder;
+  TempFolder folder;
   fs::path appData = folder / "config";
   fs::create_directories((appData / GetParam().file).parent_path());
   WriteBytes(appData / GetParam().file, "kein Ordner");
@@ -112,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, BlockedLevelTest,
                                                        "Velmora/module/Brisolux"}));
 
 TEST(CreateDataFolderTest, AppDataThatIsAFileStopsAtTheFirstLevel) {
-  ScratchFolder folder;
+  TempFolder folder;
   fs::path appData = folder / "config";
   WriteBytes(appData, "kein Ordner");
   EXPECT_EQ(CreateDataFolder(appData), appData / "Velmora");

@@ -6,8 +6,9 @@
 #include <random>
 #include <string>
 
-#include "ScratchFolder.h"
 #include "config/IniFile.h"
+#include "support/FileBytes.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -254,7 +255,7 @@ TEST(IniFileTest, ReadsWindows1252AndUtf8UmlautNames) {
                        "Gebührenkonto"),
             "4980");
 
-  ScratchFolder folder;
+  TempFolder folder;
   fs::path utf8 = folder / "utf8.ini";
   WriteBytes(utf8, "[Größe]\nStraße und Hausnummer=Adresse\nGebühr=Gebühr €\n");
   EXPECT_EQ(ReadIniString(utf8, "GRößE", "straße und hausnummer", "", 999), "Adresse");
@@ -263,7 +264,7 @@ TEST(IniFileTest, ReadsWindows1252AndUtf8UmlautNames) {
 }
 
 TEST(IniFileTest, WritingAWindows1252FileStoresItAsUtf8) {
-  ScratchFolder folder;
+  TempFolder folder;
   fs::path path = folder / "settings.ini";
   fs::copy_file(fs::path(BRISOLUX_TEST_DATA) / "settings-cp1252.ini", path);
   const std::string user =
@@ -277,7 +278,7 @@ TEST(IniFileTest, WritingAWindows1252FileStoresItAsUtf8) {
 }
 
 TEST(IniFileTest, FirstWriteCreatesTheFile) {
-  ScratchFolder folder;
+  TempFolder folder;
   fs::path path = folder / "neu.ini";
   EXPECT_EQ(ReadIniString(path, "S", "k", "vorgabe", 999), "vorgabe");
   ASSERT_TRUE(WriteIniString(path, "S", "k", "v"));
@@ -286,14 +287,14 @@ TEST(IniFileTest, FirstWriteCreatesTheFile) {
 }
 
 TEST(IniFileTest, WriteIntoAMissingFolderFails) {
-  ScratchFolder folder;
+  TempFolder folder;
   fs::path path = folder / "fehlt" / "neu.ini";
   EXPECT_FALSE(WriteIniString(path, "S", "k", "v"));
   EXPECT_FALSE(fs::exists(path));
 }
 
 TEST(IniFileTest, RefusedValueLeavesTheFileAndTheOldValue) {
-  ScratchFolder folder;
+  TempFolder folder;
   fs::path path = folder / "a.ini";
   WriteBytes(path, "[S]\nk=alt\n");
   EXPECT_FALSE(WriteIniString(path, "S", "k", "neu\nx=1"));
@@ -304,7 +305,7 @@ TEST(IniFileTest, RefusedValueLeavesTheFileAndTheOldValue) {
 }
 
 TEST(IniFileTest, ReplacesAtomicallyAndKeepsPermissions) {
-  ScratchFolder folder;
+  TempFolder folder;
   fs::path path = folder / "a.ini";
   WriteBytes(path, "[S]\nk=alt\n");
   ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
@@ -321,7 +322,7 @@ TEST(IniFileTest, ReplacesAtomicallyAndKeepsPermissions) {
 }
 
 TEST(IniFileTest, FollowsASymbolicLink) {
-  ScratchFolder folder;
+  TempFolder folder;
   fs::path real = folder / "real.ini";
   fs::path link = folder / "link.ini";
   WriteBytes(real, "[S]\nk=alt\n");
@@ -332,7 +333,7 @@ TEST(IniFileTest, FollowsASymbolicLink) {
 }
 
 TEST(IniFileTest, SomethingUnreadableAtThePathIsNotReplaced) {
-  ScratchFolder folder;
+  TempFolder folder;
   fs::path path = folder / "a.ini";
   fs::create_directory(path);
   EXPECT_EQ(ReadIniString(path, "S", "k", "vorgabe", 999), "vorgabe");
@@ -341,7 +342,7 @@ TEST(IniFileTest, SomethingUnreadableAtThePathIsNotReplaced) {
 }
 
 TEST(IniFileTest, UnchangedWriteLeavesTheFileUntouched) {
-  ScratchFolder folder;
+  TempFolder folder;
   fs::path path = folder / "a.ini";
   WriteBytes(path, "[S]\nk=v\n");
   struct stat before {};

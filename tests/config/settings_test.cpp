@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <string>
 
-#include "ScratchFolder.h"
 #include "config/Settings.h"
-#include "kit/ScriptedScreen.h"
+#include "support/FileBytes.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -41,10 +41,9 @@ const std::string kDefaultFile =
 
 class SettingsTest : public ::testing::Test {
  protected:
-  ScratchFolder folder_;
+  TempFolder folder_;
   fs::path path_ = folder_ / "settings.ini";
   SettingsFile settings_{path_};
-  ScriptedScreen screen_;
 };
 
 TEST_F(SettingsTest, FirstStartWritesTheTwelveKeysExactly) {
@@ -114,8 +113,8 @@ TEST_F(SettingsTest, ForgetsAStatementFileThatIsGone) {
   settings_.SaveSettings({"1210", "1360", "4970", "", (folder_ / "weg.csv").string()});
   EXPECT_EQ(settings_.LoadSavedSettings().lastImportFile, "");
   // A folder counts as existing.
-  settings_.SaveSettings({"1210", "1360", "4970", "", folder_.Path().string()});
-  EXPECT_EQ(settings_.LoadSavedSettings().lastImportFile, folder_.Path().string());
+  settings_.SaveSettings({"1210", "1360", "4970", "", folder_.Path()});
+  EXPECT_EQ(settings_.LoadSavedSettings().lastImportFile, folder_.Path());
 }
 
 TEST_F(SettingsTest, SaveWithoutAFolderIsIgnored) {
@@ -190,67 +189,6 @@ TEST_F(SettingsTest, ReadUserSettingsFillsEveryKeyWithItsReaderDefault) {
             settings_.ReadUserSetting(settings::kDebtorFieldMap, "unbenutzt"));
   EXPECT_EQ(written.bookingTextColumns,
             settings_.ReadUserSetting(settings::kBookingTextColumns, "unbenutzt"));
-}
-
-TEST_F(SettingsTest, EditShowsTheHintThenOpensTheFile) {
-  settings_.OnEditSettings(screen_);
-  ASSERT_EQ(screen_.messages.size(), 1u);
-  EXPECT_EQ(screen_.messages[0].text,
-            "Damit die von Ihnen geänderten Einstellungen wirksam werden, muss die Datei mit "
-            "Schaltfläche <...> neu geladen werden.");
-  EXPECT_EQ(screen_.messages[0].buttons, MsgButtons::Ok);
-  EXPECT_EQ(screen_.messages[0].icon, MsgIcon::Exclamation);
-  EXPECT_EQ(screen_.openedPaths, std::vector<std::string>{path_.string()});
-}
-
-TEST_F(SettingsTest, EditReportsAnEditorThatCannotStart) {
-  screen_.openSucceeds = false;
-  settings_.OnEditSettings(screen_);
-  ASSERT_EQ(screen_.messages.size(), 2u);
-  EXPECT_EQ(screen_.messages[1].text, "Fehler beim Öffnen der Datei 'settings.ini'.");
-  EXPECT_EQ(screen_.messages[1].buttons, MsgButtons::Ok);
-}
-
-constexpr const char* kResetQuestion =
-    "Möchten Sie tatsächlich die Datei 'settings.ini' mit den vorgegebenen Standardwerten "
-    "überschreiben?";
-
-TEST_F(SettingsTest, ResetWithYesWritesTheDefaultsAgain) {
-  WriteBytes(path_,
-             "[" + kUser + "]\nPaypaldatei Datumsspalte=Tag\n[" + kExit + "]\nPaypalkonto=1200\n");
-  screen_.answers = {MsgAnswer::Yes};
-  settings_.OnResetSettings(screen_);
-  EXPECT_EQ(ReadBytes(path_), kDefaultFile);
-  ASSERT_EQ(screen_.messages.size(), 2u);
-  EXPECT_EQ(screen_.messages[0].text, kResetQuestion);
-  EXPECT_EQ(screen_.messages[0].buttons, MsgButtons::YesNo);
-  EXPECT_EQ(screen_.messages[0].icon, MsgIcon::Question);
-  EXPECT_EQ(screen_.messages[1].text, "Datei 'settings.ini' wurde zurückgesetzt.");
-  EXPECT_EQ(screen_.messages[1].buttons, MsgButtons::Ok);
-}
-
-TEST_F(SettingsTest, ResetWithNoDoesNothing) {
-  WriteBytes(path_, "eigener Inhalt\n");
-  screen_.answers = {MsgAnswer::No};
-  settings_.OnResetSettings(screen_);
-  EXPECT_EQ(ReadBytes(path_), "eigener Inhalt\n");
-  EXPECT_EQ(screen_.Texts(), std::vector<std::string>{kResetQuestion});
-}
-
-TEST_F(SettingsTest, ResetOfAMissingFileFailsAndWritesNothing) {
-  screen_.answers = {MsgAnswer::Yes};
-  settings_.OnResetSettings(screen_);
-  EXPECT_FALSE(fs::exists(path_));
-  EXPECT_EQ(screen_.Texts(), (std::vector<std::string>{
-                                 kResetQuestion, "Zurücksetzen der Einstellungen gescheitert."}));
-}
-
-TEST_F(SettingsTest, ResetOfAFolderFailsAndLeavesIt) {
-  fs::create_directory(path_);
-  screen_.answers = {MsgAnswer::Yes};
-  settings_.OnResetSettings(screen_);
-  EXPECT_TRUE(fs::is_directory(path_));
-  EXPECT_EQ(screen_.messages.back().text, "Zurücksetzen der Einstellungen gescheitert.");
 }
 
 }  // namespace

@@ -4,9 +4,7 @@
 
 #include <QDBusConnection>
 #include <QString>
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -16,9 +14,9 @@
 #include "app/ImportDlg.h"
 #include "gui/GuiFixture.h"
 #include "host/dbus/DbusHostLocator.h"
-#include "kit/ScriptedScreen.h"
 #include "support/ChildProcess.h"
 #include "support/FakeHost.h"
+#include "support/LoadedWindow.h"
 #include "support/PrivateBus.h"
 #include "support/StatementGenerator.h"
 #include "support/TempFolder.h"
@@ -56,27 +54,7 @@ Lines SplitLines(const std::string& text) {
   return lines;
 }
 
-// A window's table after loading, with the quotation marks of the generated buyers' names
-// replaced as a user would edit them (the run refuses them).
-void ReplaceQuotesInBookingTexts(CellTable& table) {
-  for (int row = 0; row < table.GetItemCount(); ++row) {
-    std::string text = table.GetItemText(row, col::kText);
-    if (text.find('"') == std::string::npos) continue;
-    std::replace(text.begin(), text.end(), '"', '\'');
-    table.SetEditable(row, col::kText, true);
-    table.EndEdit(row, col::kText, text);
-  }
-}
-
-void LoadStatement(CImportDlg& dlg, ScriptedScreen& screen, const std::string& path,
-                   const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-  screen.fileChoices.push_back(path);
-  dlg.OnCommand(control::kChooseFile);
-  screen.messages.clear();
-}
-
-class PostingE2eTest : public ::testing::Test {
+class PostingE2eTest : public ::testing::Test, public LoadedWindow {
  protected:
   // The debtor test of this program shows widgets: one application object serves both.
   static void SetUpTestSuite() { GuiApplication(); }
@@ -93,16 +71,14 @@ class PostingE2eTest : public ::testing::Test {
     ASSERT_TRUE(connection.isConnected());
     locator_.emplace(connection);
 
-    std::filesystem::create_directories(folder_.Path() + "/data");
-    dlg_ = std::make_unique<CImportDlg>(screen_, fields_, folder_.Path() + "/data");
-    dlg_->SetTodayForRecords("14.03.2012");
-    ASSERT_EQ(dlg_->OnInitDialog(*locator_), CImportDlg::InitResult::Attached);
-    ASSERT_TRUE(fields_.SelectRangeIgnoreCase("RE"));
-    screen_.messages.clear();
+    dlg->SetTodayForRecords("14.03.2012");
+    ASSERT_EQ(dlg->OnInitDialog(*locator_), CImportDlg::InitResult::Attached);
+    ASSERT_TRUE(fields.SelectRangeIgnoreCase("RE"));
+    screen.messages.clear();
   }
 
   void TearDown() override {
-    dlg_.reset();
+    dlg.reset();
     locator_.reset();
     QDBusConnection::disconnectFromBus(connectionName_);
   }
@@ -115,18 +91,19 @@ class PostingE2eTest : public ::testing::Test {
   Lines Batch() const { return Show("batch"); }
   int NextNumber(const std::string& range) const {
     for (const std::string& line : Show("ranges")) {
-      CMyStringArray fields = SplitFields(line, '\t');
-      if (fields.size() == 2 && fields[0] == range) return std::stoi(fields[1]);
+      CMyStringArray parts = SplitFields(line, '\t');
+      if (parts.size() == 2 && parts[0] == range) return std::stoi(parts[1]);
     }
     return -1;
   }
   void Load(const std::string& bytes) {
-    LoadStatement(*dlg_, screen_, folder_.Path() + "/statement.csv", bytes);
+    ChooseStatement(bytes);
+    screen.messages.clear();
   }
-  void Post() { dlg_->OnCommand(control::kPostBookings); }
+  void Post() { dlg->OnCommand(control::kPostBookings); }
   void EditCell(int row, int column, const std::string& text) {
-    dlg_->ImportTable().SetEditable(row, column, true);
-    ASSERT_TRUE(dlg_->ImportTable().EndEdit(row, column, text));
+    dlg->ImportTable().SetEditable(row, column, true);
+    ASSERT_TRUE(dlg->ImportTable().EndEdit(row, column, text));
   }
 
   TempFolder folder_;
@@ -134,15 +111,12 @@ class PostingE2eTest : public ::testing::Test {
   PrivateBus bus_;
   QString connectionName_;
   std::optional<DbusHostLocator> locator_;
-  ScriptedScreen screen_;
-  MemoryFields fields_;
-  std::unique_ptr<CImportDlg> dlg_;
 };
 
 TEST_F(PostingE2eTest, PostsAndRepostsWithTheNextNumbers) {
   Load(kStatement);
   Post();
-  EXPECT_EQ(screen_.Texts(), (Lines{kPosted}));
+  EXPECT_EQ(screen.Texts(), (Lines{kPosted}));
   EXPECT_EQ(Batch(), StatementBatch(170));
   EXPECT_EQ(NextNumber("RE"), 173);
 
@@ -162,25 +136,22 @@ TEST_F(PostingE2eTest, GeneratedStatementArrivesLineForLine) {
   options.seed = 11;
   const std::string statement = GenerateStatement(options);
   Load(statement);
-  ReplaceQuotesInBookingTexts(dlg_->ImportTable());
+  ReplaceQuotesInBookingTexts();
   Post();
-  ASSERT_EQ(screen_.Texts(), (Lines{kPosted}));
+  ASSERT_EQ(screen.Texts(), (Lines{kPosted}));
 
   // The same statement through a window on the in-process host with the demo books' keys.
-  TempFolder twinFolder;
-  ScriptedScreen twinScreen;
-  MemoryFields twinFields;
   FakeHost twinHost;
   twinHost.accounts[8300].taxKey = 2;
   FakeHostLocator twinLocator;
   twinLocator.host = &twinHost;
-  CImportDlg twin(twinScreen, twinFields, twinFolder.Path());
-  twin.SetTodayForRecords("14.03.2012");
-  ASSERT_EQ(twin.OnInitDialog(twinLocator), CImportDlg::InitResult::Attached);
-  ASSERT_TRUE(twinFields.SelectRangeIgnoreCase("RE"));
-  LoadStatement(twin, twinScreen, twinFolder.Path() + "/statement.csv", statement);
-  ReplaceQuotesInBookingTexts(twin.ImportTable());
-  twin.OnCommand(control::kPostBookings);
+  LoadedWindow twin;
+  twin.dlg->SetTodayForRecords("14.03.2012");
+  ASSERT_EQ(twin.dlg->OnInitDialog(twinLocator), CImportDlg::InitResult::Attached);
+  ASSERT_TRUE(twin.fields.SelectRangeIgnoreCase("RE"));
+  twin.ChooseStatement(statement);
+  twin.ReplaceQuotesInBookingTexts();
+  twin.dlg->OnCommand(control::kPostBookings);
   ASSERT_EQ(twinHost.batches.size(), 1u);
 
   const Lines stored = Batch();
@@ -189,13 +160,13 @@ TEST_F(PostingE2eTest, GeneratedStatementArrivesLineForLine) {
   // Every case of the mix is there, and the head lines carry consecutive numbers.
   int heads = 0, splits = 0;
   for (const std::string& line : stored) {
-    CMyStringArray fields = SplitFields(line, ';');
-    ASSERT_EQ(fields.size(), 12u) << line;
-    if (fields[0].empty()) {
+    CMyStringArray parts = SplitFields(line, ';');
+    ASSERT_EQ(parts.size(), 12u) << line;
+    if (parts[0].empty()) {
       ++splits;
       continue;
     }
-    EXPECT_EQ(fields[3], std::to_string(170 + heads)) << line;
+    EXPECT_EQ(parts[3], std::to_string(170 + heads)) << line;
     ++heads;
   }
   EXPECT_GT(splits, 0);
@@ -238,7 +209,7 @@ TEST_F(PostingE2eTest, StoppedRunLeavesTheBooksUnchanged) {
     Load(c.statement);
     if (!c.edit.empty()) EditCell(c.row, c.column, c.edit);
     Post();
-    EXPECT_EQ(screen_.Texts(), (Lines{c.message}));
+    EXPECT_EQ(screen.Texts(), (Lines{c.message}));
     EXPECT_EQ(Batch(), before);
     EXPECT_EQ(NextNumber("RE"), 173);
   }
@@ -250,8 +221,8 @@ TEST_F(PostingE2eTest, HostRefusalKeepsTheRange) {
   badDay.replace(badDay.find("07.03.2012"), 10, "30.02.2012");
   Load(badDay);
   Post();
-  ASSERT_EQ(screen_.messages.size(), 1u);
-  const std::string& message = screen_.messages[0].text;
+  ASSERT_EQ(screen.messages.size(), 1u);
+  const std::string& message = screen.messages[0].text;
   const std::string prefix = "Buchungseinstellung gescheitert.\nFehlernummer ";
   ASSERT_EQ(message.rfind(prefix, 0), 0u) << message;
   const std::size_t textStart = message.find("\n\n(");

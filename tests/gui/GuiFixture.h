@@ -8,7 +8,6 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,9 +15,10 @@
 #include "app/qt/ImportWindow.h"
 #include "config/Rules.h"
 #include "config/Settings.h"
-#include "kit/ScriptedScreen.h"
 #include "kit/qt/CellTableView.h"
 #include "support/FakeHost.h"
+#include "support/FileBytes.h"
+#include "support/ScriptedScreen.h"
 #include "support/TempFolder.h"
 
 // The one QApplication of the test program, on the platform CTest chose (offscreen).
@@ -32,11 +32,6 @@ inline QApplication& GuiApplication() {
 
 inline std::filesystem::path TestData(const char* name) {
   return std::filesystem::path(BRISOLUX_TEST_DATA) / name;
-}
-
-inline void WriteFile(const std::filesystem::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
 }
 
 // Types text key by key; characters beyond ASCII arrive as the key's text, as from a keyboard
@@ -95,8 +90,8 @@ class WindowFixture : public ::testing::Test {
     locator.host = &host;
     host.accounts[1210].balanceCents = 1000;
     // Purchases get their debit account only from a rule naming "Fuchs", so row 5 fails.
-    WriteFile(DataFolder() / "rules.ini",
-              "[" + std::string(rules::kSection) + "]\n1=kauf|3400|Fuchs\n2=verkauf|8400|\n");
+    WriteBytes(DataFolder() / "rules.ini",
+               "[" + std::string(rules::kSection) + "]\n1=kauf|3400|Fuchs\n2=verkauf|8400|\n");
     window = std::make_unique<ImportWindow>(screen, DataFolder());
   }
   void TearDown() override { window.reset(); }

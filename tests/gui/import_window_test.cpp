@@ -394,7 +394,7 @@ TEST_F(ImportWindowTest, NextStartShowsWhatClosingSaved) {
   for (const Case& c :
        {Case{0, " ", " leading and trailing blank.csv "}, Case{-1, "", "auszug.csv"}}) {
     const std::filesystem::path statement = DataFolder() / c.path;
-    WriteFile(statement, "Datum\n");
+    WriteBytes(statement, "Datum\n");
     window = std::make_unique<ImportWindow>(screen, DataFolder());
     Open();
     RangeBox().setCurrentIndex(c.rangeIndex);

@@ -91,7 +91,7 @@ TEST_F(QtScreenTest, FileDialogTitleAndTypes) {
 TEST_F(QtScreenTest, FileDialogGivesTheChosenFullPath) {
   TempFolder folder;
   const QString file = QString::fromStdString(folder.Path()) + QStringLiteral("/auszug");
-  WriteFile(file.toStdString(), "Datum\n");
+  WriteBytes(file.toStdString(), "Datum\n");
   WhenModalShows([&](QWidget* modal) {
     auto* dialog = qobject_cast<QFileDialog*>(modal);
     ASSERT_NE(dialog, nullptr);

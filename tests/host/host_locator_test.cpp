@@ -2,7 +2,8 @@
 #include "app/ImportDlg.h"
 #include "app/MainWindowFields.h"
 #include "host/dbus/DbusHostLocator.h"
-#include "kit/ScriptedScreen.h"
+#include "support/MemoryFields.h"
+#include "support/ScriptedScreen.h"
 
 // The module's three start-up paths, found over a private bus: not installed, installed but not
 // running, running.

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,26 +11,20 @@
 #include "config/IniFile.h"
 #include "config/Rules.h"
 #include "config/Settings.h"
-#include "kit/ScriptedScreen.h"
 #include "support/FakeHost.h"
-#include "support/TempFolder.h"
+#include "support/FileBytes.h"
+#include "support/LoadedWindow.h"
 
 // A main window on an in-process host, with its data folder in a fresh temporary folder.
-class ImportFixture : public ::testing::Test {
+class ImportFixture : public ::testing::Test, public LoadedWindow {
  protected:
-  void SetUp() override {
-    locator.host = &host;
-    dlg = std::make_unique<CImportDlg>(screen, fields, dir_);
-  }
+  void SetUp() override { locator.host = &host; }
   void TearDown() override { dlg.reset(); }
 
-  std::filesystem::path Dir() const { return dir_; }
-  std::filesystem::path StatementPath() const { return dir_ / "statement.csv"; }
+  std::filesystem::path Dir() const { return DataFolder(); }
 
   void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    ASSERT_TRUE(out.flush()) << path;
+    ASSERT_TRUE(WriteBytes(path, bytes)) << path;
   }
   void SetSetting(std::string_view key, std::string_view value) {
     ASSERT_TRUE(WriteIniString(dlg->Settings().Path(), settings::kUserSection, key, value));
@@ -50,11 +43,6 @@ class ImportFixture : public ::testing::Test {
     Attach();
     ChooseStatement(bytes);
   }
-  void ChooseStatement(const std::string& bytes) {
-    WriteFile(StatementPath(), bytes);
-    screen.fileChoices.push_back(StatementPath().string());
-    dlg->OnCommand(control::kChooseFile);
-  }
 
   CellTable& Table() { return dlg->ImportTable(); }
   const std::string& Text(int row, int column) { return Table().GetItemText(row, column); }
@@ -69,15 +57,8 @@ class ImportFixture : public ::testing::Test {
     dlg->OnImportTableHeaderClick(column);
   }
 
-  ScriptedScreen screen;
-  MemoryFields fields;
   FakeHost host;
   FakeHostLocator locator;
-  std::unique_ptr<CImportDlg> dlg;
-
- private:
-  TempFolder folder_;  // the window's data folder, removed after TearDown closed the window
-  std::filesystem::path dir_ = folder_.Path();
 };
 
 // Statement texts in the tests are UTF-8; the mark makes the reader take them so.

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/ScriptedScreen.h"
+#include "support/ScriptedScreen.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "kit/ScriptedScreen.h"
 #include "support/FakeHost.h"
+#include "support/ScriptedScreen.h"
 
 namespace {
 

@@ -2,8 +2,6 @@
 // settings file, the real row check, and the handler's dispatch.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,9 +9,8 @@
 #include "app/ImportDlg.h"
 #include "config/IniFile.h"
 #include "config/Settings.h"
-#include "kit/ScriptedScreen.h"
 #include "support/FakeHost.h"
-#include "support/TempFolder.h"
+#include "support/LoadedWindow.h"
 
 namespace {
 
@@ -41,11 +38,10 @@ const std::string kStatementBatch =
     ";;\"\";;\"Erlöse\";40,00;;8400;3;\"\";\"\";\"EUR\"\n"
     ";;\"\";;\"Paypal Gebühren\";-1,06;;4970;0;\"\";\"\";\"EUR\"";
 
-class ImportDlgPostingTest : public ::testing::Test {
+class ImportDlgPostingTest : public ::testing::Test, public LoadedWindow {
  protected:
   void SetUp() override {
     locator.host = &host;
-    dlg = std::make_unique<CImportDlg>(screen, fields, dir_);
     dlg->SetTodayForRecords("14.03.2012");
   }
   void TearDown() override { dlg.reset(); }
@@ -55,10 +51,7 @@ class ImportDlgPostingTest : public ::testing::Test {
     ASSERT_TRUE(fields.SelectRangeIgnoreCase("re"));
   }
   void LoadStatement(const std::string& bytes) {
-    const std::filesystem::path path = dir_ / "statement.csv";
-    std::ofstream(path, std::ios::binary) << bytes;
-    screen.fileChoices.push_back(path.string());
-    dlg->OnCommand(control::kChooseFile);
+    ChooseStatement(bytes);
     screen.messages.clear();
     host.calls.clear();
   }
@@ -86,15 +79,8 @@ class ImportDlgPostingTest : public ::testing::Test {
     ASSERT_TRUE(table.EndEdit(row, column, text));
   }
 
-  ScriptedScreen screen;
-  MemoryFields fields;
   FakeHost host;
   FakeHostLocator locator;
-  std::unique_ptr<CImportDlg> dlg;
-
- private:
-  TempFolder folder_;  // the window's data folder, removed after TearDown closed the window
-  std::filesystem::path dir_ = folder_.Path();
 };
 
 TEST_F(ImportDlgPostingTest, ExampleRowsGiveTheFourLinesByteForByte) {

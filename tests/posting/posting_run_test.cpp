@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "import/CaseKind.h"
 #include "import/ImportColumns.h"
-#include "kit/ScriptedScreen.h"
 #include "support/FakeHost.h"
+#include "support/ScriptedScreen.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ class TableWindow : public PostingWindow {
   int RowCount() const override { return table.GetItemCount(); }
   bool IsRowActive(int row) const override {
     return table.GetCheckbox(row, col::kActive) != 0 &&
-           table.GetItemText(row, col::kCase) != casekind::kIgnore;
+           table.GetItemText(row, col::kCase) != CaseText(CaseKind::Ignore);
   }
   bool CheckRow(int row) override {
     checkedRows.push_back(row);

@@ -1,22 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "ServiceFile.h"
 #include "support/ChildProcess.h"
+#include "support/FileBytes.h"
 #include "support/PrivateBus.h"
 #include "support/TempFolder.h"
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class QuorvaCli : public ::testing::Test {
  protected:
@@ -92,8 +84,8 @@ TEST_F(QuorvaCli, RegisterWritesTheServiceFileAndUnregisterRemovesIt) {
   ASSERT_EQ(Quorva({"init", books_, "--year", "2012"}).exitCode, 0);
   const std::string file = folder_.Path() + "/data/dbus-1/services/Quorva.Document.service";
   ASSERT_EQ(Quorva({"register", books_}).exitCode, 0);
-  EXPECT_EQ(ReadFile(file), "[D-BUS Service]\nName=Quorva.Document\nExec=" +
-                                std::string(QuorvaExecutable()) + " serve " + books_ + "\n");
+  EXPECT_EQ(ReadBytes(file), "[D-BUS Service]\nName=Quorva.Document\nExec=" +
+                                 std::string(QuorvaExecutable()) + " serve " + books_ + "\n");
   EXPECT_EQ(Quorva({"unregister"}).exitCode, 0);
   EXPECT_FALSE(std::filesystem::exists(file));
   EXPECT_EQ(Quorva({"unregister"}).exitCode, 0);  // nothing to remove is no error

@@ -1,5 +1,6 @@
 #include "support/ChildProcess.h"
 
+#include "support/FileBytes.h"
 #include "support/TempFolder.h"
 
 #include <fcntl.h>
@@ -10,8 +11,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 extern char** environ;
@@ -37,13 +36,6 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
   for (auto& text : texts) pointers.push_back(text.data());
   pointers.push_back(nullptr);
   return pointers;
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 int ExitCodeOf(int status) {
@@ -90,7 +82,7 @@ ProcessResult RunProcess(const std::vector<std::string>& argv,
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  return {ExitCodeOf(status), ReadAll(outPath), ReadAll(errPath)};
+  return {ExitCodeOf(status), ReadBytes(outPath), ReadBytes(errPath)};
 }
 
 int StopProcess(pid_t pid) {

@@ -5,12 +5,11 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 
 #include "support/ChildProcess.h"
+#include "support/FileBytes.h"
 
 namespace {
 
@@ -53,13 +52,6 @@ std::string ReadLine(int fd) {
   return line;
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 }  // namespace
 
 const char* QuorvaExecutable() {
@@ -71,7 +63,9 @@ PrivateBus::PrivateBus() {
   const std::string services = dataHome_ + "/dbus-1/services";
   std::filesystem::create_directories(services);
   const std::string config = folder_.Path() + "/bus.conf";
-  std::ofstream(config) << BusConfig(folder_.Path(), services);
+  if (!WriteBytes(config, BusConfig(folder_.Path(), services))) {
+    throw std::runtime_error("cannot write the bus configuration " + config);
+  }
 
   int pipeFds[2];
   if (pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
@@ -90,7 +84,7 @@ PrivateBus::PrivateBus() {
   if (address_.empty()) {
     StopProcess(daemonPid_);
     throw std::runtime_error("dbus-daemon did not start: " +
-                             ReadFile(folder_.Path() + "/daemon.err"));
+                             ReadBytes(folder_.Path() + "/daemon.err"));
   }
 }
 
@@ -131,11 +125,11 @@ void PrivateBus::StartHost(const std::string& booksPath) {
     if (HasExited(hostPid_, exitCode)) {
       hostPid_ = -1;
       throw std::runtime_error("quorva serve ended with " + std::to_string(exitCode) + ": " +
-                               ReadFile(errPath));
+                               ReadBytes(errPath));
     }
     if (std::chrono::steady_clock::now() > deadline) {
       StopHost();
-      throw std::runtime_error("quorva serve did not take its bus name: " + ReadFile(errPath));
+      throw std::runtime_error("quorva serve did not take its bus name: " + ReadBytes(errPath));
     }
   }
 }

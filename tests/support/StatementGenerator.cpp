@@ -1,11 +1,11 @@
 #include "support/StatementGenerator.h"
 
 #include <array>
-#include <fstream>
 #include <random>
 #include <string_view>
 #include <vector>
 
+#include "support/FileBytes.h"
 #include "text/Amount.h"
 #include "text/Text.h"
 
@@ -202,8 +202,7 @@ std::string Utf8ToCp1252(const std::string& utf8) {
       i += 3;
     } else {
       out += '?';
-      ++i;
-      while (i < utf8.size() && (static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80) ++i;
+      i += Utf8CharLength(utf8, i);
     }
   }
   return out;
@@ -229,8 +228,5 @@ std::string GenerateStatement(const StatementOptions& options) {
 }
 
 bool WriteStatement(const std::filesystem::path& path, const StatementOptions& options) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  std::string bytes = GenerateStatement(options);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out.flush());
+  return WriteBytes(path, GenerateStatement(options));
 }

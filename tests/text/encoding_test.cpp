@@ -74,4 +74,25 @@ TEST(CodePointTest, CutsAndCountsCodePointsNotBytes) {
   EXPECT_EQ(CutToCodePoints(long999, 999), std::string(998, 'a') + "ü");
 }
 
+TEST(CodePointTest, LastCodePointsCountsFromTheEnd) {
+  EXPECT_EQ(LastCodePoints("01.01.2012", 4), "2012");
+  EXPECT_EQ(LastCodePoints("Jahr 2ü12", 4), "2ü12");
+  EXPECT_EQ(LastCodePoints("€12", 4), "€12");  // shorter: all of it
+  EXPECT_EQ(LastCodePoints("äöü", 0), "");
+  EXPECT_EQ(LastCodePoints("", 4), "");
+}
+
+TEST(CodePointTest, StepsOverWholeCharacters) {
+  const std::string text = "aü€\xF0\x9F\x98\x80";  // 1, 2, 3 and 4 bytes
+  EXPECT_EQ(Utf8CharLength(text, 0), 1u);
+  EXPECT_EQ(Utf8CharLength(text, 1), 2u);
+  EXPECT_EQ(Utf8CharLength(text, 3), 3u);
+  EXPECT_EQ(Utf8CharLength(text, 6), 4u);
+  EXPECT_EQ(Utf8CharLength("\xC3", 0), 1u);  // a lead cut off at the end
+  EXPECT_TRUE(IsUtf8Continuation(0x80));
+  EXPECT_TRUE(IsUtf8Continuation(0xBF));
+  EXPECT_FALSE(IsUtf8Continuation(0xC3));
+  EXPECT_FALSE(IsUtf8Continuation('a'));
+}
+
 }  // namespace

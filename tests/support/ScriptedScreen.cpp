@@ -1,11 +1,6 @@
-#include "kit/ScriptedScreen.h"
+#include "support/ScriptedScreen.h"
 
 #include <stdexcept>
-
-MsgIcon EffectiveIcon(MsgButtons buttons, MsgIcon icon) {
-  if (icon != MsgIcon::ByButtons) return icon;
-  return buttons == MsgButtons::YesNo ? MsgIcon::Question : MsgIcon::Exclamation;
-}
 
 MsgAnswer ScriptedScreen::ShowMessage(std::string_view text, MsgButtons buttons, MsgIcon icon) {
   messages.push_back({std::string(text), buttons, EffectiveIcon(buttons, icon)});

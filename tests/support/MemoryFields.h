@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/MainWindowFields.h"
+
+// The main window's fields as plain data, for tests and benchmarks.
+class MemoryFields : public MainWindowFields {
+ public:
+  std::string AccountFieldText(AccountField field) const override;
+  void SetAccountFieldText(AccountField field, const std::string& text) override;
+  std::string StatementPathText() const override { return statementPath; }
+  void SetStatementPathText(const std::string& text) override { statementPath = text; }
+  void SetBalanceBeforeText(const std::string& text) override { balanceBefore = text; }
+  void SetBalanceAfterText(const std::string& text) override { balanceAfter = text; }
+  void AddRange(const std::string& name) override;
+  int RangeCount() const override { return static_cast<int>(ranges.size()); }
+  bool SelectRangeIgnoreCase(const std::string& name) override;
+  std::string RangeText() const override;
+
+  std::string paypal, transit, fee, statementPath, balanceBefore, balanceAfter;
+  std::vector<std::string> ranges;  // sorted
+  int selectedRange = -1;
+};
