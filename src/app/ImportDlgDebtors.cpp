@@ -17,7 +17,7 @@ class DialogSalesSource : public SalesSource {
   bool IsRowActive(int row) const override { return dialog_.IsRowActive(row); }
   bool CheckRow(int row) override {
     if (!context_) context_.emplace(dialog_.MakeImportContext());
-    return dialog_.CheckRow(row, *context_);
+    return context_->CheckRow(dialog_.ImportTable(), row);
   }
   std::string CaseText(int row) const override {
     return dialog_.ImportTable().GetItemText(row, col::kCase);

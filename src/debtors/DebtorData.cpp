@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "config/Settings.h"
+#include "import/CaseKind.h"
 #include "import/ImportColumns.h"
 #include "import/StatementLookup.h"
 #include "text/Text.h"
@@ -25,7 +26,7 @@ DebtorData CollectDebtorData(SalesSource& table, const SettingsFile& settings) {
   const int rows = table.RowCount();
   for (int row = 0; row < rows; ++row) {
     if (!table.IsRowActive(row) || !table.CheckRow(row)) continue;
-    if (EqualsIgnoreCaseAZ(table.CaseText(row), casekind::kSale)) data.salesRows.push_back(row);
+    if (CaseKindOf(table.CaseText(row)) == CaseKind::Sale) data.salesRows.push_back(row);
   }
   SplitFields(settings.ReadUserSetting(settings::kDebtorFieldMap, settings::kDefaultDebtorFieldMap),
               data.fieldMap, '|');

@@ -7,10 +7,6 @@
 
 namespace {
 
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 void TrimInPlace(std::string& text) {
   text = std::string(TrimStatementField(text));
 }

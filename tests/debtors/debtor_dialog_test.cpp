@@ -12,7 +12,7 @@
 #include "debtors/DebtorColumns.h"
 #include "debtors/DebtorDialog.h"
 #include "kit/RowColours.h"
-#include "kit/ScriptedScreen.h"
+#include "support/ScriptedScreen.h"
 #include "support/FakeHost.h"
 
 namespace {

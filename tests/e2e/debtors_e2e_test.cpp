@@ -15,6 +15,7 @@
 #include "debtors/DebtorDialog.h"
 #include "gui/GuiFixture.h"
 #include "host/dbus/DbusHostLocator.h"
+#include "import/CaseKind.h"
 #include "import/ImportColumns.h"
 #include "support/ChildProcess.h"
 #include "support/PrivateBus.h"
@@ -95,7 +96,9 @@ TEST_F(DebtorsE2eTest, TwoOfThreeSalesBecomeDebtorsWithTheHostsNumbers) {
   CImportDlg& logic = window_->Logic();
   std::vector<int> sales;
   for (int row = 0; row < logic.ImportTable().GetItemCount(); ++row) {
-    if (logic.ImportTable().GetItemText(row, col::kCase) == casekind::kSale) sales.push_back(row);
+    if (CaseKindOf(logic.ImportTable().GetItemText(row, col::kCase)) == CaseKind::Sale) {
+      sales.push_back(row);
+    }
   }
   ASSERT_EQ(sales.size(), 3u) << "the generated statement no longer has three sales";
   ClickCheckIndicator(window_->TableView(), sales[1], col::kActive);
