@@ -1,6 +1,7 @@
 #include "host/dbus/DbusHost.h"
 
 #include <QDBusPendingReply>
+#include <utility>
 
 #include "QuorvaProxy.h"
 #include "contract/AccountInfoFields.h"
@@ -100,10 +101,7 @@ std::int16_t DbusHost::AddBookingsToBatch(const std::string& records) {
 }
 
 std::int32_t DbusHost::CreateDebtor(const DebtorArgs& debtor) {
-  return Await("CreateDebtor",
-               contract::WithDebtorFields(debtor,
-                                          [&](const auto&... field) {
-                                            return books_->CreateDebtor(Wire(field.value)...);
-                                          }))
-      .value();
+  auto pending = contract::WithDebtorFields(
+      debtor, [&](const auto&... field) { return books_->CreateDebtor(Wire(field.value)...); });
+  return Await("CreateDebtor", std::move(pending)).value();
 }
