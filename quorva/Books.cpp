@@ -47,17 +47,17 @@ void InsertDemo(Database& db) {
   }
 }
 
-// An account's own columns, then its GetAccountInfo outputs.
 // Only their fields' names are read: the column lists of the statements below.
 const Books::Account kAccountShape;
 const Books::Debtor kDebtorShape;
 
+// An account's own columns, then its GetAccountInfo outputs.
 const std::string& AccountQuery() {
   static const std::string query =
-      "SELECT number, balance_cents, " +
-      contract::WithAccountInfoFields(kAccountShape,
-                                      [](const auto&... f) { return field_columns::Names(f...); }) +
-      " FROM accounts ";
+      contract::WithAccountInfoFields(kAccountShape, [](const auto&... f) {
+        return std::string("SELECT number, balance_cents, ") + field_columns::Names(f...) +
+               " FROM accounts ";
+      });
   return query;
 }
 
@@ -71,15 +71,16 @@ Books::Account ReadAccount(const Statement& s) {
 
 const std::string& DebtorInsert() {
   static const std::string insert = contract::WithDebtorFields(kDebtorShape, [](const auto&... f) {
-    return "INSERT INTO debtors (number, " + field_columns::Names(f...) + ") VALUES (:number, " +
-           field_columns::Parameters(f...) + ")";
+    return std::string("INSERT INTO debtors (number, ") + field_columns::Names(f...) +
+           ") VALUES (:number, " + field_columns::Parameters(f...) + ")";
   });
   return insert;
 }
 
 const std::string& DebtorQuery() {
   static const std::string query = contract::WithDebtorFields(kDebtorShape, [](const auto&... f) {
-    return "SELECT number, " + field_columns::Names(f...) + " FROM debtors ORDER BY number";
+    return std::string("SELECT number, ") + field_columns::Names(f...) +
+           " FROM debtors ORDER BY number";
   });
   return query;
 }

@@ -29,7 +29,8 @@ std::string Parameters(const contract::Field<T>&... fields) {
 // Binds each field's value to the parameter named after it.
 template <typename... T>
 void Bind(Statement& statement, const contract::Field<T>&... fields) {
-  (statement.Bind(statement.ParameterIndex(":" + std::string(fields.name)), fields.value), ...);
+  (statement.Bind(statement.ParameterIndex(std::string(":").append(fields.name)), fields.value),
+   ...);
 }
 
 inline void ReadColumn(const Statement& statement, int column, std::string& value) {
