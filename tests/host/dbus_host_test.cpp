@@ -12,14 +12,27 @@ const std::vector<std::string> kSale = {
     R"(;;"";;"Erlöse";1.234,56;;8400;3;"";"";"EUR")",
     R"(;;"";;"Paypal Gebühren";-35,00;;4970;0;"";"";"EUR")"};
 
+// Every argument different, so that one arriving in another's place shows.
 DebtorArgs Debtor(const std::string& designation) {
   DebtorArgs a;
   a.designation = designation;
-  a.name = "Max Mustermann";
+  a.customerNumber = "K-7";
+  a.salutation = "Frau";
+  a.company = "Muster GmbH";
+  a.name = "Erika Mustermann";
+  a.addition = "2. OG";
   a.street = "Hauptstraße 1";
   a.postcode = 1067;
   a.city = "Dresden";
-  a.email = "max@example.org";
+  a.country = "DE";
+  a.contactPerson = "Max Muster";
+  a.phone = "0351 1234";
+  a.fax = "0351 1235";
+  a.email = "erika@example.org";
+  a.bank = "Sparkasse";
+  a.bankCode = "85050300";
+  a.accountNumber = "1234567";
+  a.ibanSwift = "DE02120300000000202051";
   a.termDays = 14;
   a.discountDays = 7;
   a.discountHundredths = 200;
@@ -75,43 +88,12 @@ TEST_F(DbusHostTest, EveryOperationAnswersForTheDemoBooks) {
             "Die Bezeichnung des Debitors fehlt.");
 
   const auto debtors = Quorva({"show", "debtors", books_}).out;
-  EXPECT_NE(debtors.find("10001\t1\tMax Mustermann\t\t\t\tMax Mustermann\t\tHauptstraße 1\t1067\t"
-                         "Dresden\t\t\t\t\tmax@example.org\t\t\t\t\t14\t7\t200\taus PayPal\t1\n"),
+  EXPECT_NE(debtors.find("10001\t1\tMax Mustermann\tK-7\tFrau\tMuster GmbH\tErika Mustermann\t"
+                         "2. OG\tHauptstraße 1\t1067\tDresden\tDE\tMax Muster\t0351 1234\t"
+                         "0351 1235\terika@example.org\tSparkasse\t85050300\t1234567\t"
+                         "DE02120300000000202051\t14\t7\t200\taus PayPal\t1\n"),
             std::string::npos)
       << debtors;
-}
-
-TEST_F(DbusHostTest, EveryDebtorArgumentArrivesInItsPlace) {
-  DebtorArgs a;
-  a.designation = "Bezeichnung";
-  a.customerNumber = "K-7";
-  a.salutation = "Frau";
-  a.company = "Muster GmbH";
-  a.name = "Erika Mustermann";
-  a.addition = "2. OG";
-  a.street = "Hauptstraße 1";
-  a.postcode = 1067;
-  a.city = "Dresden";
-  a.country = "DE";
-  a.contactPerson = "Max Muster";
-  a.phone = "0351 1234";
-  a.fax = "0351 1235";
-  a.email = "erika@example.org";
-  a.bank = "Sparkasse";
-  a.bankCode = "85050300";
-  a.accountNumber = "1234567";
-  a.ibanSwift = "DE02120300000000202051";
-  a.termDays = 14;
-  a.discountDays = 7;
-  a.discountHundredths = 200;
-  a.notes = "aus PayPal";
-  a.directDebit = 1;
-  EXPECT_EQ(AttachNew()->CreateDebtor(a), 10001);
-  EXPECT_EQ(Quorva({"show", "debtors", books_}).out,
-            "10001\t1\tBezeichnung\tK-7\tFrau\tMuster GmbH\tErika Mustermann\t2. OG\t"
-            "Hauptstraße 1\t1067\tDresden\tDE\tMax Muster\t0351 1234\t0351 1235\t"
-            "erika@example.org\tSparkasse\t85050300\t1234567\tDE02120300000000202051\t14\t7\t"
-            "200\taus PayPal\t1\n");
 }
 
 TEST_F(DbusHostTest, EveryAccountInfoOutputArrivesInItsPlace) {

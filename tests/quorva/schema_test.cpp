@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,13 +16,6 @@
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 int UserVersion(const std::string& path) {
   Database db(path, Database::Mode::OpenExisting);
   Statement s(db.Handle(), "PRAGMA user_version");
@@ -34,10 +25,12 @@ int UserVersion(const std::string& path) {
 
 class Schema : public ::testing::Test {
  protected:
-  // A books file from the SQL dump of unversioned books that today's quorva made.
+  // Books from the dump of unversioned books, as quorva made them before it kept the version.
   void MakeUnversionedBooks() {
-    Database db(path_, Database::Mode::CreateNew);
-    db.Execute(ReadFile(BRISOLUX_TEST_DATA "/books-unversioned.sql"));
+    const auto loaded = RunProcess(
+        {"/usr/bin/sqlite3", path_, ".read '" BRISOLUX_TEST_DATA "/books-unversioned.sql'"});
+    ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
+    Database db(path_, Database::Mode::OpenExisting);
     // The outputs that the module ignores, in the columns of that time, so that the step that
     // renames them is seen to keep their values.
     db.Execute(
