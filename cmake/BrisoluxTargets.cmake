@@ -13,7 +13,9 @@ function(brisolux_add_test_dir name)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${target} PRIVATE
     BRISOLUX_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
-    BRISOLUX_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    BRISOLUX_BINARY_DIR="${CMAKE_BINARY_DIR}"
+    BRISOLUX_CONTRACT_XML="${BRISOLUX_CONTRACT_XML}"
+    BRISOLUX_BUSCTL="${BRISOLUX_BUSCTL}")
   set(env
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"

@@ -3,37 +3,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <utility>
+
+#include "FieldColumns.h"
+#include "Schema.h"
+#include "contract/AccountInfoFields.h"
+#include "contract/DebtorFields.h"
 
 namespace {
-
-constexpr const char* kSchema = R"sql(
-CREATE TABLE books (id INTEGER PRIMARY KEY CHECK (id = 1), booking_year INTEGER NOT NULL);
-CREATE TABLE accounts (
-  number INTEGER PRIMARY KEY, name TEXT NOT NULL, balance_cents INTEGER NOT NULL DEFAULT 0,
-  out2 INTEGER NOT NULL DEFAULT 0, out3 INTEGER NOT NULL DEFAULT 0,
-  ignore_tax_key INTEGER NOT NULL DEFAULT 0, out5 INTEGER NOT NULL DEFAULT 0,
-  tax_key INTEGER NOT NULL DEFAULT 0, out7 INTEGER NOT NULL DEFAULT 0,
-  out8 INTEGER NOT NULL DEFAULT 0, out9 TEXT NOT NULL DEFAULT '',
-  out10 TEXT NOT NULL DEFAULT '', out11 INTEGER NOT NULL DEFAULT 0);
-CREATE TABLE ranges (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE,
-  next_number INTEGER NOT NULL);
-CREATE TABLE batch (
-  id INTEGER PRIMARY KEY, call INTEGER NOT NULL, line INTEGER NOT NULL, original TEXT NOT NULL,
-  split INTEGER NOT NULL, booking_date TEXT NOT NULL, entry_date TEXT NOT NULL,
-  range TEXT NOT NULL, document_number INTEGER, text TEXT NOT NULL,
-  amount_cents INTEGER NOT NULL, debit INTEGER, credit INTEGER NOT NULL,
-  tax_key INTEGER NOT NULL, field10 TEXT NOT NULL, field11 TEXT NOT NULL,
-  currency TEXT NOT NULL);
-CREATE TABLE debtors (
-  number INTEGER PRIMARY KEY, arg1 INTEGER NOT NULL,
-  designation TEXT NOT NULL, customer_number TEXT NOT NULL, salutation TEXT NOT NULL,
-  company TEXT NOT NULL, name TEXT NOT NULL, addition TEXT NOT NULL, street TEXT NOT NULL,
-  postcode TEXT NOT NULL, city TEXT NOT NULL, country TEXT NOT NULL,
-  contact_person TEXT NOT NULL, phone TEXT NOT NULL, fax TEXT NOT NULL, email TEXT NOT NULL,
-  bank TEXT NOT NULL, bank_code TEXT NOT NULL, account_number TEXT NOT NULL,
-  iban_swift TEXT NOT NULL, term_days INTEGER NOT NULL, discount_days INTEGER NOT NULL,
-  discount_hundredths INTEGER NOT NULL, notes TEXT NOT NULL, direct_debit INTEGER NOT NULL);
-)sql";
 
 struct DemoAccount {
   std::int32_t number;
@@ -71,21 +48,25 @@ void InsertDemo(Database& db) {
   }
 }
 
+// Only their fields' names are read: the column lists of the statements below.
+const Books::Account kAccountShape;
+const Books::Debtor kDebtorShape;
+
+// An account's own columns, then its GetAccountInfo outputs.
+const std::string& AccountQuery() {
+  static const std::string query =
+      contract::WithAccountInfoFields(kAccountShape, [](const auto&... f) {
+        return std::string("SELECT number, balance_cents, ") + field_columns::Names(f...) +
+               " FROM accounts ";
+      });
+  return query;
+}
+
 Books::Account ReadAccount(const Statement& s) {
   Books::Account a;
   a.number = static_cast<std::int32_t>(s.Int(0));
-  a.name = s.Text(1);
-  a.balanceCents = s.Int(2);
-  a.out2 = static_cast<std::int16_t>(s.Int(3));
-  a.out3 = static_cast<std::int16_t>(s.Int(4));
-  a.ignoreTaxKey = static_cast<std::int16_t>(s.Int(5));
-  a.out5 = static_cast<std::int16_t>(s.Int(6));
-  a.taxKey = static_cast<std::int16_t>(s.Int(7));
-  a.out7 = static_cast<std::int16_t>(s.Int(8));
-  a.out8 = static_cast<std::int16_t>(s.Int(9));
-  a.out9 = s.Text(10);
-  a.out10 = s.Text(11);
-  a.out11 = static_cast<std::int16_t>(s.Int(12));
+  a.balanceCents = s.Int(1);
+  contract::WithAccountInfoFields(a, [&](const auto&... f) { field_columns::Read(s, 2, f...); });
   return a;
 }
 
@@ -109,9 +90,22 @@ bool IsGermany(std::string_view country) {
 
 constexpr std::size_t kGermanPostcodeDigits = 5;
 
-constexpr const char* kAccountColumns =
-    "SELECT number, name, balance_cents, out2, out3, ignore_tax_key, out5, tax_key, out7, out8, "
-    "out9, out10, out11 FROM accounts ";
+const std::string& DebtorInsert() {
+  static const std::string insert = contract::WithDebtorFields(kDebtorShape, [](const auto&... f) {
+    return std::string("INSERT INTO debtors (number, ") + field_columns::Names(f...) +
+           ") VALUES (:number, " + field_columns::Parameters(f...) + ")";
+  });
+  return insert;
+}
+
+const std::string& DebtorQuery() {
+  static const std::string query = contract::WithDebtorFields(kDebtorShape, [](const auto&... f) {
+    // The postcode once more at the end, as the text the books keep.
+    return std::string("SELECT number, ") + field_columns::Names(f...) +
+           ", postcode FROM debtors ORDER BY number";
+  });
+  return query;
+}
 
 }  // namespace
 
@@ -120,7 +114,7 @@ void Books::Create(const std::string& path, std::int16_t year, bool demo) {
   Database db(path, Database::Mode::CreateNew);
   db.Execute("PRAGMA journal_mode=WAL");
   Transaction transaction(db);
-  db.Execute(kSchema);
+  schema::Create(db);
   Statement(db.Handle(), "INSERT INTO books (id, booking_year) VALUES (1, ?1)").Bind(1, year).Run();
   if (demo) InsertDemo(db);
   transaction.Commit();
@@ -132,6 +126,7 @@ Books::Books(const std::string& path) : db_(path, Database::Mode::OpenExisting) 
   // made each document-number increment of a posting run cost milliseconds.
   db_.Execute("PRAGMA synchronous=NORMAL");
   db_.Execute("PRAGMA foreign_keys=ON");
+  schema::Migrate(db_);
   BookingYear();  // refuses a file that is not books
 }
 
@@ -164,14 +159,14 @@ bool Books::IncrementDocumentNumber(const std::string& range) {
 }
 
 std::optional<Books::Account> Books::FindAccount(std::int32_t number) {
-  Statement s(db_.Handle(), std::string(kAccountColumns) + "WHERE number = ?1");
+  Statement s(db_.Handle(), AccountQuery() + "WHERE number = ?1");
   s.Bind(1, number);
   if (!s.Step()) return std::nullopt;
   return ReadAccount(s);
 }
 
 std::vector<Books::Account> Books::Accounts() {
-  Statement s(db_.Handle(), std::string(kAccountColumns) + "ORDER BY number");
+  Statement s(db_.Handle(), AccountQuery() + "ORDER BY number");
   std::vector<Account> accounts;
   while (s.Step()) accounts.push_back(ReadAccount(s));
   return accounts;
@@ -236,43 +231,28 @@ std::optional<std::int32_t> Books::CreateDebtor(const Debtor& d) {
   const auto number = static_cast<std::int32_t>(next.Int(0));
 
   Statement account(db_.Handle(), "INSERT INTO accounts (number, name) VALUES (?1, ?2)");
-  account.Bind(1, number).Bind(2, d.texts1.at(0)).Run();
-  Statement insert(db_.Handle(),
-                   "INSERT INTO debtors VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, "
-                   "?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23, ?24, ?25)");
-  int index = 0;
-  const auto bind = [&](auto value) { insert.Bind(++index, value); };
-  bind(std::int64_t{number});
-  bind(std::int64_t{d.arg1});
-  for (const auto& text : d.texts1) bind(std::string_view(text));
-  bind(PostcodeText(std::to_string(d.postcode), d.texts2.at(1)));
-  for (const auto& text : d.texts2) bind(std::string_view(text));
-  for (std::int64_t value : {d.termDays, d.discountDays, d.discountHundredths}) bind(value);
-  bind(std::string_view(d.notes));
-  bind(std::int64_t{d.directDebit});
+  account.Bind(1, number).Bind(2, d.designation).Run();
+  Statement insert(db_.Handle(), DebtorInsert());
+  insert.Bind(insert.ParameterIndex(":number"), number);
+  contract::WithDebtorFields(d, [&](const auto&... f) { field_columns::Bind(insert, f...); });
+  insert.Bind(insert.ParameterIndex(":postcode"),
+              PostcodeText(std::to_string(d.postcode), d.country));
   insert.Run();
   transaction.Commit();
   return number;
 }
 
 std::vector<Books::StoredDebtor> Books::Debtors() {
-  Statement s(db_.Handle(), "SELECT * FROM debtors ORDER BY number");
+  Statement s(db_.Handle(), DebtorQuery());
   std::vector<StoredDebtor> debtors;
   while (s.Step()) {
     StoredDebtor stored;
     stored.number = static_cast<std::int32_t>(s.Int(0));
-    Debtor& d = stored.debtor;
-    d.arg1 = static_cast<std::int16_t>(s.Int(1));
-    for (int c = 2; c <= 8; ++c) d.texts1.push_back(s.Text(c));
-    d.postcode = static_cast<std::int32_t>(s.Int(9));
-    // Books made before the postcode was kept as text hold the number.
-    stored.postcode = PostcodeText(s.Text(9), s.Text(11));
-    for (int c = 10; c <= 19; ++c) d.texts2.push_back(s.Text(c));
-    d.termDays = static_cast<std::int16_t>(s.Int(20));
-    d.discountDays = static_cast<std::int16_t>(s.Int(21));
-    d.discountHundredths = static_cast<std::int16_t>(s.Int(22));
-    d.notes = s.Text(23);
-    d.directDebit = static_cast<std::int16_t>(s.Int(24));
+    contract::WithDebtorFields(stored.debtor,
+                               [&](const auto&... f) { field_columns::Read(s, 1, f...); });
+    // Books of schema version 1 and earlier hold the number.
+    stored.postcode = PostcodeText(s.Text(1 + static_cast<int>(contract::kDebtorFieldCount)),
+                                   stored.debtor.country);
     debtors.push_back(std::move(stored));
   }
   return debtors;

@@ -10,34 +10,39 @@
 #include "Sqlite.h"
 
 // The books of one SQLite file: booking year, accounts, document ranges, the booking batch and
-// the debtors. Opened in WAL mode; every statement takes its values as bound parameters.
+// the debtors. Opened in WAL mode and brought to the current schema version (Schema.h); every
+// statement names its columns and takes its values as bound parameters.
 class Books {
  public:
+  // An account with GetAccountInfo's eleven outputs, named and ordered as in
+  // contract/AccountInfoFields.h.
   struct Account {
     std::int32_t number = 0;
-    std::string name;  // GetAccountInfo output 1
     std::int64_t balanceCents = 0;
-    std::int16_t out2 = 0, out3 = 0;
+    std::string name;  // output 1
+    std::int16_t reserved2 = 0, reserved3 = 0;
     std::int16_t ignoreTaxKey = 0;  // output 4
-    std::int16_t out5 = 0;
+    std::int16_t reserved5 = 0;
     std::int16_t taxKey = 0;  // output 6
-    std::int16_t out7 = 0, out8 = 0;
-    std::string out9, out10;
-    std::int16_t out11 = 0;
+    std::int16_t reserved7 = 0, reserved8 = 0;
+    std::string reservedText9, reservedText10;
+    std::int16_t reserved11 = 0;
   };
   struct Range {
     std::string name;
     std::int32_t nextNumber = 1;
   };
-  // CreateDebtor's 24 arguments in order; the account number is given by the books.
+  // CreateDebtor's 24 arguments, named and ordered as in contract/DebtorFields.h; the account
+  // number is given by the books.
   struct Debtor {
     std::int16_t arg1 = 1;
-    std::vector<std::string> texts1;                                      // arguments 2 to 8
-    std::int32_t postcode = 0;                                            // argument 9
-    std::vector<std::string> texts2;                                      // arguments 10 to 19
-    std::int16_t termDays = 0, discountDays = 0, discountHundredths = 0;  // 20 to 22
-    std::string notes;                                                    // argument 23
-    std::int16_t directDebit = 0;                                         // argument 24
+    std::string designation, customerNumber, salutation, company, name, addition, street;
+    std::int32_t postcode = 0;
+    std::string city, country, contactPerson, phone, fax, email, bank, bankCode, accountNumber,
+        ibanSwift;
+    std::int16_t termDays = 0, discountDays = 0, discountHundredths = 0;
+    std::string notes;
+    std::int16_t directDebit = 0;
   };
   struct StoredDebtor {
     std::int32_t number = 0;

@@ -9,6 +9,7 @@
 #include "Books.h"
 #include "Server.h"
 #include "ServiceFile.h"
+#include "contract/DebtorFields.h"
 
 namespace fs = std::filesystem;
 
@@ -79,12 +80,17 @@ void ShowWhat(Books& books, const std::string& what, std::ostream& out) {
     for (const auto& r : books.Ranges()) out << r.name << "\t" << r.nextNumber << "\n";
   } else {
     for (const auto& [number, d, postcode] : books.Debtors()) {
-      out << number << "\t" << d.arg1;
-      for (const auto& text : d.texts1) out << "\t" << text;
-      out << "\t" << postcode;
-      for (const auto& text : d.texts2) out << "\t" << text;
-      out << "\t" << d.termDays << "\t" << d.discountDays << "\t" << d.discountHundredths << "\t"
-          << d.notes << "\t" << d.directDebit << "\n";
+      out << number;
+      const auto print = [&](const auto& field) {
+        out << "\t";
+        if (field.name == "postcode") {
+          out << postcode;
+        } else {
+          out << field.value;
+        }
+      };
+      contract::WithDebtorFields(d, [&](const auto&... f) { (print(f), ...); });
+      out << "\n";
     }
   }
 }

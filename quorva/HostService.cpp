@@ -70,7 +70,7 @@ std::int16_t HostService::AddBookingsToBatch(const std::string& caller,
 }
 
 std::int32_t HostService::CreateDebtor(const std::string& caller, const Books::Debtor& debtor) {
-  if (debtor.texts1.empty() || debtor.texts1.front().empty()) {
+  if (debtor.designation.empty()) {
     Refuse(caller, {err::kDebtorDesignation, 0, 0});
     return err::kDebtorDesignation;
   }

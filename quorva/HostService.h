@@ -7,8 +7,8 @@
 #include "Books.h"
 #include "HostErrors.h"
 
-// The host's operations over its books, free of any bus: the D-Bus adaptors translate types and
-// name the caller. A caller is the bus's unique name of the connection that made the call; the
+// The host's operations over its books, free of any bus: BusObject translates the wire types and
+// names the caller. A caller is the bus's unique name of the connection that made the call; the
 // document-range cursor and the last refusal are kept per caller.
 class HostService {
  public:

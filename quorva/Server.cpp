@@ -7,8 +7,14 @@
 #include <optional>
 
 #include "Books.h"
-#include "BusAdaptors.h"
+#include "BusObject.h"
 #include "HostService.h"
+#include "QuorvaAdaptors.h"
+#include "contract/BusNames.h"
+
+using contract::kBooksPath;
+using contract::kBusName;
+using contract::kDocumentPath;
 
 Server::Server(HostService& service) : service_(service) {}
 
@@ -18,10 +24,10 @@ bool Server::Start(QString& message) {
     message = "cannot connect to the D-Bus session bus: " + bus.lastError().message();
     return false;
   }
-  auto* document = new BusObject(this);
-  new DocumentAdaptor(document, service_);
-  auto* books = new BusObject(this);
-  new BooksAdaptor(books, service_);
+  auto* document = new BusObject(this, service_);
+  new DocumentAdaptor(document);
+  auto* books = new BusObject(this, service_);
+  new BooksAdaptor(books);
   if (!bus.registerObject(kDocumentPath, document, QDBusConnection::ExportAdaptors) ||
       !bus.registerObject(kBooksPath, books, QDBusConnection::ExportAdaptors)) {
     message = "cannot export the host objects on the bus";

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "contract/BusNames.h"
+
 namespace service_file {
 
 std::optional<std::filesystem::path> ServicesFolder() {
@@ -13,7 +15,7 @@ std::optional<std::filesystem::path> ServicesFolder() {
 }
 
 std::filesystem::path FilePath(const std::filesystem::path& folder) {
-  return folder / "Quorva.Document.service";
+  return folder / (std::string(contract::kBusName) + ".service");
 }
 
 std::string QuoteArgument(const std::string& argument) {
@@ -31,8 +33,9 @@ std::string QuoteArgument(const std::string& argument) {
 }
 
 std::string Contents(const std::filesystem::path& program, const std::filesystem::path& books) {
-  return "[D-BUS Service]\nName=Quorva.Document\nExec=" + QuoteArgument(program.string()) +
-         " serve " + QuoteArgument(books.string()) + "\n";
+  return "[D-BUS Service]\nName=" + std::string(contract::kBusName) +
+         "\nExec=" + QuoteArgument(program.string()) + " serve " + QuoteArgument(books.string()) +
+         "\n";
 }
 
 }  // namespace service_file

@@ -35,6 +35,12 @@ Statement& Statement::BindNull(int index) {
   return *this;
 }
 
+int Statement::ParameterIndex(const std::string& name) const {
+  const int index = sqlite3_bind_parameter_index(stmt_, name.c_str());
+  if (index == 0) throw SqliteError("no parameter " + name + " in " + sqlite3_sql(stmt_));
+  return index;
+}
+
 bool Statement::Step() {
   const int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) return true;

@@ -8,7 +8,7 @@
 #include <string_view>
 
 // A thin owner of an SQLite connection and its statements. Every value reaches SQL through a
-// bound parameter; SQL text is only ever a literal of this program.
+// bound parameter; SQL text is only ever made of this program's own literals.
 
 class SqliteError : public std::runtime_error {
  public:
@@ -26,6 +26,8 @@ class Statement {
   Statement& Bind(int index, std::int64_t value);
   Statement& Bind(int index, std::string_view text);
   Statement& BindNull(int index);
+  // The index of a named parameter (":name"); throws SqliteError when the statement has none.
+  int ParameterIndex(const std::string& name) const;
 
   bool Step();   // true: a row is ready
   void Run();    // steps a statement that returns no rows

@@ -17,18 +17,24 @@ class HostError : public std::runtime_error {
 
 inline constexpr const char* kInternalErrorText = "Interner Anwendungsfehler.";
 
+// GetAccountInfo's result and its eleven outputs in reply order (contract/AccountInfoFields.h).
+// The module reads output 6, the tax key, and output 4; the others are the host's own.
 struct AccountInfo {
   std::int16_t result = 0;  // 0: success
-  std::string out1;
-  std::int16_t out2 = 0, out3 = 0, out4 = 0, out5 = 0, out6 = 0, out7 = 0, out8 = 0;
-  std::string out9, out10;
-  std::int16_t out11 = 0;
+  std::string name;         // output 1
+  std::int16_t reserved2 = 0, reserved3 = 0;
+  std::int16_t ignoreTaxKey = 0;  // output 4: non-zero, the module ignores the tax key
+  std::int16_t reserved5 = 0;
+  std::int16_t taxKey = 0;  // output 6: 0 for none
+  std::int16_t reserved7 = 0, reserved8 = 0;
+  std::string reservedText9, reservedText10;
+  std::int16_t reserved11 = 0;
 
-  std::int16_t TaxKey() const { return out6; }      // 0: none
-  bool IgnoresTaxKey() const { return out4 != 0; }  // the module then takes 0
+  std::int16_t TaxKey() const { return taxKey; }
+  bool IgnoresTaxKey() const { return ignoreTaxKey != 0; }  // the module then takes 0
 };
 
-// The 24 arguments of CreateDebtor, in order.
+// The 24 arguments of CreateDebtor, in order (contract/DebtorFields.h lists them).
 struct DebtorArgs {
   std::int16_t arg1 = 1;
   std::string designation, customerNumber, salutation, company, name, addition, street;

@@ -57,7 +57,8 @@ bool BookingRecordBuilder::BuildBookingRecord(const PostingRow& cells, int row, 
   std::optional<AccountInfo> credit = LookUp(cells.credit, AccountRole::Credit, rowNumber);
   if (!credit) return false;
   // Equal keys on both sides still conflict: the host can take the tax from one side only.
-  if ((debit->out6 != 0 && credit->out6 != 0) || (debit->out4 != 0 && credit->out4 != 0)) {
+  if ((debit->taxKey != 0 && credit->taxKey != 0) ||
+      (debit->ignoreTaxKey != 0 && credit->ignoreTaxKey != 0)) {
     return Refuse(posting_text::IncompatibleTaxKeys(rowNumber));
   }
   std::int16_t taxKey = ContributedTaxKey(*credit);
@@ -78,7 +79,7 @@ bool BookingRecordBuilder::BuildSaleRecord(const PostingRow& cells, int row, int
   std::optional<AccountInfo> debit = LookUp(cells.debit, AccountRole::Debit, rowNumber);
   if (!debit) return false;
   // The money received sits on the debit side untaxed; the tax lies on the revenue line.
-  if (debit->out6 != 0) return Refuse(posting_text::SaleDebitHasTaxKey(rowNumber));
+  if (debit->taxKey != 0) return Refuse(posting_text::SaleDebitHasTaxKey(rowNumber));
   AppendHeadLine(records, {cells.date, texts_.today, texts_.range, documentNumber,
                            cells.bookingText, amount, cells.debit, "0", 0});
 

@@ -12,14 +12,27 @@ const std::vector<std::string> kSale = {
     R"(;;"";;"Erlöse";1.234,56;;8400;3;"";"";"EUR")",
     R"(;;"";;"Paypal Gebühren";-35,00;;4970;0;"";"";"EUR")"};
 
+// Every argument different, so that one arriving in another's place shows.
 DebtorArgs Debtor(const std::string& designation) {
   DebtorArgs a;
   a.designation = designation;
-  a.name = "Max Mustermann";
+  a.customerNumber = "K-7";
+  a.salutation = "Frau";
+  a.company = "Muster GmbH";
+  a.name = "Erika Mustermann";
+  a.addition = "2. OG";
   a.street = "Hauptstraße 1";
   a.postcode = 1067;
   a.city = "Dresden";
-  a.email = "max@example.org";
+  a.country = "DE";
+  a.contactPerson = "Max Muster";
+  a.phone = "0351 1234";
+  a.fax = "0351 1235";
+  a.email = "erika@example.org";
+  a.bank = "Sparkasse";
+  a.bankCode = "85050300";
+  a.accountNumber = "1234567";
+  a.ibanSwift = "DE02120300000000202051";
   a.termDays = 14;
   a.discountDays = 7;
   a.discountHundredths = 200;
@@ -57,7 +70,7 @@ TEST_F(DbusHostTest, EveryOperationAnswersForTheDemoBooks) {
 
   const AccountInfo revenue = host->GetAccountInfo(8400);
   EXPECT_EQ(revenue.result, 0);
-  EXPECT_EQ(revenue.out1, "Erlöse 19 % USt");
+  EXPECT_EQ(revenue.name, "Erlöse 19 % USt");
   EXPECT_EQ(revenue.TaxKey(), 3);
   EXPECT_FALSE(revenue.IgnoresTaxKey());
   EXPECT_NE(host->GetAccountInfo(3400).TaxKey(), 0);
@@ -75,10 +88,34 @@ TEST_F(DbusHostTest, EveryOperationAnswersForTheDemoBooks) {
             "Die Bezeichnung des Debitors fehlt.");
 
   const auto debtors = Quorva({"show", "debtors", books_}).out;
-  EXPECT_NE(debtors.find("10001\t1\tMax Mustermann\t\t\t\tMax Mustermann\t\tHauptstraße 1\t01067\t"
-                         "Dresden\t\t\t\t\tmax@example.org\t\t\t\t\t14\t7\t200\taus PayPal\t1\n"),
+  EXPECT_NE(debtors.find("10001\t1\tMax Mustermann\tK-7\tFrau\tMuster GmbH\tErika Mustermann\t"
+                         "2. OG\tHauptstraße 1\t01067\tDresden\tDE\tMax Muster\t0351 1234\t"
+                         "0351 1235\terika@example.org\tSparkasse\t85050300\t1234567\t"
+                         "DE02120300000000202051\t14\t7\t200\taus PayPal\t1\n"),
             std::string::npos)
       << debtors;
+}
+
+TEST_F(DbusHostTest, EveryAccountInfoOutputArrivesInItsPlace) {
+  const auto set = RunProcess(
+      {"/usr/bin/sqlite3", books_,
+       "UPDATE accounts SET reserved_2 = 2, reserved_3 = 3, ignore_tax_key = 4, reserved_5 = 5, "
+       "reserved_7 = 7, reserved_8 = 8, reserved_text_9 = 'neun', reserved_text_10 = 'zehn', "
+       "reserved_11 = 11 WHERE number = 8400"});
+  ASSERT_EQ(set.exitCode, 0) << set.err;
+  const AccountInfo info = AttachNew()->GetAccountInfo(8400);
+  EXPECT_EQ(info.result, 0);
+  EXPECT_EQ(info.name, "Erlöse 19 % USt");
+  EXPECT_EQ(info.reserved2, 2);
+  EXPECT_EQ(info.reserved3, 3);
+  EXPECT_EQ(info.ignoreTaxKey, 4);
+  EXPECT_EQ(info.reserved5, 5);
+  EXPECT_EQ(info.taxKey, 3);
+  EXPECT_EQ(info.reserved7, 7);
+  EXPECT_EQ(info.reserved8, 8);
+  EXPECT_EQ(info.reservedText9, "neun");
+  EXPECT_EQ(info.reservedText10, "zehn");
+  EXPECT_EQ(info.reserved11, 11);
 }
 
 TEST_F(DbusHostTest, BatchWithABadThirdLineStoresNothingAndNamesLineThree) {

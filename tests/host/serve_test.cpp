@@ -1,9 +1,10 @@
 #include <QDBusMessage>
 
 #include "BusFixture.h"
+#include "ContractXml.h"
 
 // quorva serve as a process on the bus: one per bus, gone with its bus, and its objects
-// introspectable with the contract's signatures.
+// introspectable with the contract's signatures, exactly as the contract file has them.
 
 namespace {
 
@@ -16,20 +17,27 @@ QString Introspect(QDBusConnection connection, const char* path) {
   return reply.arguments().value(0).toString();
 }
 
+using Sig = std::pair<std::string, std::string>;
+
 // The in and out signatures of one method in introspection XML.
-std::pair<std::string, std::string> Signatures(const QString& xml, const QString& method) {
-  const qsizetype start = xml.indexOf("<method name=\"" + method + "\"");
-  const qsizetype end = xml.indexOf("</method>", start);
-  if (start < 0 || end < 0) return {"missing", "missing"};
-  const QString body = xml.mid(start, end - start);
-  std::string in, out;
-  for (qsizetype pos = body.indexOf("<arg "); pos >= 0; pos = body.indexOf("<arg ", pos + 1)) {
-    const QString arg = body.mid(pos, body.indexOf('>', pos) - pos);
-    const qsizetype typeAt = arg.indexOf("type=\"") + 6;
-    const std::string type = arg.mid(typeAt, arg.indexOf('"', typeAt) - typeAt).toStdString();
-    (arg.contains("direction=\"out\"") ? out : in) += type;
+Sig Signatures(const QString& xml, const std::string& method) {
+  const ContractMethods methods = ReadContractMethods(xml);
+  const auto found = methods.find(method);
+  if (found == methods.end()) return {"missing", "missing"};
+  Sig signatures;
+  for (const std::string& arg : found->second) {  // "direction type name"
+    const std::size_t type = arg.find(' ') + 1;
+    (arg.starts_with("out ") ? signatures.second : signatures.first) +=
+        arg.substr(type, arg.find(' ', type) - type);
   }
-  return {in, out};
+  return signatures;
+}
+
+// The methods of one of the contract file's interfaces.
+ContractMethods FileMethodsOf(const std::string& interface) {
+  ContractMethods methods = ReadContractMethods(ContractFileXml());
+  std::erase_if(methods, [&](const auto& m) { return !m.first.starts_with(interface + "."); });
+  return methods;
 }
 
 }  // namespace
@@ -39,20 +47,34 @@ TEST_F(Serve, IntrospectionShowsTheContract) {
   QDBusConnection connection = Connect();
   const QString document = Introspect(connection, "/Document");
   const QString books = Introspect(connection, "/Books");
-  ASSERT_TRUE(document.contains("<interface name=\"Quorva.Document\">"));
-  ASSERT_TRUE(books.contains("<interface name=\"Quorva.Books\">"));
-  using Sig = std::pair<std::string, std::string>;
-  EXPECT_EQ(Signatures(document, "GetBooks"), Sig("", "o"));
-  EXPECT_EQ(Signatures(document, "GetBookingYear"), Sig("", "n"));
-  EXPECT_EQ(Signatures(document, "GetErrorText"), Sig("n", "s"));
-  EXPECT_EQ(Signatures(books, "GetDocumentRange"), Sig("n", "s"));
-  EXPECT_EQ(Signatures(books, "GetDocumentNumber"), Sig("s", "i"));
-  EXPECT_EQ(Signatures(books, "IncrementDocumentNumber"), Sig("s", "b"));
-  EXPECT_EQ(Signatures(books, "AccountExists"), Sig("i", "n"));
-  EXPECT_EQ(Signatures(books, "GetAccountBalance"), Sig("i", "in"));
-  EXPECT_EQ(Signatures(books, "GetAccountInfo"), Sig("i", "nsnnnnnnnssn"));
-  EXPECT_EQ(Signatures(books, "AddBookingsToBatch"), Sig("s", "n"));
-  EXPECT_EQ(Signatures(books, "CreateDebtor"), Sig("nsssssssissssssssssnnnsn", "i"));
+  EXPECT_EQ(Signatures(document, "Quorva.Document.GetBooks"), Sig("", "o"));
+  EXPECT_EQ(Signatures(document, "Quorva.Document.GetBookingYear"), Sig("", "n"));
+  EXPECT_EQ(Signatures(document, "Quorva.Document.GetErrorText"), Sig("n", "s"));
+  EXPECT_EQ(Signatures(books, "Quorva.Books.GetDocumentRange"), Sig("n", "s"));
+  EXPECT_EQ(Signatures(books, "Quorva.Books.GetDocumentNumber"), Sig("s", "i"));
+  EXPECT_EQ(Signatures(books, "Quorva.Books.IncrementDocumentNumber"), Sig("s", "b"));
+  EXPECT_EQ(Signatures(books, "Quorva.Books.AccountExists"), Sig("i", "n"));
+  EXPECT_EQ(Signatures(books, "Quorva.Books.GetAccountBalance"), Sig("i", "in"));
+  EXPECT_EQ(Signatures(books, "Quorva.Books.GetAccountInfo"), Sig("i", "nsnnnnnnnssn"));
+  EXPECT_EQ(Signatures(books, "Quorva.Books.AddBookingsToBatch"), Sig("s", "n"));
+  EXPECT_EQ(Signatures(books, "Quorva.Books.CreateDebtor"), Sig("nsssssssissssssssssnnnsn", "i"));
+}
+
+TEST_F(Serve, BusctlShowsTheMethodsOfTheContractFile) {
+  bus_.StartHost(books_);
+  struct Case {
+    const char* path;
+    std::string interface;
+  };
+  for (const Case& c : {Case{"/Document", "Quorva.Document"}, Case{"/Books", "Quorva.Books"}}) {
+    const ProcessResult shown = RunProcess(
+        {BRISOLUX_BUSCTL, "--user", "introspect", "--xml-interface", "Quorva.Document", c.path},
+        {bus_.AddressEnv()});
+    ASSERT_EQ(shown.exitCode, 0) << shown.err;
+    const ContractMethods expected = FileMethodsOf(c.interface);
+    ASSERT_FALSE(expected.empty()) << c.interface;
+    EXPECT_EQ(ReadContractMethods(QString::fromStdString(shown.out)), expected) << shown.out;
+  }
 }
 
 TEST_F(Serve, SecondHostOnTheSameBusIsRefused) {

@@ -61,11 +61,11 @@ TEST(RecordFormat, SaleHeadAmountIsGrossPlusFeeInGermanForm) {
 TEST(RecordFormat, TaxKeyIsOutputSixUnlessOutputFourSaysIgnore) {
   AccountInfo info;
   EXPECT_EQ(ContributedTaxKey(info), 0);
-  info.out6 = 3;
+  info.taxKey = 3;
   EXPECT_EQ(ContributedTaxKey(info), 3);
-  info.out4 = 1;
+  info.ignoreTaxKey = 1;
   EXPECT_EQ(ContributedTaxKey(info), 0);
-  info.out4 = -1;
+  info.ignoreTaxKey = -1;
   EXPECT_EQ(ContributedTaxKey(info), 0);
 }
 

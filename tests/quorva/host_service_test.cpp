@@ -18,9 +18,15 @@ const std::string kSale =
 
 Books::Debtor MakeDebtor(const std::string& designation) {
   Books::Debtor d;
-  d.texts1 = {designation, "K-1", "Herr", "", "Max Muster", "", "Weg 1"};
+  d.designation = designation;
+  d.customerNumber = "K-1";
+  d.salutation = "Herr";
+  d.name = "Max Muster";
+  d.street = "Weg 1";
   d.postcode = 12345;
-  d.texts2 = {"Berlin", "DE", "", "", "", "max@example.org", "", "", "", ""};
+  d.city = "Berlin";
+  d.country = "DE";
+  d.email = "max@example.org";
   d.termDays = 14;
   d.discountDays = 7;
   d.discountHundredths = 200;
@@ -144,8 +150,8 @@ TEST_F(HostServiceTest, CreateDebtorGivesTheNextFreeNumberFrom10001) {
   const auto debtors = books_->Debtors();
   ASSERT_EQ(debtors.size(), 2u);
   EXPECT_EQ(debtors[1].number, 10002);
-  EXPECT_EQ(debtors[1].debtor.texts1.at(0), "Erika Muster");
-  EXPECT_EQ(debtors[1].debtor.texts2.at(5), "max@example.org");
+  EXPECT_EQ(debtors[1].debtor.designation, "Erika Muster");
+  EXPECT_EQ(debtors[1].debtor.email, "max@example.org");
   EXPECT_EQ(debtors[1].debtor.postcode, 12345);
   EXPECT_EQ(debtors[1].debtor.discountHundredths, 200);
   EXPECT_EQ(debtors[1].debtor.notes, "Notiz");
@@ -176,7 +182,7 @@ TEST_F(HostServiceTest, TextsReachSqlOnlyAsValues) {
   EXPECT_EQ(service_->GetDocumentNumber(hostile), 0);
   EXPECT_FALSE(service_->IncrementDocumentNumber(hostile));
   EXPECT_EQ(service_->CreateDebtor(":1.1", MakeDebtor(hostile)), 10001);
-  EXPECT_EQ(books_->Debtors().at(0).debtor.texts1.at(0), hostile);
+  EXPECT_EQ(books_->Debtors().at(0).debtor.designation, hostile);
   EXPECT_EQ(service_->GetDocumentNumber("RE"), 170);
 }
 
@@ -242,10 +248,10 @@ TEST(DebtorPostcode, GermanCodesBelow10000KeepFiveDigits) {
 TEST_F(HostServiceTest, GermanPostcodeIsStoredWithItsLeadingZero) {
   Books::Debtor german = MakeDebtor("Dresden");
   german.postcode = 1067;
-  german.texts2.at(1) = "Deutschland";
+  german.country = "Deutschland";
   Books::Debtor austrian = MakeDebtor("Wien");
   austrian.postcode = 1010;
-  austrian.texts2.at(1) = "Österreich";
+  austrian.country = "Österreich";
   ASSERT_EQ(service_->CreateDebtor(":1.1", german), 10001);
   ASSERT_EQ(service_->CreateDebtor(":1.1", austrian), 10002);
 

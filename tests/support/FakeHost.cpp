@@ -105,9 +105,9 @@ AccountInfo FakeHost::GetAccountInfo(std::int32_t account) {
     return info;
   }
   info.result = found->second.infoResult;
-  info.out1 = "Konto " + std::to_string(account);
-  info.out4 = found->second.ignoreTaxKey;
-  info.out6 = found->second.taxKey;
+  info.name = "Konto " + std::to_string(account);
+  info.ignoreTaxKey = found->second.ignoreTaxKey;
+  info.taxKey = found->second.taxKey;
   return info;
 }
 

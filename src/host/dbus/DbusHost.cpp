@@ -1,159 +1,107 @@
 #include "host/dbus/DbusHost.h"
 
-#include <QDBusObjectPath>
-#include <QDBusSignature>
-#include <QMetaType>
+#include <QDBusPendingReply>
+#include <utility>
+
+#include "QuorvaProxy.h"
+#include "contract/AccountInfoFields.h"
+#include "contract/BusNames.h"
+#include "contract/DebtorFields.h"
 
 namespace {
 
-constexpr const char* kDocumentPath = "/Document";
-constexpr const char* kDocumentInterface = "Quorva.Document";
-constexpr const char* kBooksInterface = "Quorva.Books";
-
-// The D-Bus signature of a reply's values, for checking that the host answered in the contract.
-QString SignatureOf(const QVariantList& values) {
-  QString signature;
-  for (const QVariant& value : values) {
-    const QMetaType type = value.metaType();
-    if (type == QMetaType::fromType<short>())
-      signature += 'n';
-    else if (type == QMetaType::fromType<int>())
-      signature += 'i';
-    else if (type == QMetaType::fromType<bool>())
-      signature += 'b';
-    else if (type == QMetaType::fromType<QString>())
-      signature += 's';
-    else if (type == QMetaType::fromType<QDBusObjectPath>())
-      signature += 'o';
-    else
-      signature += '?';
-  }
-  return signature;
+// Waits for the reply of `method`. The proxy's reply type refuses an answer whose signature does
+// not begin with the contract's; the count of values makes that check exact.
+template <typename... Values>
+QDBusPendingReply<Values...> Await(const char* method, QDBusPendingReply<Values...> reply) {
+  reply.waitForFinished();
+  const bool wrongSignature =
+      reply.isError() ? reply.error().type() == QDBusError::InvalidSignature
+                      : reply.reply().arguments().size() != qsizetype{sizeof...(Values)};
+  if (wrongSignature)
+    throw HostError(QString("Das Buchhaltungsprogramm hat auf %1 ungültig geantwortet.")
+                        .arg(method)
+                        .toStdString());
+  if (reply.isError()) throw HostError(reply.error().message().toStdString());
+  return reply;
 }
 
-QString Text(const std::string& text) {
+QString Wire(const std::string& text) {
   return QString::fromStdString(text);
 }
-std::string Utf8(const QVariant& value) {
-  return value.toString().toStdString();
+short Wire(std::int16_t number) {
+  return number;
 }
-std::int16_t Short(const QVariant& value) {
-  return value.value<short>();
+int Wire(std::int32_t number) {
+  return number;
 }
-std::int32_t Int(const QVariant& value) {
-  return value.value<int>();
+
+void ReadWire(const QVariant& value, std::string& text) {
+  text = value.toString().toStdString();
+}
+void ReadWire(const QVariant& value, std::int16_t& number) {
+  number = value.value<short>();
 }
 
 }  // namespace
 
-DbusHost::DbusHost(QDBusConnection bus, QString owner) : bus_(bus), owner_(std::move(owner)) {
-  booksPath_ = CallDocument("GetBooks", {}, "o").at(0).value<QDBusObjectPath>().path();
+DbusHost::DbusHost(QDBusConnection bus, QString owner)
+    : document_(std::make_unique<QuorvaDocumentInterface>(owner, contract::kDocumentPath, bus)) {
+  const QString booksPath = Await("GetBooks", document_->GetBooks()).value().path();
+  books_ = std::make_unique<QuorvaBooksInterface>(owner, booksPath, bus);
+  batchBooks_ = std::make_unique<QuorvaBooksInterface>(owner, booksPath, bus);
+  batchBooks_->setTimeout(kBatchTimeoutMs);
 }
 
-QVariantList DbusHost::Call(const QString& path, const QString& interface, const char* method,
-                            const QVariantList& args, const char* signature, int timeoutMs) {
-  QDBusMessage call = QDBusMessage::createMethodCall(owner_, path, interface, method);
-  call.setArguments(args);
-  call.setAutoStartService(false);  // the module never starts the host
-  const QDBusMessage reply = bus_.call(call, QDBus::Block, timeoutMs);
-  if (reply.type() == QDBusMessage::ErrorMessage)
-    throw HostError(reply.errorMessage().toStdString());
-  if (reply.type() != QDBusMessage::ReplyMessage || SignatureOf(reply.arguments()) != signature)
-    throw HostError(QString("Das Buchhaltungsprogramm hat auf %1 ungültig geantwortet.")
-                        .arg(method)
-                        .toStdString());
-  return reply.arguments();
-}
-
-QVariantList DbusHost::CallDocument(const char* method, const QVariantList& args,
-                                    const char* signature) {
-  return Call(kDocumentPath, kDocumentInterface, method, args, signature, -1);
-}
-
-QVariantList DbusHost::CallBooks(const char* method, const QVariantList& args,
-                                 const char* signature, int timeoutMs) {
-  return Call(booksPath_, kBooksInterface, method, args, signature, timeoutMs);
-}
+DbusHost::~DbusHost() = default;
 
 std::int16_t DbusHost::GetBookingYear() {
-  return Short(CallDocument("GetBookingYear", {}, "n").at(0));
+  return Await("GetBookingYear", document_->GetBookingYear()).value();
 }
 
 std::string DbusHost::GetErrorText(std::int16_t number) {
-  return Utf8(CallDocument("GetErrorText", {QVariant::fromValue<short>(number)}, "s").at(0));
+  return Await("GetErrorText", document_->GetErrorText(number)).value().toStdString();
 }
 
 std::string DbusHost::GetDocumentRange(std::int16_t first) {
-  return Utf8(CallBooks("GetDocumentRange", {QVariant::fromValue<short>(first)}, "s").at(0));
+  return Await("GetDocumentRange", books_->GetDocumentRange(first)).value().toStdString();
 }
 
 std::int32_t DbusHost::GetDocumentNumber(const std::string& range) {
-  return Int(CallBooks("GetDocumentNumber", {Text(range)}, "i").at(0));
+  return Await("GetDocumentNumber", books_->GetDocumentNumber(Wire(range))).value();
 }
 
 bool DbusHost::IncrementDocumentNumber(const std::string& range) {
-  return CallBooks("IncrementDocumentNumber", {Text(range)}, "b").at(0).toBool();
+  return Await("IncrementDocumentNumber", books_->IncrementDocumentNumber(Wire(range))).value();
 }
 
 std::int16_t DbusHost::AccountExists(std::int32_t account) {
-  return Short(CallBooks("AccountExists", {QVariant::fromValue<int>(account)}, "n").at(0));
+  return Await("AccountExists", books_->AccountExists(account)).value();
 }
 
 std::int32_t DbusHost::GetAccountBalance(std::int32_t account, std::int16_t& output) {
-  const QVariantList reply =
-      CallBooks("GetAccountBalance", {QVariant::fromValue<int>(account)}, "in");
-  output = Short(reply.at(1));
-  return Int(reply.at(0));
+  const auto reply = Await("GetAccountBalance", books_->GetAccountBalance(account));
+  output = reply.argumentAt<1>();
+  return reply.argumentAt<0>();
 }
 
 AccountInfo DbusHost::GetAccountInfo(std::int32_t account) {
-  const QVariantList r =
-      CallBooks("GetAccountInfo", {QVariant::fromValue<int>(account)}, "nsnnnnnnnssn");
+  const auto reply = Await("GetAccountInfo", books_->GetAccountInfo(account));
+  const QVariantList values = reply.reply().arguments();
   AccountInfo info;
-  info.result = Short(r.at(0));
-  info.out1 = Utf8(r.at(1));
-  info.out2 = Short(r.at(2));
-  info.out3 = Short(r.at(3));
-  info.out4 = Short(r.at(4));
-  info.out5 = Short(r.at(5));
-  info.out6 = Short(r.at(6));
-  info.out7 = Short(r.at(7));
-  info.out8 = Short(r.at(8));
-  info.out9 = Utf8(r.at(9));
-  info.out10 = Utf8(r.at(10));
-  info.out11 = Short(r.at(11));
+  info.result = reply.argumentAt<0>();
+  qsizetype next = 1;  // the outputs follow the result
+  contract::WithAccountInfoFields(
+      info, [&](const auto&... field) { (ReadWire(values.at(next++), field.value), ...); });
   return info;
 }
 
 std::int16_t DbusHost::AddBookingsToBatch(const std::string& records) {
-  return Short(CallBooks("AddBookingsToBatch", {Text(records)}, "n", kBatchTimeoutMs).at(0));
+  return Await("AddBookingsToBatch", batchBooks_->AddBookingsToBatch(Wire(records))).value();
 }
 
-std::int32_t DbusHost::CreateDebtor(const DebtorArgs& a) {
-  const auto n = [](std::int16_t value) { return QVariant::fromValue<short>(value); };
-  const QVariantList args = {n(a.arg1),
-                             Text(a.designation),
-                             Text(a.customerNumber),
-                             Text(a.salutation),
-                             Text(a.company),
-                             Text(a.name),
-                             Text(a.addition),
-                             Text(a.street),
-                             QVariant::fromValue<int>(a.postcode),
-                             Text(a.city),
-                             Text(a.country),
-                             Text(a.contactPerson),
-                             Text(a.phone),
-                             Text(a.fax),
-                             Text(a.email),
-                             Text(a.bank),
-                             Text(a.bankCode),
-                             Text(a.accountNumber),
-                             Text(a.ibanSwift),
-                             n(a.termDays),
-                             n(a.discountDays),
-                             n(a.discountHundredths),
-                             Text(a.notes),
-                             n(a.directDebit)};
-  return Int(CallBooks("CreateDebtor", args, "i").at(0));
+std::int32_t DbusHost::CreateDebtor(const DebtorArgs& debtor) {
+  auto pending = contract::WithDebtorFields(
+      debtor, [&](const auto&... field) { return books_->CreateDebtor(Wire(field.value)...); });
+  return Await("CreateDebtor", std::move(pending)).value();
 }

@@ -1,16 +1,20 @@
 #pragma once
 
 #include <QDBusConnection>
-#include <QDBusMessage>
 #include <QString>
-#include <QVariantList>
+#include <memory>
 
 #include "host/Host.h"
 
-// The host over D-Bus: HostDocument is the object /Document of the host's connection, HostBooks
-// the object that its GetBooks names. Calls go to the unique name that owned Quorva.Document at
-// attach time, never start a program, and wait for the answer without running an event loop.
-// A D-Bus error or a lost connection throws HostError with the error's message.
+class QuorvaDocumentInterface;
+class QuorvaBooksInterface;
+
+// The host over D-Bus, through the proxies that qdbusxml2cpp generates from contract/Quorva.xml:
+// HostDocument is the object /Document of the host's connection, HostBooks the object that its
+// GetBooks names. Calls go to the unique name that owned Quorva.Document at attach time, which
+// the bus never activates, so no call can start the host; each waits for its answer without
+// running an event loop, and takes an answer only in the contract's exact signature. A D-Bus
+// error or a lost connection throws HostError with the error's message.
 class DbusHost : public Host {
  public:
   // A 100,000-line batch is about 15 MB; storing it must not run into D-Bus's 25 s default.
@@ -18,6 +22,7 @@ class DbusHost : public Host {
 
   // Attaches to the document of the host at `owner` (a unique bus name) and calls GetBooks.
   DbusHost(QDBusConnection bus, QString owner);
+  ~DbusHost() override;
 
   bool IsAttached() const override { return true; }
   std::int16_t GetBookingYear() override;
@@ -32,13 +37,8 @@ class DbusHost : public Host {
   std::int32_t CreateDebtor(const DebtorArgs& args) override;
 
  private:
-  QVariantList CallDocument(const char* method, const QVariantList& args, const char* signature);
-  QVariantList CallBooks(const char* method, const QVariantList& args, const char* signature,
-                         int timeoutMs = -1);
-  QVariantList Call(const QString& path, const QString& interface, const char* method,
-                    const QVariantList& args, const char* signature, int timeoutMs);
-
-  QDBusConnection bus_;
-  QString owner_;
-  QString booksPath_;
+  std::unique_ptr<QuorvaDocumentInterface> document_;
+  std::unique_ptr<QuorvaBooksInterface> books_;
+  // The same object, with the timeout of the calls that hand over a whole batch.
+  std::unique_ptr<QuorvaBooksInterface> batchBooks_;
 };

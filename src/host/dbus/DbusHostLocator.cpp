@@ -2,11 +2,10 @@
 
 #include <QDBusConnectionInterface>
 
+#include "contract/BusNames.h"
 #include "host/dbus/DbusHost.h"
 
-namespace {
-constexpr const char* kBusName = "Quorva.Document";
-}
+using contract::kBusName;
 
 DbusHostLocator::DbusHostLocator(QDBusConnection bus) : bus_(std::move(bus)) {}
 

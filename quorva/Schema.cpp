@@ -1,0 +1,123 @@
+#include "Schema.h"
+
+#include <string>
+
+namespace {
+
+constexpr const char* kTables = R"sql(
+CREATE TABLE books (id INTEGER PRIMARY KEY CHECK (id = 1), booking_year INTEGER NOT NULL);
+CREATE TABLE accounts (
+  number INTEGER PRIMARY KEY, name TEXT NOT NULL, balance_cents INTEGER NOT NULL DEFAULT 0,
+  reserved_2 INTEGER NOT NULL DEFAULT 0, reserved_3 INTEGER NOT NULL DEFAULT 0,
+  ignore_tax_key INTEGER NOT NULL DEFAULT 0, reserved_5 INTEGER NOT NULL DEFAULT 0,
+  tax_key INTEGER NOT NULL DEFAULT 0, reserved_7 INTEGER NOT NULL DEFAULT 0,
+  reserved_8 INTEGER NOT NULL DEFAULT 0, reserved_text_9 TEXT NOT NULL DEFAULT '',
+  reserved_text_10 TEXT NOT NULL DEFAULT '', reserved_11 INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE ranges (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE,
+  next_number INTEGER NOT NULL);
+CREATE TABLE batch (
+  id INTEGER PRIMARY KEY, call INTEGER NOT NULL, line INTEGER NOT NULL, original TEXT NOT NULL,
+  split INTEGER NOT NULL, booking_date TEXT NOT NULL, entry_date TEXT NOT NULL,
+  range TEXT NOT NULL, document_number INTEGER, text TEXT NOT NULL,
+  amount_cents INTEGER NOT NULL, debit INTEGER, credit INTEGER NOT NULL,
+  tax_key INTEGER NOT NULL, field10 TEXT NOT NULL, field11 TEXT NOT NULL,
+  currency TEXT NOT NULL);
+CREATE TABLE debtors (
+  number INTEGER PRIMARY KEY, arg1 INTEGER NOT NULL,
+  designation TEXT NOT NULL, customer_number TEXT NOT NULL, salutation TEXT NOT NULL,
+  company TEXT NOT NULL, name TEXT NOT NULL, addition TEXT NOT NULL, street TEXT NOT NULL,
+  postcode TEXT NOT NULL, city TEXT NOT NULL, country TEXT NOT NULL,
+  contact_person TEXT NOT NULL, phone TEXT NOT NULL, fax TEXT NOT NULL, email TEXT NOT NULL,
+  bank TEXT NOT NULL, bank_code TEXT NOT NULL, account_number TEXT NOT NULL,
+  iban_swift TEXT NOT NULL, term_days INTEGER NOT NULL, discount_days INTEGER NOT NULL,
+  discount_hundredths INTEGER NOT NULL, notes TEXT NOT NULL, direct_debit INTEGER NOT NULL);
+)sql";
+
+// Version 0 to 1: the account columns of GetAccountInfo's outputs that the module does not read
+// take the contract's names for them.
+constexpr const char* kNameReservedOutputs = R"sql(
+ALTER TABLE accounts RENAME COLUMN out2 TO reserved_2;
+ALTER TABLE accounts RENAME COLUMN out3 TO reserved_3;
+ALTER TABLE accounts RENAME COLUMN out5 TO reserved_5;
+ALTER TABLE accounts RENAME COLUMN out7 TO reserved_7;
+ALTER TABLE accounts RENAME COLUMN out8 TO reserved_8;
+ALTER TABLE accounts RENAME COLUMN out9 TO reserved_text_9;
+ALTER TABLE accounts RENAME COLUMN out10 TO reserved_text_10;
+ALTER TABLE accounts RENAME COLUMN out11 TO reserved_11;
+)sql";
+
+// Version 1 to 2: debtors keep the postcode as text, so that a German code keeps its leading zero.
+// SQLite cannot change a column's type; the table is built anew with the same rows.
+constexpr const char* kPostcodeAsText = R"sql(
+CREATE TABLE debtors_v2 (
+  number INTEGER PRIMARY KEY, arg1 INTEGER NOT NULL,
+  designation TEXT NOT NULL, customer_number TEXT NOT NULL, salutation TEXT NOT NULL,
+  company TEXT NOT NULL, name TEXT NOT NULL, addition TEXT NOT NULL, street TEXT NOT NULL,
+  postcode TEXT NOT NULL, city TEXT NOT NULL, country TEXT NOT NULL,
+  contact_person TEXT NOT NULL, phone TEXT NOT NULL, fax TEXT NOT NULL, email TEXT NOT NULL,
+  bank TEXT NOT NULL, bank_code TEXT NOT NULL, account_number TEXT NOT NULL,
+  iban_swift TEXT NOT NULL, term_days INTEGER NOT NULL, discount_days INTEGER NOT NULL,
+  discount_hundredths INTEGER NOT NULL, notes TEXT NOT NULL, direct_debit INTEGER NOT NULL);
+INSERT INTO debtors_v2 (number, arg1, designation, customer_number, salutation, company, name,
+  addition, street, postcode, city, country, contact_person, phone, fax, email, bank, bank_code,
+  account_number, iban_swift, term_days, discount_days, discount_hundredths, notes, direct_debit)
+SELECT number, arg1, designation, customer_number, salutation, company, name,
+  addition, street, postcode, city, country, contact_person, phone, fax, email, bank, bank_code,
+  account_number, iban_swift, term_days, discount_days, discount_hundredths, notes, direct_debit
+FROM debtors;
+DROP TABLE debtors;
+ALTER TABLE debtors_v2 RENAME TO debtors;
+)sql";
+
+// Step i takes the books from version i to version i + 1.
+constexpr const char* kSteps[] = {kNameReservedOutputs, kPostcodeAsText};
+static_assert(std::size(kSteps) == schema::kVersion);
+
+int Version(Database& db) {
+  Statement s(db.Handle(), "PRAGMA user_version");
+  s.Step();
+  return static_cast<int>(s.Int(0));
+}
+
+void SetVersion(Database& db, int version) {
+  // PRAGMA takes no bound parameters; the number is this program's own.
+  db.Execute("PRAGMA user_version = " + std::to_string(version));
+}
+
+bool HoldsBooks(Database& db) {
+  Statement s(db.Handle(), "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'books'");
+  return s.Step();
+}
+
+void RefuseNewer(int version) {
+  if (version > schema::kVersion)
+    throw SqliteError("the books have schema version " + std::to_string(version) +
+                      ", made by a newer quorva; this one knows versions up to " +
+                      std::to_string(schema::kVersion));
+}
+
+}  // namespace
+
+namespace schema {
+
+void Create(Database& db) {
+  db.Execute(kTables);
+  SetVersion(db, kVersion);
+}
+
+void Migrate(Database& db) {
+  int version = Version(db);
+  RefuseNewer(version);
+  if (version == kVersion) return;
+
+  Transaction transaction(db);
+  version = Version(db);  // again: another process may have migrated before the lock was ours
+  RefuseNewer(version);
+  if (version == kVersion) return;
+  if (version == 0 && !HoldsBooks(db)) throw SqliteError("the file holds no books");
+  for (; version < kVersion; ++version) db.Execute(kSteps[version]);
+  SetVersion(db, kVersion);
+  transaction.Commit();
+}
+
+}  // namespace schema

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Books.h"
+#include "Schema.h"
+#include "Sqlite.h"
+#include "support/ChildProcess.h"
+#include "support/PrivateBus.h"
+#include "support/TempFolder.h"
+
+// The books' schema version: new books carry the current one; books from before the version was
+// kept open, are brought up to it and keep every value; books of a newer quorva and files that
+// hold no books are refused untouched.
+
+namespace {
+
+int UserVersion(const std::string& path) {
+  Database db(path, Database::Mode::OpenExisting);
+  Statement s(db.Handle(), "PRAGMA user_version");
+  s.Step();
+  return static_cast<int>(s.Int(0));
+}
+
+class Schema : public ::testing::Test {
+ protected:
+  // Books from the dump of unversioned books, as quorva made them before it kept the version.
+  void MakeUnversionedBooks() {
+    const auto loaded = RunProcess(
+        {"/usr/bin/sqlite3", path_, ".read '" BRISOLUX_TEST_DATA "/books-unversioned.sql'"});
+    ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
+    Database db(path_, Database::Mode::OpenExisting);
+    // The outputs that the module ignores, in the columns of that time, so that the step that
+    // renames them is seen to keep their values.
+    db.Execute(
+        "UPDATE accounts SET out2 = 2, out3 = 3, out5 = 5, out7 = 7, out8 = 8, out9 = 'neun', "
+        "out10 = 'zehn', out11 = 11, ignore_tax_key = 1 WHERE number = 4980");
+  }
+
+  TempFolder folder_;
+  std::string path_ = folder_.Path() + "/books.db";
+};
+
+}  // namespace
+
+TEST_F(Schema, NewBooksCarryTheCurrentVersion) {
+  Books::Create(path_, 2012, false);
+  EXPECT_EQ(UserVersion(path_), schema::kVersion);
+  Books books(path_);
+  EXPECT_EQ(books.BookingYear(), 2012);
+}
+
+TEST_F(Schema, UnversionedBooksOpenAndKeepTheirData) {
+  MakeUnversionedBooks();
+  ASSERT_EQ(UserVersion(path_), 0);
+
+  for (int opening = 0; opening < 2; ++opening) {  // the second opening finds nothing to do
+    Books books(path_);
+    EXPECT_EQ(books.BookingYear(), 2012);
+
+    const std::vector<Books::Range> ranges = books.Ranges();
+    ASSERT_EQ(ranges.size(), 3u);
+    EXPECT_EQ(ranges[0].name, "RE");
+    EXPECT_EQ(ranges[0].nextNumber, 172);
+
+    const auto paypal = books.FindAccount(1210);
+    ASSERT_TRUE(paypal);
+    EXPECT_EQ(paypal->name, "PayPal");
+    EXPECT_EQ(paypal->balanceCents, 123456);
+    EXPECT_EQ(books.FindAccount(8400)->taxKey, 3);
+    const auto supplies = books.FindAccount(4980);
+    ASSERT_TRUE(supplies);
+    EXPECT_EQ(supplies->reserved2, 2);
+    EXPECT_EQ(supplies->reserved3, 3);
+    EXPECT_EQ(supplies->ignoreTaxKey, 1);
+    EXPECT_EQ(supplies->reserved5, 5);
+    EXPECT_EQ(supplies->reserved7, 7);
+    EXPECT_EQ(supplies->reserved8, 8);
+    EXPECT_EQ(supplies->reservedText9, "neun");
+    EXPECT_EQ(supplies->reservedText10, "zehn");
+    EXPECT_EQ(supplies->reserved11, 11);
+
+    const std::vector<std::string> batch = books.BatchTexts();
+    ASSERT_EQ(batch.size(), 4u);
+    EXPECT_EQ(batch[3], R"(;;"";;"Paypal Gebühren";-35,00;;4970;0;"";"";"EUR")");
+    EXPECT_EQ(books.BatchCalls(), 1u);
+
+    const auto debtors = books.Debtors();
+    ASSERT_EQ(debtors.size(), 1u);
+    EXPECT_EQ(debtors[0].number, 10001);
+    EXPECT_EQ(debtors[0].debtor.designation, "Erika Mustermann");
+    EXPECT_EQ(debtors[0].debtor.postcode, 1067);
+    EXPECT_EQ(debtors[0].postcode, "01067");  // a German code stored as a number regains its zero
+    EXPECT_EQ(debtors[0].debtor.ibanSwift, "DE02120300000000202051");
+    EXPECT_EQ(debtors[0].debtor.directDebit, 1);
+    EXPECT_EQ(UserVersion(path_), schema::kVersion);
+  }
+}
+
+TEST_F(Schema, MigratedBooksTakeNewDebtorsAndBatches) {
+  MakeUnversionedBooks();
+  Books books(path_);
+  Books::Debtor debtor;
+  debtor.designation = "Max Muster";
+  EXPECT_EQ(books.CreateDebtor(debtor), 10002);
+  EXPECT_EQ(books.Debtors().at(1).debtor.designation, "Max Muster");
+  EXPECT_TRUE(books.IncrementDocumentNumber("RE"));
+  EXPECT_EQ(books.DocumentNumber("RE"), 173);
+}
+
+// As before, except that the German postcode stored as a number is shown with its leading zero.
+TEST_F(Schema, UnversionedBooksShowTheirDebtorsThroughTheCommandLine) {
+  MakeUnversionedBooks();
+  const auto shown = RunProcess({QuorvaExecutable(), "show", "debtors", path_});
+  EXPECT_EQ(shown.exitCode, 0) << shown.err;
+  EXPECT_EQ(shown.out,
+            "10001\t1\tErika Mustermann\tK-7\tFrau\tMuster GmbH\tErika Mustermann\t2. OG\t"
+            "Hauptstraße 1\t01067\tDresden\tDE\tMax Muster\t0351 1234\t0351 1235\t"
+            "erika@example.org\tSparkasse\t85050300\t1234567\tDE02120300000000202051\t14\t7\t200\t"
+            "aus PayPal\t1\n");
+}
+
+TEST_F(Schema, BooksOfANewerQuorvaAreRefusedUntouched) {
+  Books::Create(path_, 2012, true);
+  {
+    Database db(path_, Database::Mode::OpenExisting);
+    db.Execute("PRAGMA user_version = " + std::to_string(schema::kVersion + 1));
+  }
+  try {
+    Books books(path_);
+    FAIL() << "books of a newer version were opened";
+  } catch (const SqliteError& error) {
+    EXPECT_NE(std::string(error.what()).find("newer quorva"), std::string::npos) << error.what();
+  }
+  EXPECT_EQ(UserVersion(path_), schema::kVersion + 1);
+}
+
+TEST_F(Schema, AFileWithoutBooksIsRefusedAndLeftUnversioned) {
+  {
+    Database db(path_, Database::Mode::CreateNew);
+    db.Execute("CREATE TABLE notes (text TEXT)");
+  }
+  EXPECT_THROW(Books books(path_), SqliteError);
+  EXPECT_EQ(UserVersion(path_), 0);
+}
+
+TEST_F(Schema, AStepThatFailsLeavesTheBooksAsTheyWere) {
+  MakeUnversionedBooks();
+  {
+    Database db(path_, Database::Mode::OpenExisting);
+    db.Execute("ALTER TABLE accounts RENAME COLUMN out11 TO spare");  // the last rename fails
+  }
+  EXPECT_THROW(Books books(path_), SqliteError);
+  EXPECT_EQ(UserVersion(path_), 0);
+  Database db(path_, Database::Mode::OpenExisting);
+  Statement s(db.Handle(), "SELECT out2, out9 FROM accounts WHERE number = 4980");
+  ASSERT_TRUE(s.Step());
+  EXPECT_EQ(s.Int(0), 2);
+  EXPECT_EQ(s.Text(1), "neun");
+}
