@@ -32,8 +32,8 @@ void BM_AddBookingsToBatch(benchmark::State& state) {
     for (auto _ : state) {
       if (host->AddBookingsToBatch(records) != 0) state.SkipWithError("the host refused the batch");
     }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * lines));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * records.size()));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(lines));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(records.size()));
   }
   QDBusConnection::disconnectFromBus(name);
 }

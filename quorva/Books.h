@@ -8,6 +8,7 @@
 
 #include "RecordParser.h"
 #include "Sqlite.h"
+#include "contract/Debtor.h"
 
 // The books of one SQLite file: booking year, accounts, document ranges, the booking batch and
 // the debtors. Opened in WAL mode and brought to the current schema version (Schema.h); every
@@ -32,18 +33,7 @@ class Books {
     std::string name;
     std::int32_t nextNumber = 1;
   };
-  // CreateDebtor's 24 arguments, named and ordered as in contract/DebtorFields.h; the account
-  // number is given by the books.
-  struct Debtor {
-    std::int16_t arg1 = 1;
-    std::string designation, customerNumber, salutation, company, name, addition, street;
-    std::int32_t postcode = 0;
-    std::string city, country, contactPerson, phone, fax, email, bank, bankCode, accountNumber,
-        ibanSwift;
-    std::int16_t termDays = 0, discountDays = 0, discountHundredths = 0;
-    std::string notes;
-    std::int16_t directDebit = 0;
-  };
+  using Debtor = contract::Debtor;
   struct StoredDebtor {
     std::int32_t number = 0;
     Debtor debtor;

@@ -146,7 +146,7 @@ bool IsValidDate(std::string_view text) {
   if (!day || !month || !year || *year < 1 || *month < 1 || *month > 12 || *day < 1) return false;
   static constexpr std::array<int, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   const bool leap = (*year % 4 == 0 && *year % 100 != 0) || *year % 400 == 0;
-  const int last = kDays[*month - 1] + (*month == 2 && leap ? 1 : 0);
+  const int last = kDays[static_cast<std::size_t>(*month - 1)] + (*month == 2 && leap ? 1 : 0);
   return *day <= last;
 }
 

@@ -30,3 +30,7 @@ class MainWindowFields {
 bool RangeSortsBefore(const std::string& a, const std::string& b);
 // Where a new entry goes among sorted entries (after equal ones).
 int RangeInsertPosition(const std::vector<std::string>& sorted, const std::string& name);
+// The first entry equal to name ignoring A-Z case, or -1.
+int FindRangeIgnoreCase(const std::vector<std::string>& ranges, const std::string& name);
+// The entry at index, or "" when index selects none.
+std::string RangeAt(const std::vector<std::string>& ranges, int index);

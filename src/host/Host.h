@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "contract/Debtor.h"
+
 // The host's automation operations as the module calls them. The D-Bus form is
 // host/dbus/DbusHost; tests use an in-process host. While unattached every operation does
 // nothing: numbers read 0, texts stay empty.
@@ -35,16 +37,7 @@ struct AccountInfo {
 };
 
 // The 24 arguments of CreateDebtor, in order (contract/DebtorFields.h lists them).
-struct DebtorArgs {
-  std::int16_t arg1 = 1;
-  std::string designation, customerNumber, salutation, company, name, addition, street;
-  std::int32_t postcode = 0;
-  std::string city, country, contactPerson, phone, fax, email, bank, bankCode, accountNumber,
-      ibanSwift;
-  std::int16_t termDays = 0, discountDays = 0, discountHundredths = 0;
-  std::string notes;
-  std::int16_t directDebit = 0;
-};
+using DebtorArgs = contract::Debtor;
 
 class Host {
  public:

@@ -4,7 +4,13 @@
 
 namespace {
 const std::string kEmpty;
+
+// Rows and columns are counted in int, as the list-control kit's callers count them; the checks
+// before each use keep them in range.
+std::size_t Slot(int index) {
+  return static_cast<std::size_t>(index);
 }
+}  // namespace
 
 int CellTable::InsertColumn(const std::string& title, Alignment alignment, int width) {
   columns_.push_back({title, alignment, width, -1});
@@ -15,13 +21,13 @@ int CellTable::InsertColumn(const std::string& title, Alignment alignment, int w
 
 void CellTable::SetHeaderCheckbox(int column, std::int8_t state) {
   if (column < 0 || column >= GetColumnCount()) return;
-  columns_[column].headerCheck = state;
+  columns_[Slot(column)].headerCheck = state;
   NotifyHeader(column);
 }
 
 std::int8_t CellTable::GetHeaderCheckbox(int column) const {
   if (column < 0 || column >= GetColumnCount()) return -1;
-  return columns_[column].headerCheck;
+  return columns_[Slot(column)].headerCheck;
 }
 
 void CellTable::DeleteAllItems() {
@@ -50,9 +56,9 @@ int CellTable::InsertItem(int row, const std::string& text, Colour textColour, C
 
 Cell* CellTable::MutableCell(int row, int column) {
   if (row < 0 || row >= GetItemCount()) return nullptr;
-  std::vector<Cell>& cells = rows_[row];
+  std::vector<Cell>& cells = rows_[Slot(row)];
   if (column < 0 || column >= static_cast<int>(cells.size())) return nullptr;
-  return &cells[column];
+  return &cells[Slot(column)];
 }
 
 const Cell* CellTable::CellAt(int row, int column) const {
@@ -129,19 +135,20 @@ bool CellTable::ClickCheckbox(int row, int column) {
   NotifyCell(row, column);
   bool allTicked =
       std::all_of(rows_.begin(), rows_.end(), [column](const std::vector<Cell>& cells) {
-        return column < static_cast<int>(cells.size()) && cells[column].check == 1;
+        return column < static_cast<int>(cells.size()) && cells[Slot(column)].check == 1;
       });
-  if (column < GetColumnCount() && columns_[column].headerCheck >= 0) {
+  if (column < GetColumnCount() && columns_[Slot(column)].headerCheck >= 0) {
     SetHeaderCheckbox(column, allTicked ? 1 : 0);
   }
   return true;
 }
 
 bool CellTable::ClickHeader(int column) {
-  if (column < 0 || column >= GetColumnCount() || columns_[column].headerCheck < 0) return false;
-  std::int8_t state = columns_[column].headerCheck == 0 ? 1 : 0;
+  if (column < 0 || column >= GetColumnCount() || columns_[Slot(column)].headerCheck < 0)
+    return false;
+  std::int8_t state = columns_[Slot(column)].headerCheck == 0 ? 1 : 0;
   RedrawLock lock(*this);
-  columns_[column].headerCheck = state;
+  columns_[Slot(column)].headerCheck = state;
   NotifyHeader(column);
   for (int row = 0; row < GetItemCount(); ++row) {
     if (GetCheckbox(row, column) >= 0) SetCheckbox(row, column, state);  // no box stays no box

@@ -63,7 +63,7 @@ class CellTable {
   // Columns.
   int InsertColumn(const std::string& title, Alignment alignment, int width);
   int GetColumnCount() const { return static_cast<int>(columns_.size()); }
-  const ColumnSpec& Column(int column) const { return columns_.at(column); }
+  const ColumnSpec& Column(int column) const { return columns_.at(static_cast<std::size_t>(column)); }
   void SetHeaderCheckbox(int column, std::int8_t state);
   std::int8_t GetHeaderCheckbox(int column) const;
 

@@ -12,8 +12,9 @@
 #include "debtors/DebtorColumns.h"
 #include "debtors/DebtorDialog.h"
 #include "kit/RowColours.h"
-#include "support/ScriptedScreen.h"
+#include "support/Entry.h"
 #include "support/FakeHost.h"
+#include "support/ScriptedScreen.h"
 
 namespace {
 
@@ -97,8 +98,8 @@ TEST_F(DebtorDialogTest, ColumnsOfTheTable) {
                                    70, 70,  150, 150, 80,  80,  100, 50,  80, 60,  70,  500};
   for (int column = 0; column < 24; ++column) {
     SCOPED_TRACE(column);
-    EXPECT_EQ(Table().Column(column).title, titles[column]);
-    EXPECT_EQ(Table().Column(column).width, widths[column]);
+    EXPECT_EQ(Table().Column(column).title, Entry(titles, column));
+    EXPECT_EQ(Table().Column(column).width, Entry(widths, column));
     const bool number = column >= 20 && column <= 22;
     EXPECT_EQ(Table().Column(column).alignment, number ? Alignment::Right : Alignment::Left);
     EXPECT_EQ(Table().Column(column).headerCheck, -1);
@@ -187,7 +188,7 @@ TEST_F(DebtorDialogTest, ThreeSalesGiveThreeTickedProposals) {
       SCOPED_TRACE(std::to_string(row) + "," + std::to_string(column));
       const Cell* cell = Table().CellAt(row, column);
       ASSERT_NE(cell, nullptr);
-      EXPECT_EQ(cell->text, rows[row][column]);
+      EXPECT_EQ(cell->text, Entry(Entry(rows, row), column));
       EXPECT_EQ(cell->textColour, Colour::WindowText());
       EXPECT_EQ(cell->background, row == 1 ? kOddRow : Colour::Window());
       EXPECT_EQ(cell->editable, column != 0 && column != 19);
@@ -412,7 +413,7 @@ TEST_F(DebtorDialogTest, ExactArgumentsOfOneRow) {
                        "3",
                        "Stammkunde; \"VIP\""};
   for (int column = 1; column < 24; ++column) {
-    if (column != 19) Edit(0, column, texts[column]);
+    if (column != 19) Edit(0, column, Entry(texts, column));
   }
   Click(0, debtor_col::kDirectDebit);
   Create();

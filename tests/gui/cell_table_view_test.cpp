@@ -11,6 +11,7 @@
 #include "GuiFixture.h"
 #include "kit/qt/CellTableModel.h"
 #include "kit/qt/CellTableView.h"
+#include "support/Entry.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ TEST_F(CellTableViewTest, ColumnWidthsComeFromTheTableAndSurviveARefill) {
   Show();
   const std::vector<int> widths = {55, 70, 200};
   for (int column = 0; column < 3; ++column) {
-    EXPECT_EQ(view->columnWidth(column), widths[column]);
+    EXPECT_EQ(view->columnWidth(column), Entry(widths, column));
   }
   view->setColumnWidth(2, 250);  // the user's width stays, as in the list control
   table.DeleteAllItems();

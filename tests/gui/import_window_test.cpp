@@ -15,6 +15,7 @@
 #include "app/qt/CCheckEdit.h"
 #include "app/qt/CImportApp.h"
 #include "kit/qt/CellTableModel.h"
+#include "support/Entry.h"
 
 namespace {
 
@@ -264,18 +265,18 @@ TEST_F(ImportWindowTest, TableColoursAndMarksAfterLoadingAStatement) {
   };
   for (int row = 0; row < 6; ++row) {
     SCOPED_TRACE(row);
-    EXPECT_EQ(Text(row, col::kOk), Utf8(rows[row].mark));
-    EXPECT_EQ(Foreground(row, col::kOk), rows[row].markText);
-    EXPECT_EQ(Background(row, col::kOk), rows[row].markBackground);
-    EXPECT_EQ(Text(row, col::kCase), Utf8(rows[row].kind));
+    EXPECT_EQ(Text(row, col::kOk), Utf8(Entry(rows, row).mark));
+    EXPECT_EQ(Foreground(row, col::kOk), Entry(rows, row).markText);
+    EXPECT_EQ(Background(row, col::kOk), Entry(rows, row).markBackground);
+    EXPECT_EQ(Text(row, col::kCase), Utf8(Entry(rows, row).kind));
     EXPECT_EQ(Data(row, col::kActive, Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
     for (int column = col::kActive; column < col::kCount; ++column) {
-      EXPECT_EQ(Foreground(row, column), rows[row].active ? text : kGrey) << column;
+      EXPECT_EQ(Foreground(row, column), Entry(rows, row).active ? text : kGrey) << column;
       EXPECT_EQ(Background(row, column), row % 2 ? kOddRow : base) << column;
     }
     EXPECT_EQ(
         bool(View().model()->flags(View().model()->index(row, col::kText)) & Qt::ItemIsEditable),
-        rows[row].active);
+        Entry(rows, row).active);
   }
   EXPECT_EQ(Text(2, col::kText), Utf8("Website-Zahlung Jörg Müller 7K3 "));
   EXPECT_EQ(Data(0, col::kText, Qt::ToolTipRole).toString(), Utf8("Text editierbar"));

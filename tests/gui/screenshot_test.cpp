@@ -14,9 +14,9 @@ namespace {
 TEST_F(WindowFixture, ScreenshotWithAStatementLoaded) {
   Open();
   LoadStatement();
-  const QString folder = QStringLiteral(BRISOLUX_BINARY_DIR "/screenshots");
-  ASSERT_TRUE(QDir().mkpath(folder));
-  const QString path = folder + QStringLiteral("/import-window.png");
+  const QString screenshots = QStringLiteral(BRISOLUX_BINARY_DIR "/screenshots");
+  ASSERT_TRUE(QDir().mkpath(screenshots));
+  const QString path = screenshots + QStringLiteral("/import-window.png");
   const QPixmap picture = window->grab();
   ASSERT_TRUE(picture.save(path));
   const QImage saved(path);
@@ -29,9 +29,9 @@ TEST_F(DebtorDialogFixture, ScreenshotOfTheDebtorDialogWithThreeProposals) {
   Open();
   ClickCheckIndicator(View(), 2, 0);
   View().clearSelection();  // so that the picture shows the grey text, not the selection
-  const QString folder = QStringLiteral(BRISOLUX_BINARY_DIR "/screenshots");
-  ASSERT_TRUE(QDir().mkpath(folder));
-  const QString path = folder + QStringLiteral("/debtor-dialog.png");
+  const QString screenshots = QStringLiteral(BRISOLUX_BINARY_DIR "/screenshots");
+  ASSERT_TRUE(QDir().mkpath(screenshots));
+  const QString path = screenshots + QStringLiteral("/debtor-dialog.png");
   const QPixmap picture = form->grab();
   ASSERT_TRUE(picture.save(path));
   EXPECT_EQ(QImage(path).size(), form->size() * picture.devicePixelRatio());

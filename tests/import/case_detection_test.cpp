@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "ImportFixture.h"
+#include "support/Entry.h"
 
 namespace {
 
@@ -157,12 +158,12 @@ TEST_F(CaseDetectionTest, DefaultAccountsFollowCaseAndCurrentFields) {
                                           {"1210", "8400", "4970"},
                                           {"", "", ""}};
   for (int row = 0; row < 5; ++row) {
-    EXPECT_EQ(dlg->DefaultDebitAccount(row), expected[row].debit) << row;
-    EXPECT_EQ(dlg->DefaultCreditAccount(row), expected[row].credit) << row;
-    EXPECT_EQ(dlg->DefaultFeeAccount(row), expected[row].fee) << row;
-    EXPECT_EQ(Text(row, col::kDebit), expected[row].debit) << row;
-    EXPECT_EQ(Text(row, col::kCredit), expected[row].credit) << row;
-    EXPECT_EQ(Text(row, col::kFeeAccount), expected[row].fee) << row;
+    EXPECT_EQ(dlg->DefaultDebitAccount(row), Entry(expected, row).debit) << row;
+    EXPECT_EQ(dlg->DefaultCreditAccount(row), Entry(expected, row).credit) << row;
+    EXPECT_EQ(dlg->DefaultFeeAccount(row), Entry(expected, row).fee) << row;
+    EXPECT_EQ(Text(row, col::kDebit), Entry(expected, row).debit) << row;
+    EXPECT_EQ(Text(row, col::kCredit), Entry(expected, row).credit) << row;
+    EXPECT_EQ(Text(row, col::kFeeAccount), Entry(expected, row).fee) << row;
   }
   fields.paypal = "1200";
   fields.transit = "";

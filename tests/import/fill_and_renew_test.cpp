@@ -4,6 +4,7 @@
 #include <map>
 
 #include "ImportFixture.h"
+#include "support/Entry.h"
 #include "support/StatementGenerator.h"
 #include "text/Text.h"
 
@@ -58,9 +59,9 @@ TEST_F(FillTest, ColumnsOfTheTable) {
       {"Buchungstext (kann editiert werden)", Alignment::Left, 695}};
   ASSERT_EQ(Table().GetColumnCount(), 10);
   for (int column = 0; column < 10; ++column) {
-    EXPECT_EQ(Table().Column(column).title, expected[column].title);
-    EXPECT_EQ(Table().Column(column).alignment, expected[column].alignment);
-    EXPECT_EQ(Table().Column(column).width, expected[column].width);
+    EXPECT_EQ(Table().Column(column).title, Entry(expected, column).title);
+    EXPECT_EQ(Table().Column(column).alignment, Entry(expected, column).alignment);
+    EXPECT_EQ(Table().Column(column).width, Entry(expected, column).width);
     EXPECT_EQ(Table().GetHeaderCheckbox(column), column == col::kActive ? 0 : -1);
   }
 }
@@ -78,7 +79,7 @@ TEST_F(FillTest, RowsCellsMarksAndColours) {
       {"", "", "ignorieren", "", "", "", "04.01.2012", "-5,00", "", "Website-Zahlung Shop T3 "}};
   for (int row = 0; row < 4; ++row) {
     for (int column = 0; column < col::kCount; ++column) {
-      EXPECT_EQ(Text(row, column), expected[row][column]) << row << "," << column;
+      EXPECT_EQ(Text(row, column), Entry(Entry(expected, row), column)) << row << "," << column;
     }
     EXPECT_EQ(Table().GetCheckbox(row, col::kActive), 1);
   }

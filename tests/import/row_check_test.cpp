@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"SaleFeeZeroText", 3, With(kSale, &Cells::fee, "0,00"), false, "Gebühr ungültig"},
         CheckCase{"SaleText", 3, With(kSale, &Cells::text, ""), false, "Buchungstext fehlt"},
         CheckCase{"IgnoredRowPassesUntouched", 4, Cells{}, true, "vorher"}),
-    [](const ::testing::TestParamInfo<CheckCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<CheckCase>& test) { return test.param.name; });
 
 TEST_F(RowCheckTest, AccountCellsMadeEditableWithTheirToolTips) {
   Put(2, With(kPurchase, &Cells::debit, ""));

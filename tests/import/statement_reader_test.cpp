@@ -5,6 +5,7 @@
 
 #include "ImportFixture.h"
 #include "import/StatementReader.h"
+#include "support/Entry.h"
 #include "support/StatementGenerator.h"
 
 namespace {
@@ -59,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{
             "ByteOrderMarkMeansUtf8", "\xEF\xBB\xBFGeb\xC3\xBChr,\xE2\x82\xAC", {{"Gebühr", "€"}}},
         ParseCase{"MarkNotAtStartIsEightBit", "a,\xEF\xBB\xBF", {{"a", "ï»¿"}}}),
-    [](const ::testing::TestParamInfo<ParseCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ParseCase>& test) { return test.param.name; });
 
 class ReadStatementFileTest : public ImportFixture {};
 
@@ -184,7 +185,7 @@ TEST_F(ReadStatementFileTest, ByteOrderMarkAndEightBitFilesGiveTheSameTable) {
   ASSERT_EQ(Table().GetItemCount(), 200);
   for (int row = 0; row < Table().GetItemCount(); ++row) {
     for (int column = 0; column < col::kCount; ++column) {
-      ASSERT_EQ(Text(row, column), utf8Cells[row][column]) << row << "," << column;
+      ASSERT_EQ(Text(row, column), Entry(Entry(utf8Cells, row), column)) << row << "," << column;
     }
   }
   // The umlaut columns were found: fees came through and sales were recognised.

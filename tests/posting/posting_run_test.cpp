@@ -80,7 +80,7 @@ class PostingRunTest : public ::testing::Test {
     return -1;
   }
   std::size_t Count(const std::string& call) const {
-    return std::count(host.calls.begin(), host.calls.end(), call);
+    return static_cast<std::size_t>(std::count(host.calls.begin(), host.calls.end(), call));
   }
 
   TableWindow window;

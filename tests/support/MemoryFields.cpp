@@ -35,16 +35,10 @@ void MemoryFields::AddRange(const std::string& name) {
 }
 
 bool MemoryFields::SelectRangeIgnoreCase(const std::string& name) {
-  for (int i = 0; i < RangeCount(); ++i) {
-    if (EqualsIgnoreCaseAZ(ranges[i], name)) {
-      selectedRange = i;
-      return true;
-    }
-  }
-  selectedRange = -1;
-  return false;
+  selectedRange = FindRangeIgnoreCase(ranges, name);
+  return selectedRange >= 0;
 }
 
 std::string MemoryFields::RangeText() const {
-  return selectedRange >= 0 && selectedRange < RangeCount() ? ranges[selectedRange] : std::string();
+  return RangeAt(ranges, selectedRange);
 }

@@ -59,7 +59,7 @@ constexpr std::array<std::string_view, 5> kCities = {"München", "Köln", "Düss
 class Dice {
  public:
   explicit Dice(std::uint32_t seed) : engine_(seed) {}
-  std::int64_t Below(std::uint32_t limit) { return engine_() % limit; }
+  std::int64_t Below(std::uint32_t limit) { return static_cast<std::int64_t>(engine_() % limit); }
   template <typename List>
   std::string_view Pick(const List& list) {
     return list[static_cast<std::size_t>(Below(static_cast<std::uint32_t>(list.size())))];
@@ -86,7 +86,9 @@ std::string Cents(std::int64_t cents) {
 std::string Date(int dayOfYear, int year) {
   static constexpr std::array<int, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   int month = 0;
-  while (month < 11 && dayOfYear >= kDays[month]) dayOfYear -= kDays[month++];
+  while (month < 11 && dayOfYear >= kDays[static_cast<std::size_t>(month)]) {
+    dayOfYear -= kDays[static_cast<std::size_t>(month++)];
+  }
   return TwoDigits(dayOfYear + 1) + "." + TwoDigits(month + 1) + "." + std::to_string(year);
 }
 

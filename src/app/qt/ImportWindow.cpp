@@ -276,19 +276,13 @@ int ImportWindow::RangeCount() const {
 }
 
 bool ImportWindow::SelectRangeIgnoreCase(const std::string& name) {
-  for (int i = 0; i < RangeCount(); ++i) {
-    if (EqualsIgnoreCaseAZ(ranges_[i], name)) {
-      rangeBox_->setCurrentIndex(i);
-      return true;
-    }
-  }
-  rangeBox_->setCurrentIndex(-1);
-  return false;
+  const int found = FindRangeIgnoreCase(ranges_, name);
+  rangeBox_->setCurrentIndex(found);
+  return found >= 0;
 }
 
 std::string ImportWindow::RangeText() const {
-  const int selected = rangeBox_->currentIndex();
-  return selected >= 0 && selected < RangeCount() ? ranges_[selected] : std::string();
+  return RangeAt(ranges_, rangeBox_->currentIndex());
 }
 
 void ImportWindow::RunModal(DebtorDialog& dialog) {
