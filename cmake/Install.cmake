@@ -18,17 +18,26 @@ foreach(size 16 32 48 256)
 endforeach()
 
 # Activation serves the books in the user's data folder; `quorva register BOOKS` writes a user
-# service file for other books, which the session bus prefers to this one.
-configure_file(${brisolux_resources}/Quorva.Document.service.in
-  ${PROJECT_BINARY_DIR}/Quorva.Document.service @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/Quorva.Document.service
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/dbus-1/services)
+# service file for other books, which the session bus prefers to this one. The file names the
+# installed host by its absolute path, so it is made at install time, when the prefix is known
+# (`cmake --install --prefix`, CPack's /usr).
+install(CODE "set(template \"${brisolux_resources}/Quorva.Document.service.in\")
+  set(made \"${PROJECT_BINARY_DIR}/install-time/Quorva.Document.service\")
+  set(bindir \"${CMAKE_INSTALL_BINDIR}\")
+  set(servicedir \"${CMAKE_INSTALL_DATADIR}/dbus-1/services\")")
+install(CODE [[
+  set(QUORVA_PROGRAM "${CMAKE_INSTALL_PREFIX}/${bindir}/quorva")
+  configure_file("${template}" "${made}" @ONLY)
+  file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${servicedir}" TYPE FILE FILES "${made}")
+]])
 
 install(FILES ${PROJECT_SOURCE_DIR}/docs/man/brisolux.1 ${PROJECT_SOURCE_DIR}/docs/man/quorva.1
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${PROJECT_SOURCE_DIR}/docs/benutzerhandbuch.md ${PROJECT_SOURCE_DIR}/docs/paypal-export-heute.ini
-  DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/images DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The package's name, lower case, as Debian names documentation folders.
+set(brisolux_docdir ${CMAKE_INSTALL_DATADIR}/doc/brisolux)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/benutzerhandbuch.md
+  ${PROJECT_SOURCE_DIR}/docs/paypal-export-heute.ini DESTINATION ${brisolux_docdir})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/images DESTINATION ${brisolux_docdir})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME brisolux)
