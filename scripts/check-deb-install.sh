@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package and shows that it installs on a fresh Debian 12 and removes cleanly:
 # a minimal Debian 12 tree (debootstrap, kept under build/deb-check/base and copied afresh for
-# every run), `apt-get install ./brisolux_*.deb` from Debian's mirrors, the menu entry, brisolux
-# started against the installed quorva on a session bus of its own (offscreen, a screenshot
-# proves the window came up attached), then `apt-get purge` and `apt-get autoremove --purge`
+# every run), `apt-get install ./brisolux_*.deb` from Debian's mirrors, the menu entry, the
+# installed quorva started by the bus through the installed service file, brisolux against it on a
+# session bus of its own (offscreen; a screenshot shows the window attached, with the host's
+# balance), then `apt-get purge` and `apt-get autoremove --purge`
 # and a comparison of the whole file tree before and after.
 #
 # Needs root (debootstrap, chroot, bind mounts) and network access to Debian's mirrors; takes a few
@@ -86,15 +87,16 @@ in_root chroot --userspec=anna:anna / /usr/bin/env -i PATH=/usr/bin:/bin HOME=/h
   bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1)
   export DBUS_SESSION_BUS_ADDRESS=$(echo "$bus" | sed -n 1p)
   bus_pid=$(echo "$bus" | sed -n 2p)
-  quorva serve "$books" & host=$!
-  for i in $(seq 1 100); do
-    dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
-      org.freedesktop.DBus.NameHasOwner string:Quorva.Document | grep -q "boolean true" && break
-    sleep 0.1
-  done
+  # The installed service file starts the host on the first call to its name.
+  grep "^Exec=" /usr/share/dbus-1/services/Quorva.Document.service
+  dbus-send --session --print-reply --dest=Quorva.Document /Document \
+    Quorva.Document.GetBookingYear | sed -n "s/^ *int16 /booking year served by the activated host: /p"
+  host=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+    org.freedesktop.DBus.GetConnectionUnixProcessID string:Quorva.Document | sed -n "s/^ *uint32 //p")
+  echo "host process: $(tr "\0" " " </proc/$host/cmdline)"
   timeout 60 brisolux --screenshot "$HOME/brisolux.png"
   echo "brisolux exit code $?"
-  kill $host; wait $host 2>/dev/null || true
+  kill $host
   kill $bus_pid
   ls -l "$HOME/brisolux.png" | sed "s/^.* \([0-9]* [A-Z][a-z]* .*\)/screenshot \1/"
 '
