@@ -11,6 +11,7 @@ packages=(
   dbus dbus-x11 systemd
   xvfb xauth xdotool x11-utils fonts-dejavu-core
   locales
+  appstream desktop-file-utils man-db file dpkg-dev
 )
 
 missing=()

@@ -34,9 +34,15 @@ settings=$XDG_CONFIG_HOME/Velmora/module/Brisolux/settings.ini
   "$build/tests/support/brisolux-sample-statement" "$statement" 200 --year "$year" --no-quotes
 
 bus_pid="" host_pid=""
+# What this script started, it stops when it ends: after the window closes, on Ctrl+C, on error.
 cleanup() {
-  [ -z "$host_pid" ] || kill "$host_pid" 2>/dev/null || true
-  [ -z "$bus_pid" ] || kill "$bus_pid" 2>/dev/null || true
+  if [ -n "$host_pid" ] && kill "$host_pid" 2>/dev/null; then
+    wait "$host_pid" 2>/dev/null || true
+    echo "stopped the demo host quorva (pid $host_pid)"
+  fi
+  if [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null; then
+    echo "stopped the private session bus (pid $bus_pid)"
+  fi
 }
 trap cleanup EXIT
 
@@ -55,7 +61,7 @@ if ! bus_answers; then
   bus_info=$(dbus-daemon --session --fork --print-address=1 --print-pid=1)
   export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus_info")
   bus_pid=$(sed -n 2p <<<"$bus_info")
-  echo "private session bus: $DBUS_SESSION_BUS_ADDRESS"
+  echo "started a private session bus (pid $bus_pid): $DBUS_SESSION_BUS_ADDRESS"
 fi
 
 # The host: registered (its service file) and running with the demo books.
@@ -71,6 +77,7 @@ else
     sleep 0.05
   done
   host_owns_name || { echo "quorva serve did not take its bus name" >&2; exit 1; }
+  echo "started the demo host: quorva serve $books (pid $host_pid)"
 fi
 
 # A first start writes the module's default settings and rules; offscreen, it closes itself.
@@ -87,6 +94,7 @@ awk -v path="$statement" '
 mv "$settings.new" "$settings"
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  echo "opening the window; close it (or press Ctrl+C here) to stop everything this script started"
   "$build/src/brisolux"
 else
   rm -f "$screenshot"

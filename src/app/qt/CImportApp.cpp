@@ -32,7 +32,7 @@ bool CImportApp::InitInstance() {
   // Message boxes and the file dialog speak the desktop's language.
   if (LoadQtTranslations(translator_, QLocale())) QCoreApplication::installTranslator(&translator_);
   QApplication::setWindowIcon(AppIcon());
-  QGuiApplication::setDesktopFileName(QStringLiteral("brisolux"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.brisolux.Brisolux"));
 
   if (!SessionBusAvailable()) {
     // Before the application is named, a box carries the executable's name.

@@ -1,0 +1,193 @@
+// The pictures of the user guide (docs/benutzerhandbuch.md), made from the real windows and
+// message boxes on the offscreen platform: a window over an in-process host, today's export
+// layout read with the guide's ready settings block. scripts/update-guide-images.sh copies them
+// into docs/images/.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
+#include <QToolTip>
+#include <QTranslator>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "GuiFixture.h"
+#include "app/qt/CImportApp.h"
+#include "import/ImportColumns.h"
+#include "kit/qt/QtScreen.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kDocs = fs::path(BRISOLUX_TEST_DATA).parent_path().parent_path() / "docs";
+const fs::path kStatement = fs::path(BRISOLUX_TEST_DATA) / "paypal-export-heute.csv";
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+QString Folder() {
+  const QString folder = QStringLiteral(BRISOLUX_BINARY_DIR "/screenshots/guide");
+  QDir().mkpath(folder);
+  return folder;
+}
+
+void Save(const QPixmap& picture, const char* name) {
+  const QString path = Folder() + QLatin1Char('/') + QLatin1String(name);
+  ASSERT_FALSE(picture.isNull()) << name;
+  ASSERT_TRUE(picture.save(path)) << path.toStdString();
+  std::printf("screenshot: %s\n", path.toLocal8Bit().constData());
+}
+
+// The main window with real message boxes (QtScreen), over an in-process host whose booking
+// year is the statement's.
+class GuideFixture : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { GuiApplication(); }
+  void SetUp() override {
+    // The buttons of the boxes as a German desktop shows them ("Ja", "Nein").
+    ASSERT_TRUE(LoadQtTranslations(translator, QLocale(QLocale::German, QLocale::Germany)));
+    QCoreApplication::installTranslator(&translator);
+    locator.host = &host;
+    host.bookingYear = 2026;
+    host.accounts[1210].balanceCents = 152'317;
+  }
+  void TearDown() override {
+    screen.SetParentWindow(nullptr);
+    window.reset();
+    QCoreApplication::removeTranslator(&translator);
+  }
+
+  // A second start: the ready block in settings.ini and the statement remembered from last time.
+  void UseReadyBlockAndRememberStatement() {
+    // A copy where a user keeps downloads, so that the picture shows no source tree path.
+    const fs::path downloads = fs::path(folder.Path()) / "Downloads";
+    fs::create_directories(downloads);
+    const fs::path statement = downloads / "Download.CSV";
+    fs::copy_file(kStatement, statement);
+    const fs::path settings = fs::path(folder.Path()) / "settings.ini";
+    WriteFile(settings, ReadBytes(kDocs / "paypal-export-heute.ini") +
+                            "[Wird beim Beenden gespeichert. (Änderungen haben keine Auswirkung.]\n"
+                            "Letzter Belegkreis=RE\nLetzte Importdatei=" +
+                            statement.string() + "\n");
+  }
+  void Open() {
+    window = std::make_unique<ImportWindow>(screen, folder.Path());
+    screen.SetParentWindow(window.get());
+    ASSERT_EQ(window->Initialise(locator), CImportDlg::InitResult::Attached);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  }
+  void Click(int controlId) { QTest::mouseClick(window->Control(controlId), Qt::LeftButton); }
+
+  // Clicks the button, grabs the modal window it opens, then closes that window.
+  QPixmap GrabModalOpenedBy(int controlId) {
+    QPixmap picture;
+    WhenModalShows([&picture](QWidget* modal) {
+      QTest::qWait(50);  // the first paint
+      picture = modal->grab();
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        box->button(box->standardButtons().testFlag(QMessageBox::No) ? QMessageBox::No
+                                                                     : QMessageBox::Ok)
+            ->click();
+      } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+        dialog->reject();
+      }
+    });
+    Click(controlId);
+    return picture;
+  }
+
+  QTranslator translator;
+  TempFolder folder;
+  QtScreen screen;
+  FakeHost host;
+  FakeHostLocator locator;
+  std::unique_ptr<ImportWindow> window;
+};
+
+TEST_F(GuideFixture, FirstStart) {
+  Open();
+  // No statement yet: the table shows its single empty row.
+  ASSERT_EQ(window->Logic().ImportTable().GetItemCount(), 1);
+  EXPECT_EQ(window->Logic().ImportTable().GetItemText(0, col::kCase), "");
+  Save(window->grab(), "erster-start.png");
+}
+
+TEST_F(GuideFixture, TodaysStatementLoaded) {
+  UseReadyBlockAndRememberStatement();
+  Open();
+  ASSERT_EQ(window->Logic().ImportTable().GetItemCount(), 12);
+  Save(window->grab(), "kontoauszug-geladen.png");
+}
+
+// Marks and colours: a purchase rule that covers only lamps leaves the other purchases red, one
+// row is switched off by hand, and the tool tip of a red mark says why.
+TEST_F(GuideFixture, MarksColoursAndToolTip) {
+  UseReadyBlockAndRememberStatement();
+  WriteFile(fs::path(folder.Path()) / "rules.ini", "[" + std::string(rules::kSection) +
+                                                       "]\n1=kauf|3400|Elektro\n"
+                                                       "2=verkauf|8400|\n");
+  Open();
+  CellTableView& view = window->TableView();
+  ClickCheckIndicator(view, 4, col::kActive);
+  view.clearSelection();
+  view.setCurrentIndex(QModelIndex());  // no focus frame in the picture
+  const int redRow = 8;
+  ASSERT_EQ(window->Logic().ImportTable().GetItemText(redRow, col::kOk), "?");
+  const QModelIndex mark = view.model()->index(redRow, col::kOk);
+  const QString tip = view.model()->data(mark, Qt::ToolTipRole).toString();
+  ASSERT_FALSE(tip.isEmpty());
+  const QPoint at = view.viewport()->mapToGlobal(view.visualRect(mark).center());
+  QToolTip::showText(at, tip, view.viewport());
+  QWidget* tipLabel = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->isVisible() && widget->inherits("QTipLabel")) tipLabel = widget;
+  }
+  ASSERT_NE(tipLabel, nullptr);
+  QPixmap picture = window->grab();
+  {
+    QPainter painter(&picture);
+    painter.drawPixmap(window->mapFromGlobal(tipLabel->pos()), tipLabel->grab());
+  }
+  QToolTip::hideText();
+  Save(picture, "markierungen.png");
+}
+
+TEST_F(GuideFixture, RulesHint) {
+  Open();
+  Save(GrabModalOpenedBy(control::kRulesHint), "hinweis-ergaenzungsregeln.png");
+}
+
+TEST_F(GuideFixture, SettingsResetQuestion) {
+  Open();
+  Save(GrabModalOpenedBy(control::kResetSettings), "einstellungen-zuruecksetzen.png");
+  EXPECT_TRUE(fs::exists(fs::path(folder.Path()) / "settings.ini"));  // the answer was No
+}
+
+TEST_F(GuideFixture, Posting) {
+  UseReadyBlockAndRememberStatement();
+  Open();
+  ASSERT_EQ(qobject_cast<QComboBox*>(window->Control(control::kRangeBox))->currentText(),
+            QStringLiteral("RE"));
+  Save(GrabModalOpenedBy(control::kPostBookings), "buchen-erfolgreich.png");
+  EXPECT_EQ(host.batches.size(), 1u);
+}
+
+TEST_F(GuideFixture, DebtorProposals) {
+  UseReadyBlockAndRememberStatement();
+  Open();
+  Save(GrabModalOpenedBy(control::kCreateDebtors), "debitoren.png");
+  EXPECT_TRUE(host.debtors.empty());  // closed with "Abbrechen"
+}
+
+}  // namespace
