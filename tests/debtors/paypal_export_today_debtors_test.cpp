@@ -12,17 +12,11 @@
 #include "debtors/DebtorDialog.h"
 #include "debtors/DebtorDialogRunner.h"
 #include "import/ImportFixture.h"
+#include "support/FileBytes.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 class ProposalRecorder : public DebtorDialogRunner {
  public:
@@ -40,7 +34,7 @@ class ProposalRecorder : public DebtorDialogRunner {
 
 TEST_F(ImportFixture, TheReadyBlockFillsTheDebtorAddressFromTodaysColumns) {
   const fs::path docs = fs::path(BRISOLUX_TEST_DATA).parent_path().parent_path() / "docs";
-  WriteFile(dlg->Settings().Path(), ReadBytes(docs / "paypal-export-heute.ini"));
+  ASSERT_TRUE(WriteBytes(dlg->Settings().Path(), ReadBytes(docs / "paypal-export-heute.ini")));
   ProposalRecorder recorder;
   dlg->SetDebtorDialogRunner(&recorder);
   Load(ReadBytes(fs::path(BRISOLUX_TEST_DATA) / "paypal-export-heute.csv"));
@@ -52,7 +46,7 @@ TEST_F(ImportFixture, TheReadyBlockFillsTheDebtorAddressFromTodaysColumns) {
     int column;
     std::string first, second;
   };
-  const Field fields[] = {
+  const Field expected[] = {
       {1, "Jürgen Müller", "Anna Weiß"},              // Bezeichnung*
       {4, "Jürgen Müller", "Anna Weiß"},              // Firma
       {5, "Jürgen Müller", "Anna Weiß"},              // Name
@@ -67,7 +61,7 @@ TEST_F(ImportFixture, TheReadyBlockFillsTheDebtorAddressFromTodaysColumns) {
       {21, "7", "7"},                                 // Mit Abzug
       {22, "2,00", "2,00"},                           // Skonto in %
   };
-  for (const Field& field : fields) {
+  for (const Field& field : expected) {
     SCOPED_TRACE(std::string(debtor_col::Title(field.column)));
     EXPECT_EQ(recorder.rows[0][static_cast<std::size_t>(field.column)], field.first);
     EXPECT_EQ(recorder.rows[1][static_cast<std::size_t>(field.column)], field.second);

@@ -20,6 +20,7 @@
 #include "app/qt/CImportApp.h"
 #include "import/ImportColumns.h"
 #include "kit/qt/QtScreen.h"
+#include "support/FileBytes.h"
 
 namespace {
 
@@ -27,13 +28,6 @@ namespace fs = std::filesystem;
 
 const fs::path kDocs = fs::path(BRISOLUX_TEST_DATA).parent_path().parent_path() / "docs";
 const fs::path kStatement = fs::path(BRISOLUX_TEST_DATA) / "paypal-export-heute.csv";
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 QString Folder() {
   const QString folder = QStringLiteral(BRISOLUX_BINARY_DIR "/screenshots/guide");
@@ -75,10 +69,11 @@ class GuideFixture : public ::testing::Test {
     const fs::path statement = downloads / "Download.CSV";
     fs::copy_file(kStatement, statement);
     const fs::path settings = fs::path(folder.Path()) / "settings.ini";
-    WriteFile(settings, ReadBytes(kDocs / "paypal-export-heute.ini") +
-                            "[Wird beim Beenden gespeichert. (Änderungen haben keine Auswirkung.]\n"
-                            "Letzter Belegkreis=RE\nLetzte Importdatei=" +
-                            statement.string() + "\n");
+    ASSERT_TRUE(WriteBytes(
+        settings, ReadBytes(kDocs / "paypal-export-heute.ini") +
+                      "[Wird beim Beenden gespeichert. (Änderungen haben keine Auswirkung.]\n"
+                      "Letzter Belegkreis=RE\nLetzte Importdatei=" +
+                      statement.string() + "\n"));
   }
   void Open() {
     window = std::make_unique<ImportWindow>(screen, folder.Path());
@@ -134,9 +129,9 @@ TEST_F(GuideFixture, TodaysStatementLoaded) {
 // row is switched off by hand, and the tool tip of a red mark says why.
 TEST_F(GuideFixture, MarksColoursAndToolTip) {
   UseReadyBlockAndRememberStatement();
-  WriteFile(fs::path(folder.Path()) / "rules.ini", "[" + std::string(rules::kSection) +
-                                                       "]\n1=kauf|3400|Elektro\n"
-                                                       "2=verkauf|8400|\n");
+  ASSERT_TRUE(WriteBytes(fs::path(folder.Path()) / "rules.ini", "[" + std::string(rules::kSection) +
+                                                                    "]\n1=kauf|3400|Elektro\n"
+                                                                    "2=verkauf|8400|\n"));
   Open();
   CellTableView& view = window->TableView();
   ClickCheckIndicator(view, 4, col::kActive);

@@ -10,6 +10,7 @@
 
 #include "ImportFixture.h"
 #include "import/ImportColumns.h"
+#include "support/FileBytes.h"
 
 namespace {
 
@@ -19,19 +20,13 @@ fs::path DocsFolder() {
   return fs::path(BRISOLUX_TEST_DATA).parent_path().parent_path() / "docs";
 }
 
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 // The statement and the block live in files of their own: the guide prints the block, and the
 // test reads the very same file.
 class TodaysExportTest : public ImportFixture {
  protected:
   void LoadWithTheReadyBlock() {
-    WriteFile(dlg->Settings().Path(), ReadBytes(DocsFolder() / "paypal-export-heute.ini"));
+    ASSERT_TRUE(
+        WriteBytes(dlg->Settings().Path(), ReadBytes(DocsFolder() / "paypal-export-heute.ini")));
     Load(ReadBytes(fs::path(BRISOLUX_TEST_DATA) / "paypal-export-heute.csv"));
   }
 };
