@@ -4,6 +4,18 @@
 
 namespace {
 
+// The debtors' columns, in the order of CreateDebtor's arguments after the account number; the
+// table of new books and the step that rebuilt it share them.
+#define DEBTOR_COLUMNS                                                                         \
+  "number INTEGER PRIMARY KEY, arg1 INTEGER NOT NULL, designation TEXT NOT NULL, "             \
+  "customer_number TEXT NOT NULL, salutation TEXT NOT NULL, company TEXT NOT NULL, "           \
+  "name TEXT NOT NULL, addition TEXT NOT NULL, street TEXT NOT NULL, postcode TEXT NOT NULL, " \
+  "city TEXT NOT NULL, country TEXT NOT NULL, contact_person TEXT NOT NULL, "                  \
+  "phone TEXT NOT NULL, fax TEXT NOT NULL, email TEXT NOT NULL, bank TEXT NOT NULL, "          \
+  "bank_code TEXT NOT NULL, account_number TEXT NOT NULL, iban_swift TEXT NOT NULL, "          \
+  "term_days INTEGER NOT NULL, discount_days INTEGER NOT NULL, "                               \
+  "discount_hundredths INTEGER NOT NULL, notes TEXT NOT NULL, direct_debit INTEGER NOT NULL"
+
 constexpr const char* kTables = R"sql(
 CREATE TABLE books (id INTEGER PRIMARY KEY CHECK (id = 1), booking_year INTEGER NOT NULL);
 CREATE TABLE accounts (
@@ -22,15 +34,7 @@ CREATE TABLE batch (
   amount_cents INTEGER NOT NULL, debit INTEGER, credit INTEGER NOT NULL,
   tax_key INTEGER NOT NULL, field10 TEXT NOT NULL, field11 TEXT NOT NULL,
   currency TEXT NOT NULL);
-CREATE TABLE debtors (
-  number INTEGER PRIMARY KEY, arg1 INTEGER NOT NULL,
-  designation TEXT NOT NULL, customer_number TEXT NOT NULL, salutation TEXT NOT NULL,
-  company TEXT NOT NULL, name TEXT NOT NULL, addition TEXT NOT NULL, street TEXT NOT NULL,
-  postcode TEXT NOT NULL, city TEXT NOT NULL, country TEXT NOT NULL,
-  contact_person TEXT NOT NULL, phone TEXT NOT NULL, fax TEXT NOT NULL, email TEXT NOT NULL,
-  bank TEXT NOT NULL, bank_code TEXT NOT NULL, account_number TEXT NOT NULL,
-  iban_swift TEXT NOT NULL, term_days INTEGER NOT NULL, discount_days INTEGER NOT NULL,
-  discount_hundredths INTEGER NOT NULL, notes TEXT NOT NULL, direct_debit INTEGER NOT NULL);
+CREATE TABLE debtors ()sql" DEBTOR_COLUMNS R"sql();
 )sql";
 
 // Version 0 to 1: the account columns of GetAccountInfo's outputs that the module does not read
@@ -49,15 +53,7 @@ ALTER TABLE accounts RENAME COLUMN out11 TO reserved_11;
 // Version 1 to 2: debtors keep the postcode as text, so that a German code keeps its leading zero.
 // SQLite cannot change a column's type; the table is built anew with the same rows.
 constexpr const char* kPostcodeAsText = R"sql(
-CREATE TABLE debtors_v2 (
-  number INTEGER PRIMARY KEY, arg1 INTEGER NOT NULL,
-  designation TEXT NOT NULL, customer_number TEXT NOT NULL, salutation TEXT NOT NULL,
-  company TEXT NOT NULL, name TEXT NOT NULL, addition TEXT NOT NULL, street TEXT NOT NULL,
-  postcode TEXT NOT NULL, city TEXT NOT NULL, country TEXT NOT NULL,
-  contact_person TEXT NOT NULL, phone TEXT NOT NULL, fax TEXT NOT NULL, email TEXT NOT NULL,
-  bank TEXT NOT NULL, bank_code TEXT NOT NULL, account_number TEXT NOT NULL,
-  iban_swift TEXT NOT NULL, term_days INTEGER NOT NULL, discount_days INTEGER NOT NULL,
-  discount_hundredths INTEGER NOT NULL, notes TEXT NOT NULL, direct_debit INTEGER NOT NULL);
+CREATE TABLE debtors_v2 ()sql" DEBTOR_COLUMNS R"sql();
 INSERT INTO debtors_v2 (number, arg1, designation, customer_number, salutation, company, name,
   addition, street, postcode, city, country, contact_person, phone, fax, email, bank, bank_code,
   account_number, iban_swift, term_days, discount_days, discount_hundredths, notes, direct_debit)
@@ -72,6 +68,7 @@ ALTER TABLE debtors_v2 RENAME TO debtors;
 // Step i takes the books from version i to version i + 1.
 constexpr const char* kSteps[] = {kNameReservedOutputs, kPostcodeAsText};
 static_assert(std::size(kSteps) == schema::kVersion);
+#undef DEBTOR_COLUMNS
 
 int Version(Database& db) {
   Statement s(db.Handle(), "PRAGMA user_version");
