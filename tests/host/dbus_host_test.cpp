@@ -255,7 +255,9 @@ TEST_F(DbusHostTest, KilledDuringPostBatchLeavesAllOrNothing) {
     const bool none = after.lines == before.lines && after.nextNumber == before.nextNumber;
     EXPECT_TRUE(all || none) << "lines " << before.lines << " -> " << after.lines << ", range "
                              << before.nextNumber << " -> " << after.nextNumber;
-    if (result == 0) EXPECT_TRUE(all);  // an accepted batch stays accepted
+    if (result == 0) {
+      EXPECT_TRUE(all);  // an accepted batch stays accepted
+    }
     (all ? stored : notStored) += 1;
 
     while (bus_.NameHasOwner("Quorva.Document")) {

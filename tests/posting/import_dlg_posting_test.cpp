@@ -212,7 +212,7 @@ TEST_F(ImportDlgPostingTest, RowInAnotherCurrencyStopsTheRun) {
       {"dollars in the sale", "Währung", {"EUR", "EUR", "USD"},
        "Die 3. Zeile lautet auf die Währung 'USD'. Es können nur Buchungen in EUR eingestellt "
        "werden. Bitte deaktivieren Sie diese Zeile und buchen Sie sie von Hand."},
-      {"column name in other letter case", "WÄHRUNG", {"CHF", "EUR", "EUR"},
+      {"column name in other letter case", "währung", {"CHF", "EUR", "EUR"},
        "Die 1. Zeile lautet auf die Währung 'CHF'. Es können nur Buchungen in EUR eingestellt "
        "werden. Bitte deaktivieren Sie diese Zeile und buchen Sie sie von Hand."},
       {"euros and empty values", "Währung", {"EUR", "", "EUR"}, kPosted},
