@@ -187,9 +187,8 @@ void Books::StoreBatch(const std::vector<RecordLine>& lines) {
   transaction.Commit();
 }
 
-Books::PostOutcome Books::PostBatch(const std::vector<RecordLine>& lines,
-                                   const std::string& range, std::int32_t firstNumber,
-                                   std::int32_t count) {
+Books::PostOutcome Books::PostBatch(const std::vector<RecordLine>& lines, const std::string& range,
+                                    std::int32_t firstNumber, std::int32_t count) {
   Transaction transaction(db_);
   if (count > 0) {
     // Read inside the transaction (BEGIN IMMEDIATE): no other writer can move the range

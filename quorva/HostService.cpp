@@ -71,8 +71,8 @@ std::int16_t HostService::AddBookingsToBatch(const std::string& caller,
 }
 
 std::int16_t HostService::PostBatch(const std::string& caller, const std::string& records,
-                                   const std::string& range, std::int32_t firstNumber,
-                                   std::int32_t count) {
+                                    const std::string& range, std::int32_t firstNumber,
+                                    std::int32_t count) {
   auto refuse = [&](err::Refusal refusal) {
     Refuse(caller, refusal);
     return refusal.number;
@@ -82,8 +82,8 @@ std::int16_t HostService::PostBatch(const std::string& caller, const std::string
   if (auto* refusal = std::get_if<err::Refusal>(&parsed)) return refuse(*refusal);
   const auto& lines = std::get<std::vector<RecordLine>>(parsed);
   // One head line per posted row: a count that differs would hand out numbers twice.
-  const auto heads = std::count_if(lines.begin(), lines.end(),
-                                   [](const RecordLine& line) { return !line.split; });
+  const auto heads =
+      std::count_if(lines.begin(), lines.end(), [](const RecordLine& line) { return !line.split; });
   if (heads != count) return refuse({err::kPostingCount, 0, 0});
 
   switch (books_.PostBatch(lines, range, firstNumber, count)) {

@@ -73,8 +73,8 @@ class RacingLocator : public HostLocator {
    public:
     RacingHost(std::unique_ptr<Host> inner, std::function<void()>& before)
         : ForwardingHost(std::move(inner)), before_(before) {}
-    std::int16_t PostBatch(const std::string& records, const std::string& range,
-                           std::int32_t first, std::int32_t count) override {
+    std::int16_t PostBatch(const std::string& records, const std::string& range, std::int32_t first,
+                           std::int32_t count) override {
       if (before_) before_();
       return ForwardingHost::PostBatch(records, range, first, count);
     }
@@ -257,8 +257,8 @@ TEST_F(PostingE2eTest, PostingThatLandsFirstMakesTheOtherStartAgain) {
 
   const QString firstConnection = connectionName_ + "-first";
   {
-    DbusHostLocator firstBus(QDBusConnection::connectToBus(
-        QString::fromStdString(bus_.Address()), firstConnection));
+    DbusHostLocator firstBus(
+        QDBusConnection::connectToBus(QString::fromStdString(bus_.Address()), firstConnection));
     RacingLocator racing(firstBus, beforeHandOver);
     LoadedWindow first;
     first.dlg->SetTodayForRecords("14.03.2012");

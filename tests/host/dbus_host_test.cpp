@@ -187,10 +187,10 @@ struct BooksState {
 };
 
 BooksState ReadBooksState(const std::string& books) {
-  const ProcessResult read = RunProcess(
-      {"/usr/bin/sqlite3", books,
-       "SELECT COUNT(*) FROM batch; SELECT next_number FROM ranges WHERE name = 'RE'; "
-       "PRAGMA integrity_check;"});
+  const ProcessResult read =
+      RunProcess({"/usr/bin/sqlite3", books,
+                  "SELECT COUNT(*) FROM batch; SELECT next_number FROM ranges WHERE name = 'RE'; "
+                  "PRAGMA integrity_check;"});
   EXPECT_EQ(read.exitCode, 0) << read.err;
   BooksState state;
   std::istringstream out(read.out);

@@ -209,10 +209,14 @@ TEST_F(ImportDlgPostingTest, RowInAnotherCurrencyStopsTheRun) {
     std::string message;
   };
   const Case cases[] = {
-      {"dollars in the sale", "Währung", {"EUR", "EUR", "USD"},
+      {"dollars in the sale",
+       "Währung",
+       {"EUR", "EUR", "USD"},
        "Die 3. Zeile lautet auf die Währung 'USD'. Es können nur Buchungen in EUR eingestellt "
        "werden. Bitte deaktivieren Sie diese Zeile und buchen Sie sie von Hand."},
-      {"column name in other letter case", "währung", {"CHF", "EUR", "EUR"},
+      {"column name in other letter case",
+       "währung",
+       {"CHF", "EUR", "EUR"},
        "Die 1. Zeile lautet auf die Währung 'CHF'. Es können nur Buchungen in EUR eingestellt "
        "werden. Bitte deaktivieren Sie diese Zeile und buchen Sie sie von Hand."},
       {"euros and empty values", "Währung", {"EUR", "", "EUR"}, kPosted},

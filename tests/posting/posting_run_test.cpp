@@ -207,7 +207,9 @@ TEST_F(PostingRunTest, FirstPassStopsAtTheFirstProblem) {
        "'12' in der 3. Zeile  überein!",
        {0, 1, 2}},
       {"row in another currency",
-       [](TableWindow& w, FakeHost&) { w.currencies = {{0, "EUR"}, {1, "USD"}}; },
+       [](TableWindow& w, FakeHost&) {
+         w.currencies = {{0, "EUR"}, {1, "USD"}};
+       },
        "Die 2. Zeile lautet auf die Währung 'USD'. Es können nur Buchungen in EUR eingestellt "
        "werden. Bitte deaktivieren Sie diese Zeile und buchen Sie sie von Hand.",
        {0, 1}},
@@ -267,8 +269,8 @@ TEST_F(PostingRunTest, SecondRunAsksTheHostAgain) {
 // the host refuses the batch whole and the run says so.
 TEST_F(PostingRunTest, RangeMovedBeforeTheHandOverIsRefused) {
   struct RacedHost : FakeHost {
-    std::int16_t PostBatch(const std::string& records, const std::string& range,
-                           std::int32_t first, std::int32_t count) override {
+    std::int16_t PostBatch(const std::string& records, const std::string& range, std::int32_t first,
+                           std::int32_t count) override {
       IncrementDocumentNumber(range);  // the other window's posting lands first
       return FakeHost::PostBatch(records, range, first, count);
     }

@@ -326,8 +326,7 @@ TEST(HostServicePostBatch, StoresAndAdvancesTogetherOrNotAtAll) {
   const std::string two = kPurchase + "\n" + kSale;  // two head lines, four lines
   const Case cases[] = {
       {"range still at the first number", nullptr, two, "RE", 170, 2, 0, 4, 172},
-      {"range moved on by another posting", nullptr, two, "RE", 169, 2, err::kRangeMoved, 0,
-       170},
+      {"range moved on by another posting", nullptr, two, "RE", 169, 2, err::kRangeMoved, 0, 170},
       {"count above the head lines", nullptr, two, "RE", 170, 3, err::kPostingCount, 0, 170},
       {"count below the head lines", nullptr, two, "RE", 170, 1, err::kPostingCount, 0, 170},
       {"negative count", nullptr, "", "RE", 170, -1, err::kPostingCount, 0, 170},

@@ -88,7 +88,7 @@ std::int16_t FakeHost::AddBookingsToBatch(const std::string& records) {
 }
 
 std::int16_t FakeHost::PostBatch(const std::string& records, const std::string& range,
-                                std::int32_t firstNumber, std::int32_t count) {
+                                 std::int32_t firstNumber, std::int32_t count) {
   Enter("PostBatch");
   postings.push_back({range, firstNumber, count});
   if (batchResult != 0) return batchResult;

@@ -10,7 +10,8 @@
 class ForwardingHost : public Host {
  public:
   explicit ForwardingHost(Host& target) : target_(target) {}
-  explicit ForwardingHost(std::unique_ptr<Host> owned) : owned_(std::move(owned)), target_(*owned_) {}
+  explicit ForwardingHost(std::unique_ptr<Host> owned)
+      : owned_(std::move(owned)), target_(*owned_) {}
 
   bool IsAttached() const override { return target_.IsAttached(); }
   std::int16_t GetBookingYear() override { return target_.GetBookingYear(); }

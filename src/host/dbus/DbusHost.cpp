@@ -101,9 +101,9 @@ std::int16_t DbusHost::AddBookingsToBatch(const std::string& records) {
 }
 
 std::int16_t DbusHost::PostBatch(const std::string& records, const std::string& range,
-                                std::int32_t firstNumber, std::int32_t count) {
-  return Await("PostBatch", batchBooks_->PostBatch(Wire(records), Wire(range), Wire(firstNumber),
-                                                   Wire(count)))
+                                 std::int32_t firstNumber, std::int32_t count) {
+  return Await("PostBatch",
+               batchBooks_->PostBatch(Wire(records), Wire(range), Wire(firstNumber), Wire(count)))
       .value();
 }
 
