@@ -1,7 +1,9 @@
 // The posting run (command 1002) over a generated statement: both passes with the real row
-// check, the records of every active row, the one hand-over and the range advance. Against the
-// in-process host the figures are the module's own cost; over a private bus to a real
-// `quorva serve` they include every host round trip and the storing of the batch.
+// check, the records of every active row and the one hand-over that stores them and advances the
+// range. Against the in-process host the figures are the module's own cost; over a private bus
+// to a real `quorva serve` they include every host round trip and the storing of the batch, and
+// the run is set beside the in-process run plus AddBookingsToBatch of the same records
+// (counter "ratio").
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,6 +21,7 @@
 #include "host/dbus/DbusHostLocator.h"
 #include "support/ChildProcess.h"
 #include "support/FakeHost.h"
+#include "support/ForwardingHost.h"
 #include "support/LoadedWindow.h"
 #include "support/PrivateBus.h"
 #include "support/StatementGenerator.h"
@@ -40,50 +44,47 @@ std::unique_ptr<LoadedWindow> LoadWindow(HostLocator& locator, int rows) {
 }
 
 // Hands every call on to the attached host and adds up the time spent waiting for it, by kind:
-// the row lookups of both passes, the hand-over of the batch, the range advance.
+// the row lookups of both passes and the hand-over of the batch (with the range's advance).
 struct HostWait {
-  double lookups = 0, batch = 0, increments = 0;  // seconds
+  double lookups = 0, batch = 0;  // seconds
+  int calls = 0;
+  std::string records;  // the last batch handed over, copied after its call
 };
 
 template <typename Call>
-auto Timed(double& total, Call&& call) {
+auto Timed(HostWait& wait, double& total, Call&& call) {
+  ++wait.calls;
   const auto start = std::chrono::steady_clock::now();
   auto result = call();
   total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return result;
 }
 
-class TimingHost : public Host {
+class TimingHost : public ForwardingHost {
  public:
-  TimingHost(std::unique_ptr<Host> inner, HostWait& wait) : inner_(std::move(inner)), wait_(wait) {}
-  bool IsAttached() const override { return inner_->IsAttached(); }
+  TimingHost(std::unique_ptr<Host> inner, HostWait& wait)
+      : ForwardingHost(std::move(inner)), wait_(wait) {}
   std::int16_t GetBookingYear() override {
-    return Timed(wait_.lookups, [&] { return inner_->GetBookingYear(); });
+    return Timed(wait_, wait_.lookups, [&] { return ForwardingHost::GetBookingYear(); });
   }
-  std::string GetErrorText(std::int16_t n) override { return inner_->GetErrorText(n); }
-  std::string GetDocumentRange(std::int16_t f) override { return inner_->GetDocumentRange(f); }
   std::int32_t GetDocumentNumber(const std::string& r) override {
-    return Timed(wait_.lookups, [&] { return inner_->GetDocumentNumber(r); });
-  }
-  bool IncrementDocumentNumber(const std::string& r) override {
-    return Timed(wait_.increments, [&] { return inner_->IncrementDocumentNumber(r); });
+    return Timed(wait_, wait_.lookups, [&] { return ForwardingHost::GetDocumentNumber(r); });
   }
   std::int16_t AccountExists(std::int32_t a) override {
-    return Timed(wait_.lookups, [&] { return inner_->AccountExists(a); });
-  }
-  std::int32_t GetAccountBalance(std::int32_t a, std::int16_t& o) override {
-    return inner_->GetAccountBalance(a, o);
+    return Timed(wait_, wait_.lookups, [&] { return ForwardingHost::AccountExists(a); });
   }
   AccountInfo GetAccountInfo(std::int32_t a) override {
-    return Timed(wait_.lookups, [&] { return inner_->GetAccountInfo(a); });
+    return Timed(wait_, wait_.lookups, [&] { return ForwardingHost::GetAccountInfo(a); });
   }
-  std::int16_t AddBookingsToBatch(const std::string& r) override {
-    return Timed(wait_.batch, [&] { return inner_->AddBookingsToBatch(r); });
+  std::int16_t PostBatch(const std::string& r, const std::string& range, std::int32_t first,
+                         std::int32_t count) override {
+    const std::int16_t result = Timed(
+        wait_, wait_.batch, [&] { return ForwardingHost::PostBatch(r, range, first, count); });
+    wait_.records = r;
+    return result;
   }
-  std::int32_t CreateDebtor(const DebtorArgs& d) override { return inner_->CreateDebtor(d); }
 
  private:
-  std::unique_ptr<Host> inner_;
   HostWait& wait_;
 };
 
@@ -139,7 +140,36 @@ BENCHMARK(BM_PostingRunInProcess)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond);
 
+double SecondsOf(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The yardstick the bus run is held to, measured in the same process right after it: the same
+// statement posted with the in-process host, plus AddBookingsToBatch of the very records the bus
+// run handed over, into the same quorva.
+double InProcessPlusBatchSeconds(HostLocator& busLocator, const std::string& records, int rows,
+                                 std::string& failure) {
+  FakeHost fake;
+  FakeHostLocator fakeLocator;
+  fakeLocator.host = &fake;
+  std::unique_ptr<LoadedWindow> window = LoadWindow(fakeLocator, rows);
+  bool posted = false;
+  const double inProcess = SecondsOf([&] { posted = window->Post(failure); });
+  if (!posted) return -1;
+  std::unique_ptr<Host> host = busLocator.Attach();
+  std::int16_t result = 0;
+  const double batch = SecondsOf([&] { result = host->AddBookingsToBatch(records); });
+  if (result != 0) {
+    failure = "AddBookingsToBatch refused the records: " + std::to_string(result);
+    return -1;
+  }
+  return inProcess + batch;
+}
+
 void BM_PostingRunOverBus(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
   TempFolder booksFolder;
   const std::string books = booksFolder.Path() + "/books.db";
   ProcessResult init = RunProcess({QuorvaExecutable(), "init", books, "--year", "2012", "--demo"});
@@ -149,17 +179,20 @@ void BM_PostingRunOverBus(benchmark::State& state) {
   }
   PrivateBus bus;
   bus.StartHost(books);
-  const QString connectionName = QString("posting-bench-%1").arg(state.range(0));
+  const QString connectionName = QString("posting-bench-%1").arg(rows);
   {
     DbusHostLocator busLocator(
         QDBusConnection::connectToBus(QString::fromStdString(bus.Address()), connectionName));
     HostWait wait;
     TimingLocator locator(busLocator, wait);
-    std::unique_ptr<LoadedWindow> window = LoadWindow(locator, static_cast<int>(state.range(0)));
+    std::unique_ptr<LoadedWindow> window = LoadWindow(locator, rows);
     wait = {};  // the start-up's calls are not part of the run
     std::string failure;
+    double runSeconds = 0;
+    bool posted = true;
     for (auto _ : state) {
-      if (!window->Post(failure)) {
+      runSeconds = SecondsOf([&] { posted = window->Post(failure); });
+      if (!posted) {
         Fail(state, failure);
         break;
       }
@@ -167,7 +200,15 @@ void BM_PostingRunOverBus(benchmark::State& state) {
     const double runs = static_cast<double>(state.iterations());
     state.counters["wait_lookups_s"] = wait.lookups / runs;
     state.counters["wait_batch_s"] = wait.batch / runs;
-    state.counters["wait_increments_s"] = wait.increments / runs;
+    state.counters["host_calls"] = wait.calls / runs;
+    const double yardstick =
+        posted ? InProcessPlusBatchSeconds(busLocator, wait.records, rows, failure) : -1;
+    if (posted && yardstick < 0) {
+      Fail(state, failure);
+    } else if (posted) {
+      state.counters["inproc_plus_batch_s"] = yardstick;
+      state.counters["ratio"] = runSeconds / yardstick;
+    }
   }
   QDBusConnection::disconnectFromBus(connectionName);
   SetCounters(state);

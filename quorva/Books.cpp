@@ -183,6 +183,30 @@ RecordContext Books::LookupContext() {
 void Books::StoreBatch(const std::vector<RecordLine>& lines) {
   if (lines.empty()) return;
   Transaction transaction(db_);
+  InsertLines(lines);
+  transaction.Commit();
+}
+
+Books::PostOutcome Books::PostBatch(const std::vector<RecordLine>& lines, const std::string& range,
+                                    std::int32_t firstNumber, std::int32_t count) {
+  Transaction transaction(db_);
+  if (count > 0) {
+    // Read inside the transaction (BEGIN IMMEDIATE): no other writer can move the range
+    // between this check and the commit.
+    const std::optional<std::int32_t> current = DocumentNumber(range);
+    if (!current) return PostOutcome::UnknownRange;
+    if (*current != firstNumber) return PostOutcome::RangeMoved;
+    if (std::int64_t{firstNumber} + count > std::numeric_limits<std::int32_t>::max())
+      return PostOutcome::RangeFull;
+    Statement advance(db_.Handle(), "UPDATE ranges SET next_number = ?1 WHERE name = ?2");
+    advance.Bind(1, std::int64_t{firstNumber} + count).Bind(2, range).Run();
+  }
+  if (!lines.empty()) InsertLines(lines);
+  transaction.Commit();
+  return PostOutcome::Stored;
+}
+
+void Books::InsertLines(const std::vector<RecordLine>& lines) {
   Statement call(db_.Handle(), "SELECT COALESCE(MAX(call), 0) + 1 FROM batch");
   call.Step();
   const std::int64_t callNumber = call.Int(0);
@@ -204,7 +228,6 @@ void Books::StoreBatch(const std::vector<RecordLine>& lines) {
     insert.Run();
     insert.Reset();
   }
-  transaction.Commit();
 }
 
 std::vector<std::string> Books::BatchTexts() {

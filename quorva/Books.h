@@ -57,6 +57,12 @@ class Books {
 
   // Stores the lines of one AddBookingsToBatch call, all in one transaction.
   void StoreBatch(const std::vector<RecordLine>& lines);
+  // PostBatch: in one transaction, when the range's number is still firstNumber, stores the
+  // lines and advances the range by count; otherwise changes nothing. With count 0 the range
+  // is not looked at.
+  enum class PostOutcome { Stored, UnknownRange, RangeMoved, RangeFull };
+  PostOutcome PostBatch(const std::vector<RecordLine>& lines, const std::string& range,
+                        std::int32_t firstNumber, std::int32_t count);
   std::vector<std::string> BatchTexts();  // every stored line as it arrived, in order
   std::size_t BatchCalls();
 
@@ -70,5 +76,7 @@ class Books {
   static std::string PostcodeText(std::string_view code, std::string_view country);
 
  private:
+  void InsertLines(const std::vector<RecordLine>& lines);  // inside a transaction
+
   Database db_;
 };

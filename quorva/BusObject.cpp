@@ -75,6 +75,13 @@ short BusObject::AddBookingsToBatch(const QString& records) {
   return Guarded(*this, [&] { return service_.AddBookingsToBatch(Caller(), Utf8(records)); });
 }
 
+short BusObject::PostBatch(const QString& records, const QString& range, int firstNumber,
+                           int count) {
+  return Guarded(*this, [&] {
+    return service_.PostBatch(Caller(), Utf8(records), Utf8(range), firstNumber, count);
+  });
+}
+
 short BusObject::FindAccountInfo(int account, Books::Account& info) {
   return Guarded(*this, [&] { return service_.GetAccountInfo(account, info); });
 }

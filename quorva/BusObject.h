@@ -38,6 +38,7 @@ class BusObject : public QObject, public QDBusContext {
   short AccountExists(int account);
   int GetAccountBalance(int account, short& output);
   short AddBookingsToBatch(const QString& records);
+  short PostBatch(const QString& records, const QString& range, int firstNumber, int count);
 
   // The adaptor passes the eleven outputs in contract order; they are filled from the account's
   // fields in that order.

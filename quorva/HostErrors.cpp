@@ -50,6 +50,13 @@ std::string ErrorText(const Refusal& refusal) {
       return "Die Bezeichnung des Debitors fehlt.";
     case kDebtorNumbersExhausted:
       return "Es ist keine freie Kontonummer für einen Debitor mehr vorhanden.";
+    case kRangeMoved:
+      return "Der Belegkreis ist inzwischen weitergezählt worden: Eine andere "
+             "Buchungseinstellung ist zuvorgekommen. Es wurde nichts eingestellt. Bitte starten "
+             "Sie die Buchungseinstellung erneut.";
+    case kPostingCount:
+      return "Die Zahl der Buchungen passt nicht zu den Buchungszeilen oder zum Belegkreis. Es "
+             "wurde nichts eingestellt.";
     default:
       break;
   }

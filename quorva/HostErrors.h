@@ -22,6 +22,11 @@ inline constexpr std::int16_t kEmptyLine = 112;
 inline constexpr std::int16_t kNoAccount = 150;  // GetAccountInfo of an account that is not there
 inline constexpr std::int16_t kDebtorDesignation = 201;
 inline constexpr std::int16_t kDebtorNumbersExhausted = 202;
+// PostBatch: the range is no longer at the first number the records were built with.
+inline constexpr std::int16_t kRangeMoved = 301;
+// PostBatch: the count is negative, differs from the records' head lines or runs past the
+// range's last number.
+inline constexpr std::int16_t kPostingCount = 302;
 
 // A refusal: its number, and where it was found (0: not known).
 struct Refusal {

@@ -1,5 +1,6 @@
 #include "HostService.h"
 
+#include <algorithm>
 #include <limits>
 #include <variant>
 
@@ -67,6 +68,35 @@ std::int16_t HostService::AddBookingsToBatch(const std::string& caller,
   }
   books_.StoreBatch(std::get<std::vector<RecordLine>>(parsed));
   return 0;
+}
+
+std::int16_t HostService::PostBatch(const std::string& caller, const std::string& records,
+                                    const std::string& range, std::int32_t firstNumber,
+                                    std::int32_t count) {
+  auto refuse = [&](err::Refusal refusal) {
+    Refuse(caller, refusal);
+    return refusal.number;
+  };
+  if (count < 0) return refuse({err::kPostingCount, 0, 0});
+  auto parsed = ParseRecords(records, books_.LookupContext());
+  if (auto* refusal = std::get_if<err::Refusal>(&parsed)) return refuse(*refusal);
+  const auto& lines = std::get<std::vector<RecordLine>>(parsed);
+  // One head line per posted row: a count that differs would hand out numbers twice.
+  const auto heads =
+      std::count_if(lines.begin(), lines.end(), [](const RecordLine& line) { return !line.split; });
+  if (heads != count) return refuse({err::kPostingCount, 0, 0});
+
+  switch (books_.PostBatch(lines, range, firstNumber, count)) {
+    case Books::PostOutcome::Stored:
+      return 0;
+    case Books::PostOutcome::UnknownRange:
+      return refuse({err::kUnknownRange, 0, 3});
+    case Books::PostOutcome::RangeMoved:
+      return refuse({err::kRangeMoved, 0, 0});
+    case Books::PostOutcome::RangeFull:
+      return refuse({err::kPostingCount, 0, 0});
+  }
+  return refuse({err::kPostingCount, 0, 0});
 }
 
 std::int32_t HostService::CreateDebtor(const std::string& caller, const Books::Debtor& debtor) {

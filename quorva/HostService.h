@@ -25,6 +25,11 @@ class HostService {
   // Result 0 and the account's outputs, or an error number and empty outputs.
   std::int16_t GetAccountInfo(std::int32_t account, Books::Account& info);
   std::int16_t AddBookingsToBatch(const std::string& caller, const std::string& records);
+  // The records as AddBookingsToBatch takes them, and the range advanced by count, in one
+  // transaction, provided the range still stands at firstNumber and count is the number of the
+  // records' head lines. Anything else stores nothing and answers an error number.
+  std::int16_t PostBatch(const std::string& caller, const std::string& records,
+                         const std::string& range, std::int32_t firstNumber, std::int32_t count);
   std::int32_t CreateDebtor(const std::string& caller, const Books::Debtor& debtor);
 
   // A caller that left the bus: its cursor and last refusal go.

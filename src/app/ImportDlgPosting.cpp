@@ -5,10 +5,14 @@
 #include <utility>
 
 #include "import/ImportContext.h"
+#include "import/StatementLookup.h"
 #include "posting/BookingRecordBuilder.h"
 #include "posting/PostingRun.h"
 
 namespace {
+
+// The statement's column that names a row's currency.
+constexpr std::string_view kCurrencyColumn = "Währung";
 
 // The main window as the posting run sees it. The row checks of one run share one snapshot of
 // the settings and rules, taken at the first check.
@@ -23,10 +27,15 @@ class DialogPostingWindow : public PostingWindow {
   }
   PostingRow Row(int row) const override { return ReadPostingRow(dialog_.ImportTable(), row); }
   std::string RangeText() const override { return dialog_.Fields().RangeText(); }
+  std::string Currency(int row) const override {
+    return StatementField(dialog_.Statement(), currencyColumn_, row);
+  }
 
  private:
   CImportDlg& dialog_;
   std::optional<ImportContext> context_;
+  std::optional<std::size_t> currencyColumn_ =
+      FindStatementColumn(dialog_.Statement(), kCurrencyColumn);
 };
 
 // The texts every record of a run shares; the split texts only a sale needs.

@@ -57,6 +57,11 @@ class Host {
   virtual std::int32_t GetAccountBalance(std::int32_t account, std::int16_t& output) = 0;
   virtual AccountInfo GetAccountInfo(std::int32_t account) = 0;
   virtual std::int16_t AddBookingsToBatch(const std::string& records) = 0;
+  // The batch and the range's advance in one step: stores records and advances range by count
+  // when the range's number is still firstNumber, else stores nothing. 0: done; else an error
+  // number for GetErrorText. With count 0 the range is not looked at.
+  virtual std::int16_t PostBatch(const std::string& records, const std::string& range,
+                                 std::int32_t firstNumber, std::int32_t count) = 0;
   virtual std::int32_t CreateDebtor(const DebtorArgs& args) = 0;
 };
 
@@ -73,5 +78,9 @@ class UnattachedHost : public Host {
   std::int32_t GetAccountBalance(std::int32_t, std::int16_t&) override { return 0; }
   AccountInfo GetAccountInfo(std::int32_t) override { return {}; }
   std::int16_t AddBookingsToBatch(const std::string&) override { return 0; }
+  std::int16_t PostBatch(const std::string&, const std::string&, std::int32_t,
+                         std::int32_t) override {
+    return 0;
+  }
   std::int32_t CreateDebtor(const DebtorArgs&) override { return 0; }
 };

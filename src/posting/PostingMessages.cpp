@@ -48,6 +48,14 @@ std::string InvalidRow(int rowNumber) {
          ". Zeile ist ungültig. Bitte korrigieren oder deaktivieren Sie diese Zeile";
 }
 
+std::string ForeignCurrency(std::string_view currency, int rowNumber) {
+  std::string text = "Die " + Number(rowNumber) + ". Zeile lautet auf die Währung '";
+  text.append(currency);
+  return text +
+         "'. Es können nur Buchungen in EUR eingestellt werden. Bitte deaktivieren Sie diese "
+         "Zeile und buchen Sie sie von Hand.";
+}
+
 std::string UnknownAccount(std::string_view accountText, int rowNumber) {
   std::string text = "Das Konto '";
   text.append(accountText);

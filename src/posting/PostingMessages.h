@@ -14,6 +14,8 @@ inline constexpr std::string_view kUnattached =
     "Keine Verbindung zum Buchhaltungsprogramm. Buchungen können nicht eingestellt werden.";
 
 std::string InvalidRow(int rowNumber);
+// A row whose statement currency is not the records' EUR.
+std::string ForeignCurrency(std::string_view currency, int rowNumber);
 std::string UnknownAccount(std::string_view accountText, int rowNumber);
 std::string YearMismatch(int bookingYear, int rowYear, int rowNumber);
 std::string BatchRefused(std::int16_t errorNumber, std::string_view hostText);

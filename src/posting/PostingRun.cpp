@@ -2,7 +2,9 @@
 
 #include <string_view>
 
+#include "host/MemoHost.h"
 #include "import/CaseKind.h"
+#include "posting/RecordFormat.h"
 #include "text/Text.h"
 
 namespace {
@@ -41,35 +43,43 @@ void PostingRun::Run() {
     screen_.ShowMessage(posting_text::kUnattached, MsgButtons::Ok);
     return;
   }
-  const int bookingYear = host_.GetBookingYear();
+  MemoHost host(host_);  // this run's answers, asked once each
+  const int bookingYear = host.GetBookingYear();
   const int rowCount = window_.RowCount();
-  if (!CheckRows(rowCount, bookingYear)) return;
+  if (!CheckRows(host, rowCount, bookingYear)) return;
 
   WaitCursor waitCursor(screen_);
+  const std::string range = window_.RangeText();
   std::string records;
-  const int postedRows = BuildRecords(rowCount, records);
+  const int postedRows = BuildRecords(host, range, rowCount, records);
   if (postedRows < 0) return;
-  HandOver(records, postedRows);
+  HandOver(host, range, records, postedRows);
 }
 
-bool PostingRun::CheckRows(int rowCount, int bookingYear) {
+bool PostingRun::CheckRows(Host& host, int rowCount, int bookingYear) {
   for (int row = 0; row < rowCount; ++row) {
-    if (window_.IsRowActive(row) && !CheckOneRow(row, bookingYear)) return false;
+    if (window_.IsRowActive(row) && !CheckOneRow(host, row, bookingYear)) return false;
   }
   return true;
 }
 
-bool PostingRun::CheckOneRow(int row, int bookingYear) {
+bool PostingRun::CheckOneRow(Host& host, int row, int bookingYear) {
   const int rowNumber = row + 1;
   if (!window_.CheckRow(row)) {
     screen_.ShowMessage(posting_text::InvalidRow(rowNumber), MsgButtons::Ok);
     return false;
   }
+  // Records carry EUR; a row in another currency would be booked at its foreign amount.
+  const std::string currency = window_.Currency(row);
+  if (!currency.empty() && currency != kRecordCurrency) {
+    screen_.ShowMessage(posting_text::ForeignCurrency(currency, rowNumber), MsgButtons::Ok);
+    return false;
+  }
   const PostingRow cells = window_.Row(row);
-  if (!CheckAccountExists(host_, screen_, cells.debit, rowNumber)) return false;
-  if (!CheckAccountExists(host_, screen_, cells.credit, rowNumber)) return false;
+  if (!CheckAccountExists(host, screen_, cells.debit, rowNumber)) return false;
+  if (!CheckAccountExists(host, screen_, cells.credit, rowNumber)) return false;
   if (!cells.feeAccount.empty() &&
-      !CheckAccountExists(host_, screen_, cells.feeAccount, rowNumber)) {
+      !CheckAccountExists(host, screen_, cells.feeAccount, rowNumber)) {
     return false;
   }
   const int rowYear = ReadDecimalInt(LastCodePoints(cells.date, 4));
@@ -81,10 +91,11 @@ bool PostingRun::CheckOneRow(int row, int bookingYear) {
   return true;
 }
 
-int PostingRun::BuildRecords(int rowCount, std::string& records) {
+int PostingRun::BuildRecords(Host& host, const std::string& range, int rowCount,
+                             std::string& records) {
   RecordTexts texts = texts_;
-  texts.range = window_.RangeText();
-  BookingRecordBuilder builder(host_, screen_, std::move(texts));
+  texts.range = range;
+  BookingRecordBuilder builder(host, screen_, std::move(texts));
   records.reserve(static_cast<std::size_t>(rowCount) * kBytesPerRowEstimate);
 
   int position = -1;
@@ -107,15 +118,17 @@ int PostingRun::BuildRecords(int rowCount, std::string& records) {
   return position + 1;
 }
 
-void PostingRun::HandOver(std::string& records, int postedRows) {
+void PostingRun::HandOver(Host& host, const std::string& range, std::string& records,
+                          int postedRows) {
   if (!records.empty()) records.pop_back();  // the last line goes without its line feed
-  const std::int16_t result = host_.AddBookingsToBatch(records);
+  // The number the records were built from (remembered, no further call); the host refuses
+  // the whole batch when another posting has moved the range on since.
+  const std::int32_t firstNumber = postedRows > 0 ? host.GetDocumentNumber(range) : 0;
+  const std::int16_t result = host.PostBatch(records, range, firstNumber, postedRows);
   if (result != 0) {
-    const std::string hostText = host_.GetErrorText(result);
+    const std::string hostText = host.GetErrorText(result);
     screen_.ShowMessage(posting_text::BatchRefused(result, hostText), MsgButtons::Ok);
     return;
   }
-  const std::string range = window_.RangeText();
-  for (int i = 0; i < postedRows; ++i) host_.IncrementDocumentNumber(range);
   screen_.ShowMessage(posting_text::kPosted, MsgButtons::Ok);
 }

@@ -17,15 +17,19 @@ class PostingWindow {
   virtual bool CheckRow(int row) = 0;
   virtual PostingRow Row(int row) const = 0;
   virtual std::string RangeText() const = 0;
+  // The row's value in the statement's "Währung" column; empty when the statement has none.
+  virtual std::string Currency(int row) const = 0;
 };
 
 // Reads accountText as a decimal integer and asks the host whether that account exists; shows
 // "Das Konto '...' in der n. Zeile existiert nicht!" when it does not.
 bool CheckAccountExists(Host& host, Screen& screen, std::string_view accountText, int rowNumber);
 
-// Command 1002: checks every active row, builds the records of all of them, hands them to the
-// host in one call and advances the document range by one per posted row. The first problem
-// stops the run before anything reaches the host. Host failures (HostError) pass through.
+// Command 1002: checks every active row, builds the records of all of them and hands them to the
+// host in one call that also advances the document range by one per posted row, provided the
+// range still stands where the records' numbers began. The first problem stops the run before
+// anything reaches the host. Within a run each distinct question is asked of the host once.
+// Host failures (HostError) pass through.
 class PostingRun {
  public:
   // texts.range is replaced by the range box's text when the run starts.
@@ -35,11 +39,11 @@ class PostingRun {
   void Run();
 
  private:
-  bool CheckRows(int rowCount, int bookingYear);
-  bool CheckOneRow(int row, int bookingYear);
+  bool CheckRows(Host& host, int rowCount, int bookingYear);
+  bool CheckOneRow(Host& host, int row, int bookingYear);
   // The number of rows that got records, or -1 when a row was refused.
-  int BuildRecords(int rowCount, std::string& records);
-  void HandOver(std::string& records, int postedRows);
+  int BuildRecords(Host& host, const std::string& range, int rowCount, std::string& records);
+  void HandOver(Host& host, const std::string& range, std::string& records, int postedRows);
 
   PostingWindow& window_;
   Host& host_;

@@ -11,6 +11,9 @@
 // quotation mark, or a control character that the host's line parser would split on, must never
 // reach a line.
 
+// The currency every record line carries (field 12).
+inline constexpr std::string_view kRecordCurrency = "EUR";
+
 enum class UnsafeChar { None, Quote, Control };
 
 // The first thing in text that would break a record line: a double quotation mark or a character

@@ -5,6 +5,7 @@
 #include <QDBusConnection>
 #include <QString>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -16,6 +17,7 @@
 #include "host/dbus/DbusHostLocator.h"
 #include "support/ChildProcess.h"
 #include "support/FakeHost.h"
+#include "support/ForwardingHost.h"
 #include "support/LoadedWindow.h"
 #include "support/PrivateBus.h"
 #include "support/StatementGenerator.h"
@@ -53,6 +55,37 @@ Lines SplitLines(const std::string& text) {
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
 }
+
+// A locator whose hosts run `beforeHandOver` at the start of each PostBatch call: the moment
+// between a run's build and its hand-over, where another window's posting can land.
+class RacingLocator : public HostLocator {
+ public:
+  RacingLocator(HostLocator& inner, std::function<void()>& beforeHandOver)
+      : inner_(inner), beforeHandOver_(beforeHandOver) {}
+  bool IsInstalled() override { return inner_.IsInstalled(); }
+  bool IsRunning() override { return inner_.IsRunning(); }
+  std::unique_ptr<Host> Attach() override {
+    return std::make_unique<RacingHost>(inner_.Attach(), beforeHandOver_);
+  }
+
+ private:
+  class RacingHost : public ForwardingHost {
+   public:
+    RacingHost(std::unique_ptr<Host> inner, std::function<void()>& before)
+        : ForwardingHost(std::move(inner)), before_(before) {}
+    std::int16_t PostBatch(const std::string& records, const std::string& range, std::int32_t first,
+                           std::int32_t count) override {
+      if (before_) before_();
+      return ForwardingHost::PostBatch(records, range, first, count);
+    }
+
+   private:
+    std::function<void()>& before_;
+  };
+
+  HostLocator& inner_;
+  std::function<void()>& beforeHandOver_;
+};
 
 class PostingE2eTest : public ::testing::Test, public LoadedWindow {
  protected:
@@ -213,6 +246,47 @@ TEST_F(PostingE2eTest, StoppedRunLeavesTheBooksUnchanged) {
     EXPECT_EQ(Batch(), before);
     EXPECT_EQ(NextNumber("RE"), 173);
   }
+}
+
+// Two windows on the same books: the second one's posting lands after the first has built its
+// records from the range's number and before it hands them over. The first is refused whole,
+// so no document number is given twice, and posts with the next numbers when started again.
+TEST_F(PostingE2eTest, PostingThatLandsFirstMakesTheOtherStartAgain) {
+  Load(kStatement);  // the fixture's window lands in between
+  std::function<void()> beforeHandOver = [&] { Post(); };
+
+  const QString firstConnection = connectionName_ + "-first";
+  {
+    DbusHostLocator firstBus(
+        QDBusConnection::connectToBus(QString::fromStdString(bus_.Address()), firstConnection));
+    RacingLocator racing(firstBus, beforeHandOver);
+    LoadedWindow first;
+    first.dlg->SetTodayForRecords("14.03.2012");
+    ASSERT_EQ(first.dlg->OnInitDialog(racing), CImportDlg::InitResult::Attached);
+    ASSERT_TRUE(first.fields.SelectRangeIgnoreCase("RE"));
+    first.ChooseStatement(kStatement);
+    first.screen.messages.clear();
+
+    first.dlg->OnCommand(control::kPostBookings);
+    EXPECT_EQ(screen.Texts(), (Lines{kPosted}));
+    EXPECT_EQ(first.screen.Texts(),
+              (Lines{"Buchungseinstellung gescheitert.\nFehlernummer 301\n\n(Der Belegkreis ist "
+                     "inzwischen weitergezählt worden: Eine andere Buchungseinstellung ist "
+                     "zuvorgekommen. Es wurde nichts eingestellt. Bitte starten Sie die "
+                     "Buchungseinstellung erneut.)"}));
+    EXPECT_EQ(Batch(), StatementBatch(170));
+    EXPECT_EQ(NextNumber("RE"), 173);
+
+    beforeHandOver = nullptr;
+    first.screen.messages.clear();
+    first.dlg->OnCommand(control::kPostBookings);
+    EXPECT_EQ(first.screen.Texts(), (Lines{kPosted}));
+    Lines both = StatementBatch(170);
+    for (const std::string& line : StatementBatch(173)) both.push_back(line);
+    EXPECT_EQ(Batch(), both);
+    EXPECT_EQ(NextNumber("RE"), 176);
+  }
+  QDBusConnection::disconnectFromBus(firstConnection);
 }
 
 TEST_F(PostingE2eTest, HostRefusalKeepsTheRange) {

@@ -1,3 +1,11 @@
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
 #include "BusFixture.h"
 #include "host/dbus/DbusHost.h"
 #include "host/dbus/DbusHostLocator.h"
@@ -154,6 +162,111 @@ TEST_F(DbusHostTest, HundredThousandLinesInOneCall) {
   auto host = AttachNew();
   EXPECT_EQ(host->AddBookingsToBatch(DemoBatchText(100000)), 0);
   EXPECT_EQ(StoredBatch().size(), 100000u);
+}
+
+TEST_F(DbusHostTest, PostBatchStoresAndAdvancesOrRefusesWhenTheRangeMoved) {
+  auto host = AttachNew();
+  const std::string sale = kSale[0] + "\n" + kSale[1] + "\n" + kSale[2];
+  EXPECT_EQ(host->PostBatch(sale, "RE", 170, 1), 0);
+  EXPECT_EQ(host->GetDocumentNumber("RE"), 171);
+  const std::int16_t moved = host->PostBatch(kPurchase, "RE", 170, 1);
+  EXPECT_NE(moved, 0);
+  EXPECT_NE(host->GetErrorText(moved).find("Buchungseinstellung erneut"), std::string::npos)
+      << host->GetErrorText(moved);
+  EXPECT_EQ(StoredBatch(), kSale);
+  EXPECT_EQ(host->GetDocumentNumber("RE"), 171);
+  EXPECT_EQ(host->PostBatch("", "", 0, 0), 0);  // an empty run with no range chosen
+}
+
+namespace {
+
+// What the books hold after a hand-over, read with the sqlite3 program as a second process.
+struct BooksState {
+  long lines = -1, nextNumber = -1;
+  std::string integrity;
+};
+
+BooksState ReadBooksState(const std::string& books) {
+  const ProcessResult read =
+      RunProcess({"/usr/bin/sqlite3", books,
+                  "SELECT COUNT(*) FROM batch; SELECT next_number FROM ranges WHERE name = 'RE'; "
+                  "PRAGMA integrity_check;"});
+  EXPECT_EQ(read.exitCode, 0) << read.err;
+  BooksState state;
+  std::istringstream out(read.out);
+  out >> state.lines >> state.nextNumber >> state.integrity;
+  return state;
+}
+
+// The head lines of a record text: every line but the split lines, which begin with ";;".
+int HeadLines(const std::string& records) {
+  int heads = 0;
+  std::size_t at = 0;
+  while (at < records.size()) {
+    if (records.compare(at, 2, ";;") != 0) ++heads;
+    const std::size_t end = records.find('\n', at);
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return heads;
+}
+
+}  // namespace
+
+// quorva killed while a hand-over of 100,000 lines is under way, at moments spread over the
+// time such a call takes: the books hold the whole batch with the range advanced, or neither.
+TEST_F(DbusHostTest, KilledDuringPostBatchLeavesAllOrNothing) {
+  using Clock = std::chrono::steady_clock;
+  const std::string records = DemoBatchText(100000);
+  const int heads = HeadLines(records);
+
+  // One undisturbed hand-over, by which the moments of the others are timed.
+  const Clock::time_point start = Clock::now();
+  ASSERT_EQ(AttachNew()->PostBatch(records, "RE", 170, heads), 0);
+  const Clock::duration whole = Clock::now() - start;
+  BooksState state = ReadBooksState(books_);
+  ASSERT_EQ(state.lines, 100000);
+  ASSERT_EQ(state.nextNumber, 170 + heads);
+
+  int stored = 0, notStored = 0;
+  for (double fraction : {0.05, 0.25, 0.5, 0.75, 0.95}) {
+    SCOPED_TRACE(fraction);
+    const BooksState before = ReadBooksState(books_);
+    auto host = AttachNew();
+    const pid_t quorva = bus_.HostPid();
+    std::thread killer([&] {
+      std::this_thread::sleep_for(std::chrono::duration_cast<Clock::duration>(whole * fraction));
+      kill(quorva, SIGKILL);
+    });
+    std::int16_t result = -1;
+    try {
+      result = host->PostBatch(records, "RE", static_cast<std::int32_t>(before.nextNumber), heads);
+    } catch (const HostError&) {
+      // the host went away before it answered
+    }
+    killer.join();
+    int exitCode = 0;
+    ASSERT_TRUE(bus_.WaitForHostExit(30, exitCode));
+
+    const BooksState after = ReadBooksState(books_);
+    EXPECT_EQ(after.integrity, "ok");
+    const bool all =
+        after.lines == before.lines + 100000 && after.nextNumber == before.nextNumber + heads;
+    const bool none = after.lines == before.lines && after.nextNumber == before.nextNumber;
+    EXPECT_TRUE(all || none) << "lines " << before.lines << " -> " << after.lines << ", range "
+                             << before.nextNumber << " -> " << after.nextNumber;
+    if (result == 0) {
+      EXPECT_TRUE(all);  // an accepted batch stays accepted
+    }
+    (all ? stored : notStored) += 1;
+
+    while (bus_.NameHasOwner("Quorva.Document")) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));  // poll interval
+    }
+    bus_.StartHost(books_);
+  }
+  std::cout << "[ moments ] whole " << std::chrono::duration<double>(whole).count()
+            << " s; batch stored " << stored << "x, not stored " << notStored << "x\n";
 }
 
 TEST_F(DbusHostTest, FailingBooksEndTheCallWithTheHostsMessage) {

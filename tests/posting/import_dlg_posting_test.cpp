@@ -2,6 +2,7 @@
 // settings file, the real row check, and the handler's dispatch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -193,8 +194,59 @@ TEST_F(ImportDlgPostingTest, HostRefusalKeepsTheRange) {
   Post();
   EXPECT_EQ(screen.Texts(),
             (Texts{"Buchungseinstellung gescheitert.\nFehlernummer 7\n\n(Fehlertext 7)"}));
-  EXPECT_EQ(host.batches, (Texts{kStatementBatch}));
+  EXPECT_EQ(host.postings, (std::vector<FakeHost::Posting>{{"RE", 170, 3}}));
+  EXPECT_TRUE(host.batches.empty());
   EXPECT_EQ(host.ranges[0].second, 170);
+}
+
+// The statement's "Währung" column: a row in another currency stops the run before anything
+// is sent; euro rows, empty values and a statement without the column post as before.
+TEST_F(ImportDlgPostingTest, RowInAnotherCurrencyStopsTheRun) {
+  struct Case {
+    const char* name;
+    std::string header;                 // "" keeps the statement without the column
+    std::vector<std::string> currency;  // per data row
+    std::string message;
+  };
+  const Case cases[] = {
+      {"dollars in the sale",
+       "Währung",
+       {"EUR", "EUR", "USD"},
+       "Die 3. Zeile lautet auf die Währung 'USD'. Es können nur Buchungen in EUR eingestellt "
+       "werden. Bitte deaktivieren Sie diese Zeile und buchen Sie sie von Hand."},
+      {"column name in other letter case",
+       "währung",
+       {"CHF", "EUR", "EUR"},
+       "Die 1. Zeile lautet auf die Währung 'CHF'. Es können nur Buchungen in EUR eingestellt "
+       "werden. Bitte deaktivieren Sie diese Zeile und buchen Sie sie von Hand."},
+      {"euros and empty values", "Währung", {"EUR", "", "EUR"}, kPosted},
+      {"no currency column", "", {}, kPosted},
+  };
+  Attach();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string statement = kStatement;
+    if (!c.header.empty()) {
+      statement.replace(statement.find(",Transaktionscode"), 17, ",Transaktionscode," + c.header);
+      std::size_t at = statement.find("\r\n") + 2;  // after the field names
+      for (const std::string& value : c.currency) {
+        at = statement.find("\r\n", statement.find(",T", at));
+        statement.insert(at, "," + value);
+        at += value.size() + 3;
+      }
+    }
+    LoadStatement(statement);
+    host.batches.clear();
+    host.ranges[0].second = 170;
+    Post();
+    EXPECT_EQ(screen.Texts(), (Texts{c.message}));
+    if (c.message == kPosted) {
+      EXPECT_EQ(host.batches, (Texts{kStatementBatch}));
+    } else {
+      EXPECT_TRUE(host.batches.empty());
+      EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "PostBatch"), 0);
+    }
+  }
 }
 
 TEST_F(ImportDlgPostingTest, HostFailureEndsTheHandlerWithTheStopIcon) {

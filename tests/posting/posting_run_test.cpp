@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 namespace {
 
 using Texts = std::vector<std::string>;
+using Postings = std::vector<FakeHost::Posting>;
 
 // The main window reduced to what the run asks of it: a real cell table, the "Aktiv" boxes, a
 // row check whose verdict the test sets, and the range box.
@@ -60,9 +62,14 @@ class TableWindow : public PostingWindow {
   }
   PostingRow Row(int row) const override { return ReadPostingRow(table, row); }
   std::string RangeText() const override { return range; }
+  std::string Currency(int row) const override {
+    auto found = currencies.find(row);
+    return found == currencies.end() ? std::string() : found->second;
+  }
 
   CellTable table;
   std::string range = "RE";
+  std::map<int, std::string> currencies;  // the statement's "Währung" per row; none: empty
   std::set<int> failingRows;
   std::vector<int> checkedRows;
 };
@@ -107,7 +114,8 @@ TEST_F(PostingRunTest, PostsAllActiveRowsInOneCallWithConsecutiveNumbers) {
             ";;\"\";;\"Erlöse\";40,00;;8400;3;\"\";\"\";\"EUR\"\n"
             ";;\"\";;\"Paypal Gebühren\";-1,06;;4970;0;\"\";\"\";\"EUR\"\n"
             "06.01.2012;15.01.2012;\"RE\";173;\"klein\";1000,00;4980;1210;0;\"\";\"\";\"EUR\"");
-  EXPECT_EQ(Count("IncrementDocumentNumber"), 4u);
+  EXPECT_EQ(host.postings, (Postings{{"RE", 170, 4}}));
+  EXPECT_EQ(Count("IncrementDocumentNumber"), 0u);
   EXPECT_EQ(NextNumber("RE"), 174);
   EXPECT_EQ(screen.Texts(), (Texts{"Kontoauszug wurde erfolgreich importiert."}));
   EXPECT_EQ(window.checkedRows, (std::vector<int>{0, 2, 4, 5, 6}));
@@ -120,7 +128,7 @@ TEST_F(PostingRunTest, HostCallsOfOneRowInOrder) {
   Run();
   EXPECT_EQ(host.calls, (Texts{"GetBookingYear", "AccountExists", "AccountExists", "AccountExists",
                                "GetDocumentNumber", "GetAccountInfo", "GetAccountInfo",
-                               "GetAccountInfo", "AddBookingsToBatch", "IncrementDocumentNumber"}));
+                               "GetAccountInfo", "PostBatch"}));
 }
 
 TEST_F(PostingRunTest, SecondRunPostsTheSameRowsWithTheNextNumbers) {
@@ -138,14 +146,14 @@ TEST_F(PostingRunTest, TableWithoutActiveRowsPostsTheEmptyText) {
   window.AddTransfer(false);
   Run();
   EXPECT_EQ(host.batches, (Texts{""}));
-  EXPECT_EQ(Count("IncrementDocumentNumber"), 0u);
+  EXPECT_EQ(host.postings, (Postings{{"RE", 0, 0}}));
   EXPECT_EQ(NextNumber("RE"), 170);
   EXPECT_EQ(screen.Texts(), (Texts{"Kontoauszug wurde erfolgreich importiert."}));
 }
 
 TEST_F(PostingRunTest, EmptyTableStillAsksForTheYearAndPostsNothing) {
   Run();
-  EXPECT_EQ(host.calls, (Texts{"GetBookingYear", "AddBookingsToBatch"}));
+  EXPECT_EQ(host.calls, (Texts{"GetBookingYear", "PostBatch"}));
   EXPECT_EQ(host.batches, (Texts{""}));
 }
 
@@ -198,6 +206,13 @@ TEST_F(PostingRunTest, FirstPassStopsAtTheFirstProblem) {
        "Buchungsjahr im Buchhaltungsprogramm '2012' stimmt nicht mit dem Jahr der Buchung "
        "'12' in der 3. Zeile  überein!",
        {0, 1, 2}},
+      {"row in another currency",
+       [](TableWindow& w, FakeHost&) {
+         w.currencies = {{0, "EUR"}, {1, "USD"}};
+       },
+       "Die 2. Zeile lautet auf die Währung 'USD'. Es können nur Buchungen in EUR eingestellt "
+       "werden. Bitte deaktivieren Sie diese Zeile und buchen Sie sie von Hand.",
+       {0, 1}},
       {"books of another year",
        [](TableWindow&, FakeHost& h) { h.bookingYear = 2013; },
        "Buchungsjahr im Buchhaltungsprogramm '2013' stimmt nicht mit dem Jahr der Buchung "
@@ -218,8 +233,101 @@ TEST_F(PostingRunTest, FirstPassStopsAtTheFirstProblem) {
     EXPECT_EQ(freshScreen.Texts(), (Texts{c.message}));
     EXPECT_EQ(fresh.checkedRows, c.checked);
     EXPECT_TRUE(freshHost.batches.empty());
+    EXPECT_TRUE(freshHost.postings.empty());
     EXPECT_EQ(std::count(freshHost.calls.begin(), freshHost.calls.end(), "GetDocumentNumber"), 0);
     EXPECT_EQ(freshScreen.waitCursorShown, 0);
+  }
+}
+
+// Euro rows, rows without a currency (a statement without the column) and an inactive row in
+// dollars post as before.
+TEST_F(PostingRunTest, OnlyActiveRowsInAnotherCurrencyStopTheRun) {
+  window.AddTransfer();
+  window.AddPurchase();
+  window.AddTransfer(false);
+  window.AddSale();
+  window.currencies = {{0, "EUR"}, {2, "USD"}};
+  Run();
+  EXPECT_EQ(screen.Texts(), (Texts{"Kontoauszug wurde erfolgreich importiert."}));
+  EXPECT_EQ(host.postings, (Postings{{"RE", 170, 3}}));
+}
+
+TEST_F(PostingRunTest, SecondRunAsksTheHostAgain) {
+  window.AddTransfer();
+  host.accounts.erase(1360);
+  Run();
+  EXPECT_EQ(screen.Texts(), (Texts{"Das Konto '1360' in der 1. Zeile existiert nicht!"}));
+  host.accounts[1360] = {};  // created in the host between the two runs
+  screen.messages.clear();
+  Run();
+  EXPECT_EQ(screen.Texts(), (Texts{"Kontoauszug wurde erfolgreich importiert."}));
+  EXPECT_EQ(Count("GetBookingYear"), 2u);
+  EXPECT_EQ(Count("AccountExists"), 4u);
+}
+
+// Another posting moved the range on after this run had built its records from the old number:
+// the host refuses the batch whole and the run says so.
+TEST_F(PostingRunTest, RangeMovedBeforeTheHandOverIsRefused) {
+  struct RacedHost : FakeHost {
+    std::int16_t PostBatch(const std::string& records, const std::string& range, std::int32_t first,
+                           std::int32_t count) override {
+      IncrementDocumentNumber(range);  // the other window's posting lands first
+      return FakeHost::PostBatch(records, range, first, count);
+    }
+  } raced;
+  window.AddTransfer();
+  window.AddSale();
+  PostingRun(window, raced, screen, {"", "15.01.2012", "Erlöse", "Paypal Gebühren"}).Run();
+  EXPECT_EQ(screen.Texts(),
+            (Texts{"Buchungseinstellung gescheitert.\nFehlernummer 301\n\n(Fehlertext 301)"}));
+  EXPECT_EQ(raced.postings, (Postings{{"RE", 170, 2}}));
+  EXPECT_TRUE(raced.batches.empty());
+  EXPECT_EQ(raced.ranges[0].second, 171);
+}
+
+// A long statement over five accounts asks the host a fixed number of questions: the year, each
+// account's existence and info once, the range's number once, and the one hand-over. The records
+// are those that building row by row against the host gives.
+TEST_F(PostingRunTest, HostCallsDoNotGrowWithTheRows) {
+  for (int rows : {1000, 10000}) {
+    SCOPED_TRACE(rows);
+    TableWindow long_;
+    FakeHost counted;
+    ScriptedScreen quiet;
+    for (int i = 0; i < rows; ++i) {
+      const std::string date = (i % 28 < 9 ? "0" : "") + std::to_string(i % 28 + 1) + ".01.2012";
+      switch (i % 3) {
+        case 0:
+          long_.AddRow(true, "Umbuchung (ein)", "1210", "1360", "", date, "100,00", "", "Ein");
+          break;
+        case 1:
+          long_.AddRow(true, "Kauf", "4980", "1210", "", date, "-1.012,50", "", "Kauf");
+          break;
+        default:
+          long_.AddRow(true, "Verkauf", "1210", "8400", "4970", date, "40,00", "-1,06", "Verkauf");
+      }
+    }
+    const RecordTexts texts{"", "15.01.2012", "Erlöse", "Paypal Gebühren"};
+    PostingRun(long_, counted, quiet, texts).Run();
+    ASSERT_EQ(quiet.Texts(), (Texts{"Kontoauszug wurde erfolgreich importiert."}));
+    EXPECT_EQ(counted.calls.size(), 13u);  // 1 year + 5 exists + 1 number + 5 info + 1 batch
+    EXPECT_EQ(counted.postings, (Postings{{"RE", 170, rows}}));
+
+    // Row by row, every question asked each time.
+    FakeHost perRow;
+    RecordTexts perRowTexts = texts;
+    perRowTexts.range = "RE";
+    BookingRecordBuilder builder(perRow, quiet, perRowTexts);
+    std::string expected;
+    for (int row = 0; row < rows; ++row) {
+      const PostingRow cells = long_.Row(row);
+      ASSERT_TRUE(row % 3 == 2 ? builder.BuildSaleRecord(cells, row, row, expected)
+                               : builder.BuildBookingRecord(cells, row, row, expected));
+    }
+    expected.pop_back();
+    EXPECT_EQ(std::count(perRow.calls.begin(), perRow.calls.end(), "GetDocumentNumber"), rows);
+    ASSERT_EQ(counted.batches.size(), 1u);
+    EXPECT_TRUE(counted.batches[0] == expected);  // 1.3 MB: no printout of the difference
   }
 }
 
@@ -269,8 +377,8 @@ TEST_F(PostingRunTest, HostRefusalShowsItsTextAndKeepsTheRange) {
   Run();
   EXPECT_EQ(screen.Texts(),
             (Texts{"Buchungseinstellung gescheitert.\nFehlernummer 5\n\n(Fehlertext 5)"}));
-  EXPECT_EQ(host.batches.size(), 1u);
-  EXPECT_EQ(Count("IncrementDocumentNumber"), 0u);
+  EXPECT_EQ(host.postings, (Postings{{"RE", 170, 1}}));
+  EXPECT_TRUE(host.batches.empty());
   EXPECT_EQ(NextNumber("RE"), 170);
   EXPECT_EQ(screen.waitCursorDepth, 0);
 }
@@ -304,7 +412,10 @@ TEST_F(PostingRunTest, HostFailureEndsTheRunWhereItOccurs) {
 TEST_F(PostingRunTest, HostFailureInTheSecondPassTakesTheWaitCursorAway) {
   window.AddTransfer();
   struct FailingBatchHost : FakeHost {
-    std::int16_t AddBookingsToBatch(const std::string&) override { throw HostError(""); }
+    std::int16_t PostBatch(const std::string&, const std::string&, std::int32_t,
+                           std::int32_t) override {
+      throw HostError("");
+    }
   } failing;
   PostingRun run(window, failing, screen, {"", "15.01.2012", "Erlöse", "Paypal Gebühren"});
   EXPECT_THROW(run.Run(), HostError);

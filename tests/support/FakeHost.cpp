@@ -1,36 +1,6 @@
 #include "support/FakeHost.h"
 
-namespace {
-
-// Hands the calls on to a host the test keeps.
-class ForwardingHost : public Host {
- public:
-  explicit ForwardingHost(Host& target) : target_(target) {}
-  bool IsAttached() const override { return target_.IsAttached(); }
-  std::int16_t GetBookingYear() override { return target_.GetBookingYear(); }
-  std::string GetErrorText(std::int16_t n) override { return target_.GetErrorText(n); }
-  std::string GetDocumentRange(std::int16_t f) override { return target_.GetDocumentRange(f); }
-  std::int32_t GetDocumentNumber(const std::string& r) override {
-    return target_.GetDocumentNumber(r);
-  }
-  bool IncrementDocumentNumber(const std::string& r) override {
-    return target_.IncrementDocumentNumber(r);
-  }
-  std::int16_t AccountExists(std::int32_t a) override { return target_.AccountExists(a); }
-  std::int32_t GetAccountBalance(std::int32_t a, std::int16_t& o) override {
-    return target_.GetAccountBalance(a, o);
-  }
-  AccountInfo GetAccountInfo(std::int32_t a) override { return target_.GetAccountInfo(a); }
-  std::int16_t AddBookingsToBatch(const std::string& r) override {
-    return target_.AddBookingsToBatch(r);
-  }
-  std::int32_t CreateDebtor(const DebtorArgs& d) override { return target_.CreateDebtor(d); }
-
- private:
-  Host& target_;
-};
-
-}  // namespace
+#include "support/ForwardingHost.h"
 
 FakeHost::FakeHost() {
   for (std::int32_t number : {1000, 1200, 1210, 1360, 4970, 4980, 8300}) accounts[number] = {};
@@ -115,6 +85,25 @@ std::int16_t FakeHost::AddBookingsToBatch(const std::string& records) {
   Enter("AddBookingsToBatch");
   batches.push_back(records);
   return batchResult;
+}
+
+std::int16_t FakeHost::PostBatch(const std::string& records, const std::string& range,
+                                 std::int32_t firstNumber, std::int32_t count) {
+  Enter("PostBatch");
+  postings.push_back({range, firstNumber, count});
+  if (batchResult != 0) return batchResult;
+  if (count == 0) {
+    batches.push_back(records);
+    return 0;
+  }
+  for (auto& [name, next] : ranges) {
+    if (name != range) continue;
+    if (next != firstNumber) return kRangeMovedResult;
+    batches.push_back(records);
+    next += count;
+    return 0;
+  }
+  return kRangeMovedResult;
 }
 
 std::int32_t FakeHost::CreateDebtor(const DebtorArgs& args) {

@@ -32,20 +32,31 @@ class FakeHost : public Host {
   std::int32_t GetAccountBalance(std::int32_t account, std::int16_t& output) override;
   AccountInfo GetAccountInfo(std::int32_t account) override;
   std::int16_t AddBookingsToBatch(const std::string& records) override;
+  // Stores the records and advances the range as one step; refuses with kRangeMovedResult when
+  // the range is unknown or no longer at firstNumber.
+  std::int16_t PostBatch(const std::string& records, const std::string& range,
+                         std::int32_t firstNumber, std::int32_t count) override;
   std::int32_t CreateDebtor(const DebtorArgs& args) override;
 
   // The books.
   std::int16_t bookingYear = 2012;
   std::map<std::int32_t, Account> accounts;
   std::vector<std::pair<std::string, std::int32_t>> ranges;  // name, next number; listed in order
-  std::int16_t batchResult = 0;                              // what AddBookingsToBatch answers
+  std::int16_t batchResult = 0;  // what AddBookingsToBatch answers; PostBatch refuses with it
   std::optional<std::string> failNext;  // the next call throws HostError with this text
   // CreateDebtor answers these numbers for these designations instead of creating the debtor.
   std::map<std::string, std::int32_t> debtorRefusals;
 
   // What happened.
   std::vector<std::string> calls;    // operation names in call order
-  std::vector<std::string> batches;  // texts given to AddBookingsToBatch
+  std::vector<std::string> batches;  // texts stored by AddBookingsToBatch or PostBatch
+  struct Posting {
+    std::string range;
+    std::int32_t firstNumber = 0, count = 0;
+    bool operator==(const Posting&) const = default;
+  };
+  std::vector<Posting> postings;  // every PostBatch call, stored or not (the records: batches)
+  static constexpr std::int16_t kRangeMovedResult = 301;
   std::vector<DebtorArgs> debtors;
   std::int32_t nextDebtor = 10001;
 

@@ -100,6 +100,13 @@ std::int16_t DbusHost::AddBookingsToBatch(const std::string& records) {
   return Await("AddBookingsToBatch", batchBooks_->AddBookingsToBatch(Wire(records))).value();
 }
 
+std::int16_t DbusHost::PostBatch(const std::string& records, const std::string& range,
+                                 std::int32_t firstNumber, std::int32_t count) {
+  return Await("PostBatch",
+               batchBooks_->PostBatch(Wire(records), Wire(range), Wire(firstNumber), Wire(count)))
+      .value();
+}
+
 std::int32_t DbusHost::CreateDebtor(const DebtorArgs& debtor) {
   auto pending = contract::WithDebtorFields(
       debtor, [&](const auto&... field) { return books_->CreateDebtor(Wire(field.value)...); });

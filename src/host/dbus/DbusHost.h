@@ -34,6 +34,8 @@ class DbusHost : public Host {
   std::int32_t GetAccountBalance(std::int32_t account, std::int16_t& output) override;
   AccountInfo GetAccountInfo(std::int32_t account) override;
   std::int16_t AddBookingsToBatch(const std::string& records) override;
+  std::int16_t PostBatch(const std::string& records, const std::string& range,
+                         std::int32_t firstNumber, std::int32_t count) override;
   std::int32_t CreateDebtor(const DebtorArgs& args) override;
 
  private:
