@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <climits>
 #include <iostream>
 #include <optional>
 
@@ -12,9 +13,27 @@
 #include "QuorvaAdaptors.h"
 #include "contract/BusNames.h"
 
+#include <dbus/dbus.h>
+
 using contract::kBooksPath;
 using contract::kBusName;
 using contract::kDocumentPath;
+
+namespace {
+
+// libdbus stops reading a connection while the messages it has received and not yet freed exceed
+// its "max received size" (63 MB by default), and starts again when they are freed. Qt D-Bus reads
+// on its own thread but frees a call's message on the thread of the called object, and a socket
+// notifier cannot be switched on from another thread: one message of 63 MB or more stopped the
+// host's reading for good while it kept its bus name. The connection must therefore never pause;
+// the bus daemon's limit on a message (128 MiB at most) bounds what one call can bring, and the
+// host refuses an oversize batch text before converting it (host_limits::kMaxBatchBytes).
+void NeverPauseReading(QDBusConnection& bus) {
+  auto* connection = static_cast<DBusConnection*>(bus.internalPointer());
+  dbus_connection_set_max_received_size(connection, LONG_MAX);
+}
+
+}  // namespace
 
 Server::Server(HostService& service) : service_(service) {}
 
@@ -24,6 +43,7 @@ bool Server::Start(QString& message) {
     message = "cannot connect to the D-Bus session bus: " + bus.lastError().message();
     return false;
   }
+  NeverPauseReading(bus);
   auto* document = new BusObject(this, service_);
   new DocumentAdaptor(document);
   auto* books = new BusObject(this, service_);
