@@ -2,13 +2,12 @@
 
 #include <QDBusMessage>
 
+#include "FailureReply.h"
+#include "HostLimits.h"
 #include "HostService.h"
-#include "Sqlite.h"
 #include "contract/BusNames.h"
 
 namespace {
-
-constexpr const char* kBooksErrorName = "Quorva.Error.Books";
 
 std::string Utf8(const QString& text) {
   return text.toStdString();
@@ -17,16 +16,16 @@ QString FromUtf8(const std::string& text) {
   return QString::fromStdString(text);
 }
 
-// Runs one operation; a failure of the books becomes the call's D-Bus error reply.
+// Runs one operation; any failure (of the books, of memory, or else) becomes the call's D-Bus
+// error reply, so that one call can never end the host.
 template <typename Operation>
 auto Guarded(const QDBusContext& context, Operation operation) -> decltype(operation()) {
   try {
     return operation();
-  } catch (const SqliteError& error) {
-    context.sendErrorReply(kBooksErrorName,
-                           QStringLiteral("Die Buchhaltungsdaten konnten nicht gelesen oder "
-                                          "geschrieben werden: ") +
-                               QString::fromStdString(error.what()));
+  } catch (...) {
+    const FailureReply reply = DescribeFailure(std::current_exception());
+    context.sendErrorReply(QString::fromStdString(reply.name),
+                           QString::fromStdString(reply.message));
     return {};
   }
 }
@@ -48,7 +47,7 @@ short BusObject::GetBookingYear() {
 }
 
 QString BusObject::GetErrorText(short number) {
-  return FromUtf8(service_.GetErrorText(Caller(), number));
+  return Guarded(*this, [&] { return FromUtf8(service_.GetErrorText(Caller(), number)); });
 }
 
 QString BusObject::GetDocumentRange(short first) {
@@ -72,7 +71,12 @@ int BusObject::GetAccountBalance(int account, short& output) {
 }
 
 short BusObject::AddBookingsToBatch(const QString& records) {
-  return Guarded(*this, [&] { return service_.AddBookingsToBatch(Caller(), Utf8(records)); });
+  return Guarded(*this, [&] {
+    // Each UTF-16 unit is at least one UTF-8 byte: a text this long is refused unconverted.
+    if (static_cast<std::size_t>(records.size()) > host_limits::kMaxBatchBytes)
+      return service_.RefuseOversizeBatch(Caller());
+    return service_.AddBookingsToBatch(Caller(), Utf8(records));
+  });
 }
 
 short BusObject::FindAccountInfo(int account, Books::Account& info) {

@@ -3,6 +3,8 @@
 #include <limits>
 #include <variant>
 
+#include "DebtorChecks.h"
+
 namespace err = host_errors;
 
 std::int16_t HostService::GetBookingYear() {
@@ -69,10 +71,15 @@ std::int16_t HostService::AddBookingsToBatch(const std::string& caller,
   return 0;
 }
 
+std::int16_t HostService::RefuseOversizeBatch(const std::string& caller) {
+  Refuse(caller, {err::kBatchTooLarge, 0, 0});
+  return err::kBatchTooLarge;
+}
+
 std::int32_t HostService::CreateDebtor(const std::string& caller, const Books::Debtor& debtor) {
-  if (debtor.designation.empty()) {
-    Refuse(caller, {err::kDebtorDesignation, 0, 0});
-    return err::kDebtorDesignation;
+  if (const auto refusal = CheckDebtor(debtor)) {
+    Refuse(caller, *refusal);
+    return refusal->number;
   }
   const auto number = books_.CreateDebtor(debtor);
   if (!number) {

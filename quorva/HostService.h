@@ -25,6 +25,8 @@ class HostService {
   // Result 0 and the account's outputs, or an error number and empty outputs.
   std::int16_t GetAccountInfo(std::int32_t account, Books::Account& info);
   std::int16_t AddBookingsToBatch(const std::string& caller, const std::string& records);
+  // A batch text known to exceed host_limits::kMaxBatchBytes before it was even converted.
+  std::int16_t RefuseOversizeBatch(const std::string& caller);
   std::int32_t CreateDebtor(const std::string& caller, const Books::Debtor& debtor);
 
   // A caller that left the bus: its cursor and last refusal go.
