@@ -44,12 +44,14 @@ bool Server::Start(QString& message) {
     return false;
   }
   NeverPauseReading(bus);
-  auto* document = new BusObject(this, service_);
-  new DocumentAdaptor(document);
-  auto* books = new BusObject(this, service_);
-  new BooksAdaptor(books);
-  if (!bus.registerObject(kDocumentPath, document, QDBusConnection::ExportAdaptors) ||
-      !bus.registerObject(kBooksPath, books, QDBusConnection::ExportAdaptors)) {
+  // The adaptors themselves are registered, with their public slots alone: the contract's
+  // methods. Registered with ExportAdaptors, Qt would also let org.freedesktop.DBus.Properties
+  // read and set the adaptors' QObject properties (objectName). Qt still hands each call's context
+  // to the adaptor's parent, the BusObject.
+  auto* document = new DocumentAdaptor(new BusObject(this, service_));
+  auto* books = new BooksAdaptor(new BusObject(this, service_));
+  if (!bus.registerObject(kDocumentPath, document, QDBusConnection::ExportAllSlots) ||
+      !bus.registerObject(kBooksPath, books, QDBusConnection::ExportAllSlots)) {
     message = "cannot export the host objects on the bus";
     return false;
   }
