@@ -75,7 +75,10 @@ short BusObject::AddBookingsToBatch(const QString& records) {
     // Each UTF-16 unit is at least one UTF-8 byte: a text this long is refused unconverted.
     if (static_cast<std::size_t>(records.size()) > host_limits::kMaxBatchBytes)
       return service_.RefuseOversizeBatch(Caller());
-    return service_.AddBookingsToBatch(Caller(), Utf8(records));
+    // Read in place: toStdString would copy the text once more.
+    const QByteArray utf8 = records.toUtf8();
+    return service_.AddBookingsToBatch(
+        Caller(), std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
   });
 }
 

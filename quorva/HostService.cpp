@@ -60,8 +60,7 @@ std::int16_t HostService::GetAccountInfo(std::int32_t account, Books::Account& i
   return 0;
 }
 
-std::int16_t HostService::AddBookingsToBatch(const std::string& caller,
-                                             const std::string& records) {
+std::int16_t HostService::AddBookingsToBatch(const std::string& caller, std::string_view records) {
   auto parsed = ParseRecords(records, books_.LookupContext());
   if (auto* refusal = std::get_if<err::Refusal>(&parsed)) {
     Refuse(caller, *refusal);
