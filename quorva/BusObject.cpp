@@ -2,13 +2,12 @@
 
 #include <QDBusMessage>
 
+#include "FailureReply.h"
+#include "HostLimits.h"
 #include "HostService.h"
-#include "Sqlite.h"
 #include "contract/BusNames.h"
 
 namespace {
-
-constexpr const char* kBooksErrorName = "Quorva.Error.Books";
 
 std::string Utf8(const QString& text) {
   return text.toStdString();
@@ -17,16 +16,16 @@ QString FromUtf8(const std::string& text) {
   return QString::fromStdString(text);
 }
 
-// Runs one operation; a failure of the books becomes the call's D-Bus error reply.
+// Runs one operation; any failure (of the books, of memory, or else) becomes the call's D-Bus
+// error reply, so that one call can never end the host.
 template <typename Operation>
 auto Guarded(const QDBusContext& context, Operation operation) -> decltype(operation()) {
   try {
     return operation();
-  } catch (const SqliteError& error) {
-    context.sendErrorReply(kBooksErrorName,
-                           QStringLiteral("Die Buchhaltungsdaten konnten nicht gelesen oder "
-                                          "geschrieben werden: ") +
-                               QString::fromStdString(error.what()));
+  } catch (...) {
+    const FailureReply reply = DescribeFailure(std::current_exception());
+    context.sendErrorReply(QString::fromStdString(reply.name),
+                           QString::fromStdString(reply.message));
     return {};
   }
 }
@@ -48,7 +47,7 @@ short BusObject::GetBookingYear() {
 }
 
 QString BusObject::GetErrorText(short number) {
-  return FromUtf8(service_.GetErrorText(Caller(), number));
+  return Guarded(*this, [&] { return FromUtf8(service_.GetErrorText(Caller(), number)); });
 }
 
 QString BusObject::GetDocumentRange(short first) {
@@ -71,14 +70,32 @@ int BusObject::GetAccountBalance(int account, short& output) {
   return Guarded(*this, [&] { return service_.GetAccountBalance(account, output); });
 }
 
+namespace {
+// Each UTF-16 unit is at least one UTF-8 byte: a text this long is refused unconverted.
+bool PlainlyOversize(const QString& records) {
+  return static_cast<std::size_t>(records.size()) > host_limits::kMaxBatchBytes;
+}
+
+std::string_view View(const QByteArray& utf8) {
+  return std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+}
+}  // namespace
+
 short BusObject::AddBookingsToBatch(const QString& records) {
-  return Guarded(*this, [&] { return service_.AddBookingsToBatch(Caller(), Utf8(records)); });
+  return Guarded(*this, [&] {
+    if (PlainlyOversize(records)) return service_.RefuseOversizeBatch(Caller());
+    // Read in place: toStdString would copy the text once more.
+    const QByteArray utf8 = records.toUtf8();
+    return service_.AddBookingsToBatch(Caller(), View(utf8));
+  });
 }
 
 short BusObject::PostBatch(const QString& records, const QString& range, int firstNumber,
                            int count) {
   return Guarded(*this, [&] {
-    return service_.PostBatch(Caller(), Utf8(records), Utf8(range), firstNumber, count);
+    if (PlainlyOversize(records)) return service_.RefuseOversizeBatch(Caller());
+    const QByteArray utf8 = records.toUtf8();
+    return service_.PostBatch(Caller(), View(utf8), Utf8(range), firstNumber, count);
   });
 }
 

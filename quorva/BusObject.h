@@ -17,9 +17,9 @@ class HostService;
 // One of the host's objects on the bus, behind the adaptors that qdbusxml2cpp generates from
 // contract/Quorva.xml (QuorvaAdaptors.h): /Document carries DocumentAdaptor, /Books BooksAdaptor,
 // and each adaptor calls the methods of its interface here. They translate the wire types, name
-// the caller (Qt D-Bus hands the call's context to the registered object, not to its adaptor)
-// and leave the work to HostService. A failure of the books ends the call with a D-Bus error
-// whose message the module shows.
+// the caller (Qt D-Bus hands the call's context to the parent of the registered adaptor, this
+// object) and leave the work to HostService. Any failure ends the call with a D-Bus error whose
+// message the module shows.
 class BusObject : public QObject, public QDBusContext {
   Q_OBJECT
 

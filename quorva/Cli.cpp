@@ -2,13 +2,15 @@
 
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <system_error>
+#include <type_traits>
 
 #include "Books.h"
 #include "Server.h"
 #include "ServiceFile.h"
+#include "TextChecks.h"
+#include "config/TextFile.h"
 #include "contract/DebtorFields.h"
 
 namespace fs = std::filesystem;
@@ -36,6 +38,20 @@ int Usage(std::ostream& err, const std::string& problem) {
   return kExitUsage;
 }
 
+// A path that holds a control character (a line feed would start a new line of the service file)
+// or is not valid UTF-8 is refused, before anything is created or written.
+bool RefusePath(const std::string& path, std::ostream& err) {
+  if (!text_checks::FindForbiddenChar(path)) return false;
+  err << "quorva: refusing the path \"" << text_checks::EscapeForbidden(path)
+      << "\": it holds a control character or is not valid UTF-8\n";
+  return true;
+}
+
+// Stored texts printed for a terminal: control characters escaped, so one record stays one line.
+std::string Safe(const std::string& text) {
+  return text_checks::EscapeForbidden(text);
+}
+
 int Init(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::string path;
   std::optional<int> year;
@@ -59,6 +75,7 @@ int Init(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   }
   if (path.empty()) return Usage(err, "init needs the path of the books");
   if (!year) return Usage(err, "init needs --year YEAR");
+  if (RefusePath(path, err)) return kExitFailure;
   try {
     Books::Create(path, static_cast<std::int16_t>(*year), demo);
   } catch (const SqliteError& error) {
@@ -71,20 +88,23 @@ int Init(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
 
 void ShowWhat(Books& books, const std::string& what, std::ostream& out) {
   if (what == "batch") {
-    for (const auto& line : books.BatchTexts()) out << line << "\n";
+    for (const auto& line : books.BatchTexts()) out << Safe(line) << "\n";
   } else if (what == "accounts") {
     for (const auto& a : books.Accounts())
-      out << a.number << "\t" << a.name << "\t" << a.balanceCents << "\t" << a.taxKey << "\t"
+      out << a.number << "\t" << Safe(a.name) << "\t" << a.balanceCents << "\t" << a.taxKey << "\t"
           << a.ignoreTaxKey << "\n";
   } else if (what == "ranges") {
-    for (const auto& r : books.Ranges()) out << r.name << "\t" << r.nextNumber << "\n";
+    for (const auto& r : books.Ranges()) out << Safe(r.name) << "\t" << r.nextNumber << "\n";
   } else {
     for (const auto& [number, d, postcode] : books.Debtors()) {
       out << number;
       const auto print = [&](const auto& field) {
         out << "\t";
         if (field.name == "postcode") {
-          out << postcode;
+          out << Safe(postcode);
+        } else if constexpr (std::is_same_v<std::remove_cvref_t<decltype(field.value)>,
+                                            std::string>) {
+          out << Safe(field.value);
         } else {
           out << field.value;
         }
@@ -100,6 +120,7 @@ int Show(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   const std::string& what = args[1];
   if (what != "batch" && what != "accounts" && what != "ranges" && what != "debtors")
     return Usage(err, "show knows batch, accounts, ranges and debtors, not " + what);
+  if (RefusePath(args[2], err)) return kExitFailure;
   try {
     Books books(args[2]);
     ShowWhat(books, what, out);
@@ -115,6 +136,7 @@ int Register(const std::vector<std::string>& args, const std::string& program, s
   if (args.size() != 2) return Usage(err, "register needs the path of the books");
   std::error_code ec;
   const fs::path books = fs::absolute(args[1], ec);
+  if (RefusePath(books.string(), err) || RefusePath(program, err)) return kExitFailure;
   try {
     Books check(books.string());
   } catch (const SqliteError& error) {
@@ -128,10 +150,8 @@ int Register(const std::vector<std::string>& args, const std::string& program, s
   }
   fs::create_directories(*folder, ec);
   const fs::path file = service_file::FilePath(*folder);
-  std::ofstream stream(file, std::ios::trunc);
-  stream << service_file::Contents(program, books);
-  stream.close();
-  if (ec || !stream) {
+  // Replaced as a whole, so the bus never reads half a file.
+  if (ec || !ReplaceFileAtomically(file, service_file::Contents(program, books))) {
     err << "quorva: cannot write " << file.string() << "\n";
     return kExitFailure;
   }
@@ -170,6 +190,7 @@ int RunCli(const std::vector<std::string>& args, const std::string& program, std
   if (command == "init") return Init(args, out, err);
   if (command == "serve") {
     if (args.size() != 2) return Usage(err, "serve needs the path of the books");
+    if (RefusePath(args[1], err)) return kExitFailure;
     return Serve(args[1]);
   }
   if (command == "show") return Show(args, out, err);

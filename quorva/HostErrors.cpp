@@ -1,5 +1,7 @@
 #include "HostErrors.h"
 
+#include "HostLimits.h"
+
 namespace host_errors {
 namespace {
 
@@ -35,6 +37,33 @@ std::string FieldReason(std::int16_t number, int field) {
              "lauten.";
     case kEmptyLine:
       return "Die Zeile ist leer.";
+    case kForbiddenChar:
+      return which +
+             " enthält ein unzulässiges Zeichen (ein Steuerzeichen, einen Zeilen- oder "
+             "Absatztrenner oder kein gültiges UTF-8).";
+    case kFieldTooLong:
+      return which + " ist länger als " + std::to_string(host_limits::kMaxTextBytes) + " Bytes.";
+    default:
+      return {};
+  }
+}
+
+// A refusal of CreateDebtor names the argument, counted from 1 as in the call.
+std::string DebtorReason(std::int16_t number, int argument) {
+  const std::string which = argument > 0
+                                ? "Argument " + std::to_string(argument) + " der Debitorenanlage"
+                                : std::string("Ein Argument der Debitorenanlage");
+  switch (number) {
+    case kDebtorForbiddenChar:
+      return which +
+             " enthält ein unzulässiges Zeichen (ein Steuerzeichen, einen Zeilen- oder "
+             "Absatztrenner oder kein gültiges UTF-8).";
+    case kDebtorTextTooLong:
+      return which + " ist länger als " + std::to_string(host_limits::kMaxTextBytes) + " Bytes.";
+    case kDebtorNumberOutOfRange:
+      return which +
+             " liegt außerhalb des erlaubten Bereichs (Postleitzahl, Tage und Skonto nicht "
+             "negativ, Kennzeichen 0 oder 1).";
     default:
       return {};
   }
@@ -57,6 +86,13 @@ std::string ErrorText(const Refusal& refusal) {
     case kPostingCount:
       return "Die Zahl der Buchungen passt nicht zu den Buchungszeilen oder zum Belegkreis. Es "
              "wurde nichts eingestellt.";
+    case kBatchTooLarge:
+      return "Der Buchungstext ist größer als " + std::to_string(host_limits::kMaxBatchBytes) +
+             " Bytes und wurde nicht angenommen.";
+    case kDebtorForbiddenChar:
+    case kDebtorTextTooLong:
+    case kDebtorNumberOutOfRange:
+      return DebtorReason(refusal.number, refusal.field);
     default:
       break;
   }

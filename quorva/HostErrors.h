@@ -19,6 +19,9 @@ inline constexpr std::int16_t kCurrency = 109;
 inline constexpr std::int16_t kSplitWithoutSale = 110;
 inline constexpr std::int16_t kSplitFields = 111;
 inline constexpr std::int16_t kEmptyLine = 112;
+inline constexpr std::int16_t kForbiddenChar = 113;
+inline constexpr std::int16_t kFieldTooLong = 114;
+inline constexpr std::int16_t kBatchTooLarge = 115;
 inline constexpr std::int16_t kNoAccount = 150;  // GetAccountInfo of an account that is not there
 inline constexpr std::int16_t kDebtorDesignation = 201;
 inline constexpr std::int16_t kDebtorNumbersExhausted = 202;
@@ -27,12 +30,15 @@ inline constexpr std::int16_t kRangeMoved = 301;
 // PostBatch: the count is negative, differs from the records' head lines or runs past the
 // range's last number.
 inline constexpr std::int16_t kPostingCount = 302;
+inline constexpr std::int16_t kDebtorForbiddenChar = 203;
+inline constexpr std::int16_t kDebtorTextTooLong = 204;
+inline constexpr std::int16_t kDebtorNumberOutOfRange = 205;
 
 // A refusal: its number, and where it was found (0: not known).
 struct Refusal {
   std::int16_t number = 0;
   std::size_t line = 0;  // counted from 1
-  int field = 0;         // counted from 1
+  int field = 0;         // counted from 1; of CreateDebtor: its argument
 };
 
 std::string ErrorText(const Refusal& refusal);

@@ -4,6 +4,8 @@
 #include <limits>
 #include <variant>
 
+#include "DebtorChecks.h"
+
 namespace err = host_errors;
 
 std::int16_t HostService::GetBookingYear() {
@@ -59,8 +61,7 @@ std::int16_t HostService::GetAccountInfo(std::int32_t account, Books::Account& i
   return 0;
 }
 
-std::int16_t HostService::AddBookingsToBatch(const std::string& caller,
-                                             const std::string& records) {
+std::int16_t HostService::AddBookingsToBatch(const std::string& caller, std::string_view records) {
   auto parsed = ParseRecords(records, books_.LookupContext());
   if (auto* refusal = std::get_if<err::Refusal>(&parsed)) {
     Refuse(caller, *refusal);
@@ -70,7 +71,7 @@ std::int16_t HostService::AddBookingsToBatch(const std::string& caller,
   return 0;
 }
 
-std::int16_t HostService::PostBatch(const std::string& caller, const std::string& records,
+std::int16_t HostService::PostBatch(const std::string& caller, std::string_view records,
                                     const std::string& range, std::int32_t firstNumber,
                                     std::int32_t count) {
   auto refuse = [&](err::Refusal refusal) {
@@ -99,10 +100,15 @@ std::int16_t HostService::PostBatch(const std::string& caller, const std::string
   return refuse({err::kPostingCount, 0, 0});
 }
 
+std::int16_t HostService::RefuseOversizeBatch(const std::string& caller) {
+  Refuse(caller, {err::kBatchTooLarge, 0, 0});
+  return err::kBatchTooLarge;
+}
+
 std::int32_t HostService::CreateDebtor(const std::string& caller, const Books::Debtor& debtor) {
-  if (debtor.designation.empty()) {
-    Refuse(caller, {err::kDebtorDesignation, 0, 0});
-    return err::kDebtorDesignation;
+  if (const auto refusal = CheckDebtor(debtor)) {
+    Refuse(caller, *refusal);
+    return refusal->number;
   }
   const auto number = books_.CreateDebtor(debtor);
   if (!number) {

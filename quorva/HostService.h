@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "Books.h"
 #include "HostErrors.h"
@@ -24,11 +25,13 @@ class HostService {
   std::int32_t GetAccountBalance(std::int32_t account, std::int16_t& output);
   // Result 0 and the account's outputs, or an error number and empty outputs.
   std::int16_t GetAccountInfo(std::int32_t account, Books::Account& info);
-  std::int16_t AddBookingsToBatch(const std::string& caller, const std::string& records);
+  std::int16_t AddBookingsToBatch(const std::string& caller, std::string_view records);
+  // A batch text known to exceed host_limits::kMaxBatchBytes before it was even converted.
+  std::int16_t RefuseOversizeBatch(const std::string& caller);
   // The records as AddBookingsToBatch takes them, and the range advanced by count, in one
   // transaction, provided the range still stands at firstNumber and count is the number of the
   // records' head lines. Anything else stores nothing and answers an error number.
-  std::int16_t PostBatch(const std::string& caller, const std::string& records,
+  std::int16_t PostBatch(const std::string& caller, std::string_view records,
                          const std::string& range, std::int32_t firstNumber, std::int32_t count);
   std::int32_t CreateDebtor(const std::string& caller, const Books::Debtor& debtor);
 

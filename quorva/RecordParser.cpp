@@ -3,6 +3,9 @@
 #include <array>
 #include <charconv>
 
+#include "HostLimits.h"
+#include "TextChecks.h"
+
 namespace {
 
 using host_errors::Refusal;
@@ -38,37 +41,64 @@ std::optional<Int> ParseUnsigned(std::string_view text) {
   return value;
 }
 
-// Cuts a line into fields. A field that opens with '"' runs to the next '"', which must close
-// the field; quoted content holds no '"', so a ';' inside it belongs to the text.
-std::variant<std::vector<RawField>, Refusal> SplitLine(std::string_view line) {
+struct SplitResult {
   std::vector<RawField> fields;
-  fields.reserve(kFieldCount);
-  std::size_t pos = 0;
-  while (true) {
-    RawField field;
-    std::size_t end;
-    if (pos < line.size() && line[pos] == '"') {
-      const std::size_t close = line.find('"', pos + 1);
-      if (close == std::string_view::npos) return Refusal{err::kQuoting, 0, int(fields.size()) + 1};
-      field = {line.substr(pos + 1, close - pos - 1), true};
-      end = close + 1;
-      if (end < line.size() && line[end] != ';')
-        return Refusal{err::kQuoting, 0, int(fields.size()) + 1};
-    } else {
-      end = line.find(';', pos);
-      if (end == std::string_view::npos) end = line.size();
-      field = {line.substr(pos, end - pos), false};
-      if (field.content.find('"') != std::string_view::npos)
-        return Refusal{err::kQuoting, 0, int(fields.size()) + 1};
+  std::size_t end = 0;  // where the line ends: its line feed, or the end of the text
+};
+
+// Reads one field from `pos`: a quoted field runs to the next '"', which must close it, so a ';'
+// inside belongs to the text; a bare field runs to the next ';' or line feed. Never reads more of
+// the text than the longest allowed field.
+std::variant<RawField, Refusal> ReadField(std::string_view text, std::size_t& pos, int number) {
+  const bool quoted = pos < text.size() && text[pos] == '"';
+  const std::size_t start = quoted ? pos + 1 : pos;
+  for (std::size_t i = start; i < text.size(); ++i) {
+    if (i - start > host_limits::kMaxTextBytes) return Refusal{err::kFieldTooLong, 0, number};
+    const char c = text[i];
+    if (quoted && c == '"') {
+      pos = i + 1;
+      return RawField{text.substr(start, i - start), true};
     }
-    fields.push_back(field);
-    if (end >= line.size()) break;
-    pos = end + 1;
+    if (quoted && c == '\n') break;  // unclosed
+    if (!quoted && (c == ';' || c == '\n')) {
+      pos = i;
+      return RawField{text.substr(start, i - start), false};
+    }
+    if (!quoted && c == '"') return Refusal{err::kQuoting, 0, number};
   }
-  if (fields.size() != kFieldCount) return Refusal{err::kFieldCount, 0, 0};
-  for (std::size_t i = 0; i < kFieldCount; ++i)
-    if (fields[i].quoted != kQuoted[i]) return Refusal{err::kQuoting, 0, int(i) + 1};
-  return fields;
+  if (quoted) return Refusal{err::kQuoting, 0, number};
+  if (text.size() - start > host_limits::kMaxTextBytes)
+    return Refusal{err::kFieldTooLong, 0, number};
+  pos = text.size();
+  return RawField{text.substr(start), false};
+}
+
+// Cuts the line that starts at `pos` into its fields, and stops at the first fault: a thirteenth
+// field is refused as soon as it begins.
+std::variant<SplitResult, Refusal> SplitLine(std::string_view text, std::size_t pos) {
+  SplitResult result;
+  result.fields.reserve(kFieldCount);
+  while (true) {
+    const int number = static_cast<int>(result.fields.size()) + 1;
+    if (result.fields.size() == kFieldCount) return Refusal{err::kFieldCount, 0, 0};
+    auto field = ReadField(text, pos, number);
+    if (auto* refusal = std::get_if<Refusal>(&field)) return *refusal;
+    result.fields.push_back(std::get<RawField>(field));
+    if (pos >= text.size() || text[pos] == '\n') break;
+    if (text[pos] != ';') return Refusal{err::kQuoting, 0, number};
+    ++pos;
+  }
+  result.end = pos;
+  if (result.fields.size() != kFieldCount) return Refusal{err::kFieldCount, 0, 0};
+  for (std::size_t i = 0; i < kFieldCount; ++i) {
+    if (result.fields[i].quoted != kQuoted[i])
+      return Refusal{err::kQuoting, 0, static_cast<int>(i) + 1};
+  }
+  for (std::size_t i = 0; i < kFieldCount; ++i) {
+    if (text_checks::FindForbiddenChar(result.fields[i].content))
+      return Refusal{err::kForbiddenChar, 0, static_cast<int>(i) + 1};
+  }
+  return result;
 }
 
 std::optional<std::int32_t> ExistingAccount(std::string_view text, const RecordContext& context) {
@@ -181,27 +211,25 @@ std::optional<std::int64_t> ParseGermanAmount(std::string_view text) {
 
 ParseResult ParseRecords(std::string_view records, const RecordContext& context) {
   std::vector<RecordLine> lines;
+  if (records.size() > host_limits::kMaxBatchBytes) return Refusal{err::kBatchTooLarge, 0, 0};
   if (records.empty()) return lines;
   if (records.back() == '\n') records.remove_suffix(1);  // ends the last line
   bool afterSaleHead = false;
   std::size_t number = 0;
   std::size_t pos = 0;
   while (pos <= records.size()) {
-    std::size_t end = records.find('\n', pos);
-    if (end == std::string_view::npos) end = records.size();
-    const std::string_view text = records.substr(pos, end - pos);
-    pos = end + 1;
     ++number;
     const auto refuse = [number](Refusal refusal) {
       refusal.line = number;
       return refusal;
     };
-    if (text.empty()) return refuse({err::kEmptyLine, 0, 0});
-    auto split = SplitLine(text);
+    if (pos == records.size() || records[pos] == '\n') return refuse({err::kEmptyLine, 0, 0});
+    auto split = SplitLine(records, pos);
     if (auto* refusal = std::get_if<Refusal>(&split)) return refuse(*refusal);
-    const auto& fields = std::get<std::vector<RawField>>(split);
+    const auto& [fields, end] = std::get<SplitResult>(split);
     RecordLine line;
-    line.original = text;
+    line.original = records.substr(pos, end - pos);
+    pos = end + 1;
     std::optional<Refusal> refusal;
     if (LooksLikeSplit(fields)) {
       if (!HasSplitForm(fields)) return refuse({err::kSplitFields, 0, 0});

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <climits>
 #include <iostream>
 #include <optional>
 
@@ -12,9 +13,27 @@
 #include "QuorvaAdaptors.h"
 #include "contract/BusNames.h"
 
+#include <dbus/dbus.h>
+
 using contract::kBooksPath;
 using contract::kBusName;
 using contract::kDocumentPath;
+
+namespace {
+
+// libdbus stops reading a connection while the messages it has received and not yet freed exceed
+// its "max received size" (63 MB by default), and starts again when they are freed. Qt D-Bus reads
+// on its own thread but frees a call's message on the thread of the called object, and a socket
+// notifier cannot be switched on from another thread: one message of 63 MB or more stopped the
+// host's reading for good while it kept its bus name. The connection must therefore never pause;
+// the bus daemon's limit on a message (128 MiB at most) bounds what one call can bring, and the
+// host refuses an oversize batch text before converting it (host_limits::kMaxBatchBytes).
+void NeverPauseReading(QDBusConnection& bus) {
+  auto* connection = static_cast<DBusConnection*>(bus.internalPointer());
+  dbus_connection_set_max_received_size(connection, LONG_MAX);
+}
+
+}  // namespace
 
 Server::Server(HostService& service) : service_(service) {}
 
@@ -24,12 +43,15 @@ bool Server::Start(QString& message) {
     message = "cannot connect to the D-Bus session bus: " + bus.lastError().message();
     return false;
   }
-  auto* document = new BusObject(this, service_);
-  new DocumentAdaptor(document);
-  auto* books = new BusObject(this, service_);
-  new BooksAdaptor(books);
-  if (!bus.registerObject(kDocumentPath, document, QDBusConnection::ExportAdaptors) ||
-      !bus.registerObject(kBooksPath, books, QDBusConnection::ExportAdaptors)) {
+  NeverPauseReading(bus);
+  // The adaptors themselves are registered, with their public slots alone: the contract's
+  // methods. Registered with ExportAdaptors, Qt would also let org.freedesktop.DBus.Properties
+  // read and set the adaptors' QObject properties (objectName). Qt still hands each call's context
+  // to the adaptor's parent, the BusObject.
+  auto* document = new DocumentAdaptor(new BusObject(this, service_));
+  auto* books = new BooksAdaptor(new BusObject(this, service_));
+  if (!bus.registerObject(kDocumentPath, document, QDBusConnection::ExportAllSlots) ||
+      !bus.registerObject(kBooksPath, books, QDBusConnection::ExportAllSlots)) {
     message = "cannot export the host objects on the bus";
     return false;
   }

@@ -100,3 +100,43 @@ TEST(ServiceFile, ExecArgumentsAreQuotedForTheBusParser) {
   EXPECT_EQ(service_file::QuoteArgument("/home/a b/books.db"), "'/home/a b/books.db'");
   EXPECT_EQ(service_file::QuoteArgument("/x/it's.db"), "'/x/it'\\''s.db'");
 }
+
+// A line feed in a path would put a second Exec= line into the service file; no command takes a
+// path with a control character.
+TEST_F(QuorvaCli, PathsWithControlCharactersAreRefused) {
+  ASSERT_EQ(Quorva({"init", books_, "--year", "2012"}).exitCode, 0);
+  const std::string services = folder_.Path() + "/data/dbus-1/services";
+  for (const std::string& bad : {folder_.Path() + "/x\nExec=/bin/sh", folder_.Path() + "/a\tb.db",
+                                 folder_.Path() + "/\x1b[2J.db", folder_.Path() + "/bad\xff.db"}) {
+    const std::vector<std::vector<std::string>> commands = {
+        {"init", bad, "--year", "2012"}, {"serve", bad}, {"show", "batch", bad}, {"register", bad}};
+    for (const auto& args : commands) {
+      SCOPED_TRACE(args[0]);
+      const auto result = Quorva(args);
+      EXPECT_EQ(result.exitCode, 1);
+      EXPECT_NE(result.err.find("holds a control character or is not valid UTF-8"),
+                std::string::npos)
+          << result.err;
+      EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line: " << result.err;
+      EXPECT_FALSE(std::filesystem::exists(bad));
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(services + "/Quorva.Document.service"));
+}
+
+// Books written by an older host may hold control characters; show prints them escaped, one
+// record per line, with the tab only between fields.
+TEST_F(QuorvaCli, ShowEscapesControlCharactersOfStoredTexts) {
+  ASSERT_EQ(Quorva({"init", books_, "--year", "2012", "--demo"}).exitCode, 0);
+  const std::string sql =
+      "INSERT INTO batch (call, line, original, split, booking_date, entry_date, range, text, "
+      "amount_cents, credit, tax_key, field10, field11, currency) VALUES (1, 1, "
+      "'a' || char(27) || '[31m' || char(10) || 'b' || char(9) || 'c' || char(8232), 0, '', '', "
+      "'', '', 0, 0, 0, '', '', 'EUR'); "
+      "UPDATE accounts SET name = 'Kas' || char(13) || 'se' || char(133) WHERE number = 1000;";
+  ASSERT_EQ(RunProcess({"/usr/bin/sqlite3", books_, sql}).exitCode, 0);
+  EXPECT_EQ(Quorva({"show", "batch", books_}).out, "a\\x1B[31m\\x0Ab\\x09c\\u{2028}\n");
+  const auto accounts = Quorva({"show", "accounts", books_}).out;
+  EXPECT_NE(accounts.find("1000\tKas\\x0Dse\\u{0085}\t35050\t0\t0\n"), std::string::npos)
+      << accounts;
+}

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
+#include "HostLimits.h"
 #include "RecordParser.h"
 
 namespace err = host_errors;
@@ -190,4 +193,90 @@ TEST(RecordParser, ErrorTextsNameLineAndField) {
       "Fehler in einer Buchungszeile: Feld 6 enthält keinen gültigen Betrag (Form 1.234,56).");
   EXPECT_EQ(err::ErrorText({err::kDebtorDesignation, 0, 0}), "Die Bezeichnung des Debitors fehlt.");
   EXPECT_EQ(err::ErrorText({4711, 0, 0}), "Unbekannte Fehlernummer 4711.");
+}
+
+// Any text field that would reach a terminal or a line reader with a control character is
+// refused, naming the line and the field.
+TEST(RecordParser, RefusesForbiddenCharactersInEveryTextField) {
+  struct Case {
+    const char* what;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"tab", "Bestellung\t4711"},
+      {"carriage return", "Bestellung\r4711"},
+      {"escape sequence", "\x1b[31mrot\x1b[0m"},
+      {"0x01", std::string("a\x01", 2)},
+      {"NUL", std::string("a\0b", 3)},
+      {"DEL", "a\x7f"},
+      {"C1 NEL", "a\xC2\x85"},
+      {"C1 CSI", "a\xC2\x9B"},
+      {"line separator", "a\xE2\x80\xA8"},
+      {"paragraph separator", "a\xE2\x80\xA9"},
+      {"noncharacter", "a\xEF\xBF\xBE"},
+      {"noncharacter FDD0", "a\xEF\xB7\x90"},
+      {"invalid UTF-8", "a\xC3"},
+      {"surrogate", "a\xED\xA0\x80"},
+      {"overlong", "a\xC0\xAF"},
+  };
+  const auto line = [](int field, const std::string& text) {
+    std::array<std::string, 12> f = {"05.03.2012", "14.03.2012", "\"RE\"", "1",
+                                     "\"T\"",      "1,00",       "3400",   "1210",
+                                     "0",          "\"\"",       "\"\"",   "\"EUR\""};
+    f[static_cast<std::size_t>(field - 1)] = "\"" + text + "\"";
+    std::string joined;
+    for (const auto& part : f) joined += (joined.empty() ? "" : ";") + part;
+    return joined;
+  };
+  for (const auto& c : cases) {
+    for (int field : {3, 5, 10, 11, 12}) {
+      SCOPED_TRACE(std::string(c.what) + " in field " + std::to_string(field));
+      const auto refusal = RefusalOf(kPurchase + "\n" + line(field, c.text) + "\n" + kPurchase);
+      EXPECT_EQ(refusal.number, err::kForbiddenChar);
+      EXPECT_EQ(refusal.line, 2u);
+      EXPECT_EQ(refusal.field, field);
+    }
+  }
+  EXPECT_EQ(err::ErrorText({err::kForbiddenChar, 2, 5}),
+            "Fehler in Buchungszeile 2: Feld 5 enthält ein unzulässiges Zeichen (ein "
+            "Steuerzeichen, einen Zeilen- oder Absatztrenner oder kein gültiges UTF-8).");
+  // Printable characters beyond ASCII stay welcome.
+  EXPECT_EQ(LinesOf(line(5, "Größe ½ € – “Zitat” 😀")).at(0).text, "Größe ½ € – “Zitat” 😀");
+}
+
+TEST(RecordParser, FieldsAndBatchHaveALargestSize) {
+  const auto withText = [](const std::string& text) {
+    return R"(05.03.2012;14.03.2012;"RE";1;")" + text + R"(";1,00;3400;1210;0;"";"";"EUR")";
+  };
+  const std::string longest(host_limits::kMaxTextBytes, 'A');
+  EXPECT_EQ(LinesOf(withText(longest)).at(0).text, longest);
+  const auto quoted = RefusalOf(kPurchase + "\n" + withText(longest + "A"));
+  EXPECT_EQ(quoted.number, err::kFieldTooLong);
+  EXPECT_EQ(quoted.line, 2u);
+  EXPECT_EQ(quoted.field, 5);
+  const auto bare = RefusalOf(std::string(host_limits::kMaxTextBytes + 1, '1') + ";x");
+  EXPECT_EQ(bare.number, err::kFieldTooLong);
+  EXPECT_EQ(bare.field, 1);
+  // A last bare field without a line feed behind it counts the same.
+  EXPECT_EQ(RefusalOf(std::string(host_limits::kMaxTextBytes + 1, '1')).number, err::kFieldTooLong);
+
+  std::string huge(host_limits::kMaxBatchBytes + 1, '\n');
+  const auto tooLarge = RefusalOf(huge);
+  EXPECT_EQ(tooLarge.number, err::kBatchTooLarge);
+  EXPECT_EQ(tooLarge.line, 0u);
+  EXPECT_EQ(err::ErrorText(tooLarge),
+            "Der Buchungstext ist größer als 100000000 Bytes und wurde nicht angenommen.");
+}
+
+// The thirteenth field is refused as it begins, whatever follows it: an unclosed quotation or a
+// text far beyond the largest field would otherwise be read first.
+TEST(RecordParser, ThirteenthFieldIsRefusedAsItBegins) {
+  for (const std::string& tail :
+       {std::string(";\"never closed"), ";" + std::string(host_limits::kMaxTextBytes * 3, 'A'),
+        std::string(100'000, ';')}) {
+    const auto refusal = RefusalOf(kPurchase + "\n" + kPurchase + tail);
+    EXPECT_EQ(refusal.number, err::kFieldCount);
+    EXPECT_EQ(refusal.line, 2u);
+  }
+  EXPECT_EQ(RefusalOf(std::string(50'000, ';')).number, err::kFieldCount);
 }

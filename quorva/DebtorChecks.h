@@ -1,0 +1,13 @@
+#pragma once
+
+#include <optional>
+
+#include "Books.h"
+#include "HostErrors.h"
+
+// What CreateDebtor refuses before it stores anything, argument by argument in the order of the
+// call: a designation that is empty or blank; a text holding a forbidden character
+// (text_checks::FindForbiddenChar) or longer than host_limits::kMaxTextBytes; a negative postcode,
+// term, discount term or discount; flags (arg1, direct_debit) other than 0 and 1. The refusal
+// names the first such argument, counted from 1.
+std::optional<host_errors::Refusal> CheckDebtor(const Books::Debtor& debtor);

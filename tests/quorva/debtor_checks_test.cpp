@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <new>
+#include <stdexcept>
+
+#include "DebtorChecks.h"
+#include "FailureReply.h"
+#include "HostLimits.h"
+#include "Sqlite.h"
+
+namespace err = host_errors;
+
+namespace {
+
+Books::Debtor Valid() {
+  Books::Debtor d;
+  d.designation = "Erika Mustermann";
+  d.street = "Hauptstraße 1";
+  d.postcode = 1067;
+  d.city = "Dresden";
+  d.country = "DE";
+  d.termDays = 14;
+  d.discountDays = 7;
+  d.discountHundredths = 200;
+  d.notes = "aus PayPal – „Notiz“ €";
+  d.directDebit = 1;
+  return d;
+}
+
+}  // namespace
+
+TEST(DebtorChecks, RefusesTheFirstBadArgumentByItsPosition) {
+  struct Case {
+    const char* what;
+    std::function<void(Books::Debtor&)> spoil;
+    std::int16_t number;
+    int argument;
+  };
+  const std::string tooLong(host_limits::kMaxTextBytes + 1, 'x');
+  const std::vector<Case> cases = {
+      {"empty designation", [](auto& d) { d.designation = ""; }, err::kDebtorDesignation, 2},
+      {"blank designation", [](auto& d) { d.designation = " \t\xC2\xA0 "; },
+       err::kDebtorDesignation, 2},
+      {"line feed in designation", [](auto& d) { d.designation = "Erika\nMuster"; },
+       err::kDebtorForbiddenChar, 2},
+      {"escape in company", [](auto& d) { d.company = "\x1b]0;x\x07"; }, err::kDebtorForbiddenChar,
+       5},
+      {"tab in street", [](auto& d) { d.street = "Weg\t1"; }, err::kDebtorForbiddenChar, 8},
+      {"carriage return in city", [](auto& d) { d.city = "Dres\rden"; }, err::kDebtorForbiddenChar,
+       10},
+      {"line separator in notes",
+       [](auto& d) {
+         d.notes =
+             "a\xE2\x80\xA8"
+             "b";
+       },
+       err::kDebtorForbiddenChar, 23},
+      {"noncharacter in email", [](auto& d) { d.email = "a\xEF\xBF\xBF"; },
+       err::kDebtorForbiddenChar, 15},
+      {"long designation", [&](auto& d) { d.designation = tooLong; }, err::kDebtorTextTooLong, 2},
+      {"long IBAN", [&](auto& d) { d.ibanSwift = tooLong; }, err::kDebtorTextTooLong, 19},
+      {"arg1 2", [](auto& d) { d.arg1 = 2; }, err::kDebtorNumberOutOfRange, 1},
+      {"negative postcode", [](auto& d) { d.postcode = -1; }, err::kDebtorNumberOutOfRange, 9},
+      {"negative term", [](auto& d) { d.termDays = -14; }, err::kDebtorNumberOutOfRange, 20},
+      {"negative discount days", [](auto& d) { d.discountDays = -1; }, err::kDebtorNumberOutOfRange,
+       21},
+      {"negative discount", [](auto& d) { d.discountHundredths = -200; },
+       err::kDebtorNumberOutOfRange, 22},
+      {"direct debit 2", [](auto& d) { d.directDebit = 2; }, err::kDebtorNumberOutOfRange, 24},
+      {"direct debit -1", [](auto& d) { d.directDebit = -1; }, err::kDebtorNumberOutOfRange, 24},
+      {"two faults: the first counts",
+       [](auto& d) {
+         d.directDebit = 5;
+         d.city = "a\tb";
+       },
+       err::kDebtorForbiddenChar, 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Books::Debtor d = Valid();
+    c.spoil(d);
+    const auto refusal = CheckDebtor(d);
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_EQ(refusal->number, c.number);
+    EXPECT_EQ(refusal->field, c.argument);
+  }
+}
+
+TEST(DebtorChecks, AcceptsWhatTheModuleSends) {
+  EXPECT_FALSE(CheckDebtor(Valid()).has_value());
+  Books::Debtor d = Valid();
+  d.postcode = 0;  // an empty PLZ
+  d.termDays = d.discountDays = d.discountHundredths = 0;
+  d.directDebit = 0;
+  d.designation = std::string(host_limits::kMaxTextBytes, 'x');
+  EXPECT_FALSE(CheckDebtor(d).has_value());
+  d.designation = " x ";
+  EXPECT_FALSE(CheckDebtor(d).has_value());
+}
+
+TEST(DebtorChecks, ErrorTextsNameTheArgument) {
+  EXPECT_EQ(err::ErrorText({err::kDebtorForbiddenChar, 0, 10}),
+            "Argument 10 der Debitorenanlage enthält ein unzulässiges Zeichen (ein "
+            "Steuerzeichen, einen Zeilen- oder Absatztrenner oder kein gültiges UTF-8).");
+  EXPECT_EQ(err::ErrorText({err::kDebtorTextTooLong, 0, 2}),
+            "Argument 2 der Debitorenanlage ist länger als 4000 Bytes.");
+  EXPECT_EQ(err::ErrorText({err::kDebtorNumberOutOfRange, 0, 0}),
+            "Ein Argument der Debitorenanlage liegt außerhalb des erlaubten Bereichs "
+            "(Postleitzahl, Tage und Skonto nicht negativ, Kennzeichen 0 oder 1).");
+}
+
+// Every failure of a handler becomes a named error reply with a message, never an abort.
+TEST(FailureReply, EveryExceptionBecomesAReply) {
+  struct Case {
+    std::exception_ptr failure;
+    const char* name;
+    const char* says;
+  };
+  const Case cases[] = {
+      {std::make_exception_ptr(SqliteError("disk full")), "Quorva.Error.Books", "disk full"},
+      {std::make_exception_ptr(std::bad_alloc()), "Quorva.Error.OutOfMemory", "Speicher"},
+      {std::make_exception_ptr(std::length_error("too long")), "Quorva.Error.Internal", "too long"},
+      {std::make_exception_ptr(42), "Quorva.Error.Internal", "unbekannte Ausnahme"},
+  };
+  for (const Case& c : cases) {
+    const FailureReply reply = DescribeFailure(c.failure);
+    EXPECT_EQ(reply.name, c.name);
+    EXPECT_NE(reply.message.find(c.says), std::string::npos) << reply.message;
+  }
+}
