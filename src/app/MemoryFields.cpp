@@ -36,7 +36,7 @@ void MemoryFields::AddRange(const std::string& name) {
 
 bool MemoryFields::SelectRangeIgnoreCase(const std::string& name) {
   for (int i = 0; i < RangeCount(); ++i) {
-    if (EqualsIgnoreCaseAZ(ranges[i], name)) {
+    if (EqualsIgnoreCaseAZ(ranges[static_cast<std::size_t>(i)], name)) {
       selectedRange = i;
       return true;
     }
@@ -46,5 +46,6 @@ bool MemoryFields::SelectRangeIgnoreCase(const std::string& name) {
 }
 
 std::string MemoryFields::RangeText() const {
-  return selectedRange >= 0 && selectedRange < RangeCount() ? ranges[selectedRange] : std::string();
+  if (selectedRange < 0 || selectedRange >= RangeCount()) return {};
+  return ranges[static_cast<std::size_t>(selectedRange)];
 }
