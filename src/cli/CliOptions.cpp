@@ -131,7 +131,8 @@ class OptionReader {
       name = name.substr(0, equals);
       return true;
     }
-    if (next_ + 1 >= args_.size()) return false;
+    // The next option is no value: "--range --yes" lacks the range.
+    if (next_ + 1 >= args_.size() || args_[next_ + 1].starts_with("--")) return false;
     value = args_[++next_];
     return true;
   }
