@@ -10,7 +10,7 @@ packages=(
   libsqlite3-dev sqlite3 libdbus-1-dev
   dbus dbus-x11 systemd
   xvfb xauth xdotool x11-utils fonts-dejavu-core
-  locales
+  locales time
   appstream desktop-file-utils man-db file dpkg-dev
 )
 

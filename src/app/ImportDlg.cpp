@@ -47,11 +47,7 @@ CImportDlg::CImportDlg(Screen& screen, MainWindowFields& fields,
 CImportDlg::~CImportDlg() = default;
 
 CImportDlg::InitResult CImportDlg::OnInitDialog(HostLocator& locator) {
-  fields_.SetAccountFieldText(AccountField::Paypal, exitValues_.paypalAccount);
-  fields_.SetAccountFieldText(AccountField::Transit, exitValues_.transitAccount);
-  fields_.SetAccountFieldText(AccountField::Fee, exitValues_.feeAccount);
-  fields_.SetStatementPathText(exitValues_.lastImportFile);
-  InsertImportTableColumns();
+  ShowSavedValues();
 
   if (!locator.IsInstalled()) {
     screen_.ShowMessage(kHostNotFound, MsgButtons::Ok);
@@ -62,22 +58,33 @@ CImportDlg::InitResult CImportDlg::OnInitDialog(HostLocator& locator) {
     return InitResult::ExitProcess;
   }
 
-  // A failing host call ends the initialisation; the window opens with what was done so far.
-  InitResult result = InitResult::Unattached;
+  // A failing host call ends the initialisation; the window opens with what was done so far,
+  // attached once the host was found.
   RunHandler([&] {
-    host_ = locator.Attach();
-    result = host_->IsAttached() ? InitResult::Attached : InitResult::Unattached;
-    fields_.AddRange(" ");
-    for (std::string range = host_->GetDocumentRange(1); !range.empty();
-         range = host_->GetDocumentRange(0)) {
-      fields_.AddRange(range);
-    }
-    fields_.SelectRangeIgnoreCase(exitValues_.lastRange);
-    ShowBalances(true);
+    AttachHost(locator);
     ReadStatementFile();
     FillImportTable();
   });
-  return result;
+  return IsAttached() ? InitResult::Attached : InitResult::Unattached;
+}
+
+void CImportDlg::ShowSavedValues() {
+  fields_.SetAccountFieldText(AccountField::Paypal, exitValues_.paypalAccount);
+  fields_.SetAccountFieldText(AccountField::Transit, exitValues_.transitAccount);
+  fields_.SetAccountFieldText(AccountField::Fee, exitValues_.feeAccount);
+  fields_.SetStatementPathText(exitValues_.lastImportFile);
+  InsertImportTableColumns();
+}
+
+void CImportDlg::AttachHost(HostLocator& locator) {
+  host_ = locator.Attach();
+  fields_.AddRange(" ");
+  for (std::string range = host_->GetDocumentRange(1); !range.empty();
+       range = host_->GetDocumentRange(0)) {
+    fields_.AddRange(range);
+  }
+  fields_.SelectRangeIgnoreCase(exitValues_.lastRange);
+  ShowBalances(true);
 }
 
 void CImportDlg::OnCancel() {

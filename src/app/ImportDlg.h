@@ -56,6 +56,14 @@ class CImportDlg {
   // saved range, balance before, statement read and table filled. ExitProcess: the host is
   // installed but not running; the process must end with exit code 1 and save nothing.
   InitResult OnInitDialog(HostLocator& locator);
+  // The steps of the initialisation that a program without the window takes too.
+  // The saved account fields and statement path, and the table's columns.
+  void ShowSavedValues();
+  // Attaches to the running host the locator finds, lists its document ranges with the saved
+  // one selected, and shows the balance before the import. Throws HostError.
+  void AttachHost(HostLocator& locator);
+  // The statement at path read into the table, as the "..." button does with a chosen file.
+  void LoadStatement(const std::string& path);
   // The close command: reads the fields back and saves the exit section.
   void OnCancel();
   // Runs a command by control number; a HostError ends it with the stop-icon message.

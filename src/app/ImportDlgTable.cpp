@@ -236,9 +236,12 @@ void CImportDlg::OnChooseStatementFile() {
   OpenFileRequest request{kFileDialogTitle,
                           {{"Paypalimportdatei (*.csv)", "*.csv"}, {"Alle Dateien (*.*)", "*.*"}}};
   std::optional<std::string> path = screen_.ChooseFileToOpen(request);
-  if (!path) return;
-  exitValues_.lastImportFile = *path;
-  fields_.SetStatementPathText(*path);
+  if (path) LoadStatement(*path);
+}
+
+void CImportDlg::LoadStatement(const std::string& path) {
+  exitValues_.lastImportFile = path;
+  fields_.SetStatementPathText(path);
   ReadStatementFile();
   FillImportTable();
 }

@@ -19,6 +19,7 @@
 #include "support/FakeHost.h"
 #include "support/ForwardingHost.h"
 #include "support/LoadedWindow.h"
+#include "support/PostingExample.h"
 #include "support/PrivateBus.h"
 #include "support/StatementGenerator.h"
 #include "support/TempFolder.h"
@@ -30,23 +31,10 @@ using Lines = std::vector<std::string>;
 
 constexpr const char* kPosted = "Kontoauszug wurde erfolgreich importiert.";
 
-const std::string kStatement =
-    "\xEF\xBB\xBF"
-    "Datum,Name,Art,Status,Brutto,Gebühr,Transaktionscode\r\n"
-    "05.03.2012,Bank,Einzahlungen,Abgeschlossen,\"100,00\",\"0,00\",T1\r\n"
-    "06.03.2012,Lampen GmbH,Zahlung gesendet,Abgeschlossen,\"-1.012,50\",\"0,00\",T2\r\n"
-    "07.03.2012,Max Muster,Website-Zahlung erhalten,Abgeschlossen,\"40,00\",\"-1,06\",T3\r\n";
+const std::string& kStatement = kExampleStatement;
 
 Lines StatementBatch(int firstNumber) {
-  auto number = [&](int k) { return std::to_string(firstNumber + k); };
-  return {"05.03.2012;14.03.2012;\"RE\";" + number(0) +
-              ";\"Einzahlungen Bank T1 \";100,00;1210;1360;0;\"\";\"\";\"EUR\"",
-          "06.03.2012;14.03.2012;\"RE\";" + number(1) +
-              ";\"Zahlung gesendet Lampen GmbH T2 \";1012,50;3400;1210;9;\"\";\"\";\"EUR\"",
-          "07.03.2012;14.03.2012;\"RE\";" + number(2) +
-              ";\"Website-Zahlung erhalten Max Muster T3 \";38,94;1210;0;0;\"\";\"\";\"EUR\"",
-          ";;\"\";;\"Erlöse\";40,00;;8400;3;\"\";\"\";\"EUR\"",
-          ";;\"\";;\"Paypal Gebühren\";-1,06;;4970;0;\"\";\"\";\"EUR\""};
+  return ExampleBatchLines(firstNumber);
 }
 
 Lines SplitLines(const std::string& text) {

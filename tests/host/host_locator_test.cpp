@@ -2,7 +2,7 @@
 #include "app/ImportDlg.h"
 #include "app/MainWindowFields.h"
 #include "host/dbus/DbusHostLocator.h"
-#include "support/MemoryFields.h"
+#include "app/MemoryFields.h"
 #include "support/ScriptedScreen.h"
 
 // The module's three start-up paths, found over a private bus: not installed, installed but not

@@ -1,6 +1,7 @@
 # Fails when a source folder includes from a folder above it in the layering:
 #   app, cli -> debtors, posting -> import -> config -> text; kit and host at the bottom beside them
 #   (host may use kit's screen interface, to report a failing host call as the framework does).
+# The command line drives the window's toolkit-free logic (app), and its main the D-Bus client.
 # The Qt halves (kit/qt, host/dbus, app/qt) may be included only by Qt halves and by main programs.
 # Usage: cmake -DROOT=<folder holding src/> -P CheckLayers.cmake
 
@@ -18,7 +19,7 @@ set(allowed_config "text;kit")
 set(allowed_import "config;text;kit;host")
 set(allowed_posting "import;config;text;kit;host")
 set(allowed_debtors "import;config;text;kit;host")
-set(allowed_cli "posting;debtors;import;config;text;kit;host")
+set(allowed_cli "app;posting;debtors;import;config;text;kit;host;host/dbus")
 set(allowed_app "posting;debtors;import;config;text;kit;host")
 set(allowed_kit/qt "kit;text")
 set(allowed_host/dbus "host;text")

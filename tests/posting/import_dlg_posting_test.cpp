@@ -12,32 +12,16 @@
 #include "config/Settings.h"
 #include "support/FakeHost.h"
 #include "support/LoadedWindow.h"
+#include "support/PostingExample.h"
 
 namespace {
 
 using Texts = std::vector<std::string>;
 
-constexpr const char* kBom = "\xEF\xBB\xBF";
 constexpr const char* kPosted = "Kontoauszug wurde erfolgreich importiert.";
 
-// A transfer in, a purchase and a sale in the export layout, all passing the row check with the
-// default settings and rules.
-const std::string kStatement =
-    std::string(kBom) +
-    "Datum,Name,Art,Status,Brutto,Gebühr,Transaktionscode\r\n"
-    "05.03.2012,Bank,Einzahlungen,Abgeschlossen,\"100,00\",\"0,00\",T1\r\n"
-    "06.03.2012,Lampen GmbH,Zahlung gesendet,Abgeschlossen,\"-1.012,50\",\"0,00\",T2\r\n"
-    "07.03.2012,Max Muster,Website-Zahlung erhalten,Abgeschlossen,\"40,00\",\"-1,06\",T3\r\n";
-
-const std::string kStatementBatch =
-    "05.03.2012;14.03.2012;\"RE\";170;\"Einzahlungen Bank T1 \";100,00;1210;1360;0;\"\";\"\";"
-    "\"EUR\"\n"
-    "06.03.2012;14.03.2012;\"RE\";171;\"Zahlung gesendet Lampen GmbH T2 \";1012,50;3400;1210;9;"
-    "\"\";\"\";\"EUR\"\n"
-    "07.03.2012;14.03.2012;\"RE\";172;\"Website-Zahlung erhalten Max Muster T3 \";38,94;1210;0;0;"
-    "\"\";\"\";\"EUR\"\n"
-    ";;\"\";;\"Erlöse\";40,00;;8400;3;\"\";\"\";\"EUR\"\n"
-    ";;\"\";;\"Paypal Gebühren\";-1,06;;4970;0;\"\";\"\";\"EUR\"";
+const std::string& kStatement = kExampleStatement;
+const std::string kStatementBatch = ExampleBatchText(170);
 
 class ImportDlgPostingTest : public ::testing::Test, public LoadedWindow {
  protected:

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/ImportDlg.h"
-#include "support/MemoryFields.h"
+#include "app/MemoryFields.h"
 #include "support/ScriptedScreen.h"
 #include "support/TempFolder.h"
 

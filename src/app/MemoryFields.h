@@ -5,7 +5,8 @@
 
 #include "app/MainWindowFields.h"
 
-// The main window's fields as plain data, for tests and benchmarks.
+// The main window's fields as plain data: the command line's fields, and those of tests and
+// benchmarks.
 class MemoryFields : public MainWindowFields {
  public:
   std::string AccountFieldText(AccountField field) const override;

@@ -1,4 +1,4 @@
-#include "support/MemoryFields.h"
+#include "app/MemoryFields.h"
 
 #include "text/Text.h"
 

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "host/Host.h"
+#include "host/HostLocator.h"
+
+// A dry run of the posting run: the host it talks to answers every question as the books do
+// but keeps the batch, so nothing is stored and no document number advances.
+class RecordingHost : public Host {
+ public:
+  explicit RecordingHost(std::unique_ptr<Host> books) : books_(std::move(books)) {}
+
+  // The records the run handed over, or empty when it handed over none.
+  const std::string& Batch() const { return batch_; }
+
+  bool IsAttached() const override { return books_->IsAttached(); }
+  std::int16_t GetBookingYear() override { return books_->GetBookingYear(); }
+  std::string GetErrorText(std::int16_t number) override { return books_->GetErrorText(number); }
+  std::string GetDocumentRange(std::int16_t first) override {
+    return books_->GetDocumentRange(first);
+  }
+  std::int32_t GetDocumentNumber(const std::string& range) override {
+    return books_->GetDocumentNumber(range);
+  }
+  bool IncrementDocumentNumber(const std::string&) override { return true; }
+  std::int16_t AccountExists(std::int32_t account) override {
+    return books_->AccountExists(account);
+  }
+  std::int32_t GetAccountBalance(std::int32_t account, std::int16_t& output) override {
+    return books_->GetAccountBalance(account, output);
+  }
+  AccountInfo GetAccountInfo(std::int32_t account) override {
+    return books_->GetAccountInfo(account);
+  }
+  std::int16_t AddBookingsToBatch(const std::string& records) override {
+    batch_ = records;
+    return 0;
+  }
+  std::int32_t CreateDebtor(const DebtorArgs&) override { return 0; }
+
+ private:
+  std::unique_ptr<Host> books_;
+  std::string batch_;
+};
+
+// The books of a dry run when no host runs: every account exists and carries no tax key, every
+// range's next number is the placeholder 0 (so a record's number is its place in the run), no
+// balance, no range; the booking year is asked of bookingYear when the run wants it.
+class PlaceholderBooks : public Host {
+ public:
+  static constexpr std::int32_t kPlaceholderNumber = 0;
+
+  explicit PlaceholderBooks(std::function<std::int16_t()> bookingYear)
+      : bookingYear_(std::move(bookingYear)) {}
+
+  bool IsAttached() const override { return true; }
+  std::int16_t GetBookingYear() override { return bookingYear_(); }
+  std::string GetErrorText(std::int16_t) override { return {}; }
+  std::string GetDocumentRange(std::int16_t) override { return {}; }
+  std::int32_t GetDocumentNumber(const std::string&) override { return kPlaceholderNumber; }
+  bool IncrementDocumentNumber(const std::string&) override { return true; }
+  std::int16_t AccountExists(std::int32_t) override { return 1; }
+  std::int32_t GetAccountBalance(std::int32_t, std::int16_t& output) override {
+    output = 0;
+    return 0;
+  }
+  AccountInfo GetAccountInfo(std::int32_t) override { return {}; }
+  std::int16_t AddBookingsToBatch(const std::string&) override { return 0; }
+  std::int32_t CreateDebtor(const DebtorArgs&) override { return 0; }
+
+ private:
+  std::function<std::int16_t()> bookingYear_;
+};
+
+// Finds the books of a dry run: the running host's behind a RecordingHost, or, with none
+// running, placeholder books behind one.
+class DryRunLocator : public HostLocator {
+ public:
+  DryRunLocator(HostLocator& host, std::function<std::int16_t()> placeholderYear)
+      : host_(host), placeholderYear_(std::move(placeholderYear)) {}
+
+  bool IsInstalled() override { return true; }
+  bool IsRunning() override { return true; }
+  std::unique_ptr<Host> Attach() override;
+
+  // The host Attach gave, while its owner keeps it; whether real books answer it.
+  RecordingHost* Attached() const { return attached_; }
+  bool UsesRealBooks() const { return realBooks_; }
+
+ private:
+  HostLocator& host_;
+  std::function<std::int16_t()> placeholderYear_;
+  RecordingHost* attached_ = nullptr;
+  bool realBooks_ = false;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+class CImportDlg;
+class MemoryFields;
+
+// The import table as check prints it: for each data row its number, the cells the window
+// shows, whether the row is active and passes the row check, and the reason it fails.
+struct ReportRow {
+  int number = 0;  // from 1, as the window's messages count
+  bool active = false;
+  bool passed = true;
+  std::vector<std::string> cells;  // in the order of ImportReport::titles
+  std::string reason;              // the "Ok?" cell's tool tip, for a failing row
+};
+
+struct ImportReport {
+  std::string statement;
+  std::vector<std::string> titles;  // "Ok?" to the booking text
+  std::vector<bool> alignLeft;      // per title
+  std::vector<std::string> keys;    // per title, for JSON
+  std::vector<ReportRow> rows;
+  bool attached = false;
+  std::optional<std::string> balanceBefore, balanceAfter;  // attached only
+  int FailedRows() const;
+  int ActiveRows() const;
+};
+
+// The report of the window's table as it stands; checks every active row once more, which
+// gives the same answer and tool tip the fill gave.
+// Attached, the balances are those the window's fields show.
+ImportReport MakeImportReport(CImportDlg& dlg, const std::string& statementPath,
+                              const MemoryFields& fields);
+
+void WriteReportText(const ImportReport& report, std::ostream& out);
+void WriteReportCsv(const ImportReport& report, std::ostream& out);
+void WriteReportJson(const ImportReport& report, std::ostream& out);

@@ -1,0 +1,46 @@
+#include "cli/OutputText.h"
+
+#include <array>
+
+#include "text/Text.h"
+
+std::string JsonString(std::string_view text) {
+  static constexpr std::array<char, 16> kHex = {'0', '1', '2', '3', '4', '5', '6', '7',
+                                                '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
+  std::string out;
+  out.reserve(text.size() + 2);
+  out += '"';
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20) {
+      out += "\\u00";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0x0F];
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+  return out;
+}
+
+std::string CsvField(std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+  return out;
+}
+
+std::string Padded(std::string_view text, std::size_t width, bool alignLeft) {
+  const std::size_t length = CountCodePoints(text);
+  if (length >= width) return std::string(text);
+  const std::string blanks(width - length, ' ');
+  return alignLeft ? std::string(text) + blanks : blanks + std::string(text);
+}

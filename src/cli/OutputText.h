@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Texts in the forms the command line writes: JSON strings, CSV fields, aligned columns. Texts
+// are UTF-8; widths count code points.
+
+// text as a JSON string literal, quotation marks included.
+std::string JsonString(std::string_view text);
+// text as one CSV field (RFC 4180): quoted when it holds a comma, a quotation mark or a line
+// break, with quotation marks doubled.
+std::string CsvField(std::string_view text);
+// text padded with blanks to width code points, on the right (alignLeft) or on the left.
+std::string Padded(std::string_view text, std::size_t width, bool alignLeft);

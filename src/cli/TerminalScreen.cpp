@@ -1,0 +1,50 @@
+#include "cli/TerminalScreen.h"
+
+namespace {
+
+const char* AnswerText(MsgAnswer answer) {
+  switch (answer) {
+    case MsgAnswer::Ok:
+      return "OK";
+    case MsgAnswer::Cancel:
+      return "Abbrechen";
+    case MsgAnswer::Yes:
+      return "Ja";
+    case MsgAnswer::No:
+      return "Nein";
+  }
+  return "";
+}
+
+MsgAnswer AnswerFor(MsgButtons buttons, bool answerYes) {
+  switch (buttons) {
+    case MsgButtons::Ok:
+      break;
+    case MsgButtons::OkCancel:
+      return answerYes ? MsgAnswer::Ok : MsgAnswer::Cancel;
+    case MsgButtons::YesNo:
+      return answerYes ? MsgAnswer::Yes : MsgAnswer::No;
+  }
+  return MsgAnswer::Ok;
+}
+
+}  // namespace
+
+MsgAnswer TerminalScreen::ShowMessage(std::string_view text, MsgButtons buttons, MsgIcon icon) {
+  MsgAnswer answer = AnswerFor(buttons, answerYes_);
+  std::string shown(text);
+  if (EffectiveIcon(buttons, icon) == MsgIcon::Stop) shown = "Fehler: " + shown;
+  if (buttons != MsgButtons::Ok) {
+    shown += "\n-> ";
+    shown += AnswerText(answer);
+    if (!answerYes_) shown += " (--yes antwortet mit Ja)";
+  }
+  messages_.push_back(shown);
+  if (!held_) Print(shown);
+  return answer;
+}
+
+void TerminalScreen::Print(const std::string& text) const {
+  err_ << text << '\n';
+  err_.flush();
+}

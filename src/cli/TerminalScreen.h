@@ -1,0 +1,36 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "kit/Screen.h"
+
+// The screen of the command line: every message box becomes a paragraph on the error stream, in
+// the window's words. A question is answered without asking, since a scheduled job has no one
+// to ask: Yes (and OK) with --yes, otherwise No (and Cancel), and the answer is printed with
+// it. There is no file dialog, no desktop editor and no cursor.
+class TerminalScreen : public Screen {
+ public:
+  TerminalScreen(std::ostream& err, bool answerYes) : err_(err), answerYes_(answerYes) {}
+
+  MsgAnswer ShowMessage(std::string_view text, MsgButtons buttons, MsgIcon icon) override;
+  std::optional<std::string> ChooseFileToOpen(const OpenFileRequest&) override {
+    return std::nullopt;
+  }
+  bool OpenWithDefaultApplication(const std::string&) override { return false; }
+  void SetWaitCursor(bool) override {}
+  void Beep() override {}
+
+  // While held, messages are only recorded; Print writes recorded ones out.
+  void Hold(bool hold) { held_ = hold; }
+  void Print(const std::string& text) const;
+  // Every message shown so far, in order.
+  const std::vector<std::string>& Messages() const { return messages_; }
+
+ private:
+  std::ostream& err_;
+  bool answerYes_;
+  bool held_ = false;
+  std::vector<std::string> messages_;
+};

@@ -1,0 +1,18 @@
+// brisolux-cli: the window's job from a terminal or a scheduled job. Qt appears here only for
+// the D-Bus client (QtCore and QtDBus, no widgets, no display).
+#include <QCoreApplication>
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "cli/CliRun.h"
+#include "host/dbus/DbusHostLocator.h"
+
+int main(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  // The bus connection wants an application object.
+  QCoreApplication application(argc, argv);
+  DbusHostLocator host;
+  return RunCli(args, host, std::cout, std::cerr);
+}
