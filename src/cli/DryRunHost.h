@@ -40,6 +40,11 @@ class RecordingHost : public Host {
     batch_ = records;
     return 0;
   }
+  std::int16_t PostBatch(const std::string& records, const std::string&, std::int32_t,
+                         std::int32_t) override {
+    batch_ = records;
+    return 0;
+  }
   std::int32_t CreateDebtor(const DebtorArgs&) override { return 0; }
 
  private:
@@ -70,6 +75,10 @@ class PlaceholderBooks : public Host {
   }
   AccountInfo GetAccountInfo(std::int32_t) override { return {}; }
   std::int16_t AddBookingsToBatch(const std::string&) override { return 0; }
+  std::int16_t PostBatch(const std::string&, const std::string&, std::int32_t,
+                         std::int32_t) override {
+    return 0;
+  }
   std::int32_t CreateDebtor(const DebtorArgs&) override { return 0; }
 
  private:

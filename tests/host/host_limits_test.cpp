@@ -209,8 +209,9 @@ TEST_F(HostLimits, NoPropertiesAreExported) {
       EXPECT_EQ(get.type(), QDBusMessage::ErrorMessage);
       const QDBusMessage all =
           Call(path, "org.freedesktop.DBus.Properties", "GetAll", {QString(interface)});
-      if (all.type() == QDBusMessage::ReplyMessage)
+      if (all.type() == QDBusMessage::ReplyMessage) {
         EXPECT_TRUE(qdbus_cast<QVariantMap>(all.arguments().value(0)).isEmpty());
+      }
     }
   }
   for (const char* slot : {"deleteLater", "destroyed", "Caller", "Forget"}) {
