@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(!text_checks::FindForbiddenChar(line.original));
     FUZZ_CHECK(line.original.size() <= 12 * (host_limits::kMaxTextBytes + 3));
     FUZZ_CHECK(line.split == line.bookingDate.empty());
-    joined += line.original + "\n";
+    joined.append(line.original) += '\n';
   }
   std::string expected(text);
   if (!expected.empty() && expected.back() != '\n') expected += '\n';

@@ -217,14 +217,14 @@ void Books::InsertLines(const std::vector<RecordLine>& lines) {
                    "?13, ?14, ?15, ?16)");
   std::int64_t lineNumber = 0;
   for (const RecordLine& line : lines) {
-    insert.Bind(1, callNumber).Bind(2, ++lineNumber).Bind(3, line.original);
-    insert.Bind(4, std::int64_t{line.split}).Bind(5, line.bookingDate).Bind(6, line.entryDate);
-    insert.Bind(7, line.range);
+    insert.Bind(1, callNumber).Bind(2, ++lineNumber).BindView(3, line.original);
+    insert.Bind(4, std::int64_t{line.split}).BindView(5, line.bookingDate);
+    insert.BindView(6, line.entryDate).BindView(7, line.range);
     if (line.documentNumber) insert.Bind(8, *line.documentNumber);
-    insert.Bind(9, line.text).Bind(10, line.amountCents);
+    insert.BindView(9, line.text).Bind(10, line.amountCents);
     if (line.debit) insert.Bind(11, *line.debit);
-    insert.Bind(12, line.credit).Bind(13, line.taxKey).Bind(14, line.field10);
-    insert.Bind(15, line.field11).Bind(16, line.currency);
+    insert.Bind(12, line.credit).Bind(13, line.taxKey).BindView(14, line.field10);
+    insert.BindView(15, line.field11).BindView(16, line.currency);
     insert.Run();
     insert.Reset();
   }

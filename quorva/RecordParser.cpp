@@ -1,7 +1,9 @@
 #include "RecordParser.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 
 #include "HostLimits.h"
 #include "TextChecks.h"
@@ -12,6 +14,8 @@ using host_errors::Refusal;
 namespace err = host_errors;
 
 constexpr std::size_t kFieldCount = 12;
+// The shortest line that can be valid, a split line: ;;"";;"";0,00;;1;0;"";"";"EUR" and its feed.
+constexpr std::size_t kShortestLineBytes = 31;
 // Fields 3, 5, 10, 11 and 12 (0-based 2, 4, 9, 10, 11) are quoted, all others bare.
 constexpr std::array<bool, kFieldCount> kQuoted = {false, false, true,  false, true, false,
                                                    false, false, false, true,  true, true};
@@ -41,8 +45,10 @@ std::optional<Int> ParseUnsigned(std::string_view text) {
   return value;
 }
 
+using LineFields = std::array<RawField, kFieldCount>;
+
 struct SplitResult {
-  std::vector<RawField> fields;
+  LineFields fields;
   std::size_t end = 0;  // where the line ends: its line feed, or the end of the text
 };
 
@@ -77,19 +83,19 @@ std::variant<RawField, Refusal> ReadField(std::string_view text, std::size_t& po
 // field is refused as soon as it begins.
 std::variant<SplitResult, Refusal> SplitLine(std::string_view text, std::size_t pos) {
   SplitResult result;
-  result.fields.reserve(kFieldCount);
+  std::size_t count = 0;
   while (true) {
-    const int number = static_cast<int>(result.fields.size()) + 1;
-    if (result.fields.size() == kFieldCount) return Refusal{err::kFieldCount, 0, 0};
+    const int number = static_cast<int>(count) + 1;
+    if (count == kFieldCount) return Refusal{err::kFieldCount, 0, 0};
     auto field = ReadField(text, pos, number);
     if (auto* refusal = std::get_if<Refusal>(&field)) return *refusal;
-    result.fields.push_back(std::get<RawField>(field));
+    result.fields[count++] = std::get<RawField>(field);
     if (pos >= text.size() || text[pos] == '\n') break;
     if (text[pos] != ';') return Refusal{err::kQuoting, 0, number};
     ++pos;
   }
   result.end = pos;
-  if (result.fields.size() != kFieldCount) return Refusal{err::kFieldCount, 0, 0};
+  if (count != kFieldCount) return Refusal{err::kFieldCount, 0, 0};
   for (std::size_t i = 0; i < kFieldCount; ++i) {
     if (result.fields[i].quoted != kQuoted[i])
       return Refusal{err::kQuoting, 0, static_cast<int>(i) + 1};
@@ -108,7 +114,7 @@ std::optional<std::int32_t> ExistingAccount(std::string_view text, const RecordC
 }
 
 // Fields 5, 6, 8 to 12: common to head and split lines.
-std::optional<Refusal> ParseCommonTail(const std::vector<RawField>& f, RecordLine& out) {
+std::optional<Refusal> ParseCommonTail(const LineFields& f, RecordLine& out) {
   out.text = f[4].content;
   const auto amount = ParseGermanAmount(f[5].content);
   if (!amount) return Refusal{err::kAmount, 0, 6};
@@ -123,7 +129,7 @@ std::optional<Refusal> ParseCommonTail(const std::vector<RawField>& f, RecordLin
   return std::nullopt;
 }
 
-std::optional<Refusal> ParseHeadLine(const std::vector<RawField>& f, const RecordContext& context,
+std::optional<Refusal> ParseHeadLine(const LineFields& f, const RecordContext& context,
                                      RecordLine& out) {
   if (!IsValidDate(f[0].content)) return Refusal{err::kDate, 0, 1};
   if (!IsValidDate(f[1].content)) return Refusal{err::kDate, 0, 2};
@@ -146,7 +152,7 @@ std::optional<Refusal> ParseHeadLine(const std::vector<RawField>& f, const Recor
   return std::nullopt;
 }
 
-std::optional<Refusal> ParseSplitLine(const std::vector<RawField>& f, const RecordContext& context,
+std::optional<Refusal> ParseSplitLine(const LineFields& f, const RecordContext& context,
                                       RecordLine& out) {
   out.split = true;
   if (auto refusal = ParseCommonTail(f, out)) return refusal;
@@ -157,13 +163,25 @@ std::optional<Refusal> ParseSplitLine(const std::vector<RawField>& f, const Reco
 }
 
 // A split line is recognised by its empty booking date; it must then have the split form.
-bool LooksLikeSplit(const std::vector<RawField>& f) {
+bool LooksLikeSplit(const LineFields& f) {
   return f[0].content.empty();
 }
 
-bool HasSplitForm(const std::vector<RawField>& f) {
+bool HasSplitForm(const LineFields& f) {
   return f[0].content.empty() && f[1].content.empty() && f[2].content.empty() &&
          f[3].content.empty() && f[6].content.empty();
+}
+
+// memchr is fast even in an unoptimised build, where a loop over 50 MB would take a second.
+std::size_t CountLineFeeds(std::string_view text) {
+  std::size_t feeds = 0;
+  const char* end = text.data() + text.size();
+  for (const char* at = text.data(); at < end; ++feeds) {
+    const void* feed = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+    if (feed == nullptr) break;
+    at = static_cast<const char*>(feed) + 1;
+  }
+  return feeds;
 }
 
 }  // namespace
@@ -214,6 +232,10 @@ ParseResult ParseRecords(std::string_view records, const RecordContext& context)
   if (records.size() > host_limits::kMaxBatchBytes) return Refusal{err::kBatchTooLarge, 0, 0};
   if (records.empty()) return lines;
   if (records.back() == '\n') records.remove_suffix(1);  // ends the last line
+  // Growing the vector line by line moved every line up to seventeen times into fresh pages. A text
+  // of nothing but line feeds must not reserve more than a text of the shortest valid lines could
+  // hold.
+  lines.reserve(std::min(CountLineFeeds(records), records.size() / kShortestLineBytes) + 1);
   bool afterSaleHead = false;
   std::size_t number = 0;
   std::size_t pos = 0;

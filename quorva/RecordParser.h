@@ -10,18 +10,20 @@
 
 #include "HostErrors.h"
 
-// One accepted booking record line: its fields as parsed, and the line as it arrived.
+// One accepted booking record line: its fields as parsed, and the line as it arrived. The texts
+// are views into the records handed to ParseRecords, which must outlive the lines: a batch of
+// 100,000 lines would otherwise cost 800,000 copies.
 struct RecordLine {
-  std::string original;
+  std::string_view original;
   bool split = false;  // a split line of the sale whose head line came before
-  std::string bookingDate, entryDate, range;   // fields 1 to 3; empty in a split line
-  std::optional<std::int32_t> documentNumber;  // field 4
-  std::string text;                            // field 5
-  std::int64_t amountCents = 0;                // field 6
-  std::optional<std::int32_t> debit;           // field 7
-  std::int32_t credit = 0;                     // field 8; 0 in the head line of a sale
-  std::int16_t taxKey = 0;                     // field 9
-  std::string field10, field11, currency;      // fields 10 to 12
+  std::string_view bookingDate, entryDate, range;  // fields 1 to 3; empty in a split line
+  std::optional<std::int32_t> documentNumber;      // field 4
+  std::string_view text;                           // field 5
+  std::int64_t amountCents = 0;                    // field 6
+  std::optional<std::int32_t> debit;               // field 7
+  std::int32_t credit = 0;                         // field 8; 0 in the head line of a sale
+  std::int16_t taxKey = 0;                         // field 9
+  std::string_view field10, field11, currency;     // fields 10 to 12
 };
 
 // What the books hold that a record line may name.

@@ -23,11 +23,20 @@ Statement& Statement::Bind(int index, std::int64_t value) {
   return *this;
 }
 
-Statement& Statement::Bind(int index, std::string_view text) {
-  if (sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8) !=
-      SQLITE_OK)
+Statement& Statement::BindText(int index, std::string_view text, sqlite3_destructor_type keep) {
+  // A default view has no data, which SQLite would bind as NULL rather than as the empty text.
+  if (text.data() == nullptr) text = "";
+  if (sqlite3_bind_text64(stmt_, index, text.data(), text.size(), keep, SQLITE_UTF8) != SQLITE_OK)
     Fail(db_, "bind");
   return *this;
+}
+
+Statement& Statement::Bind(int index, std::string_view text) {
+  return BindText(index, text, SQLITE_TRANSIENT);
+}
+
+Statement& Statement::BindView(int index, std::string_view text) {
+  return BindText(index, text, SQLITE_STATIC);
 }
 
 Statement& Statement::BindNull(int index) {

@@ -25,6 +25,8 @@ class Statement {
   // Parameters count from 1, as in SQLite.
   Statement& Bind(int index, std::int64_t value);
   Statement& Bind(int index, std::string_view text);
+  // Binds without a copy: the text must stay alive until the statement is stepped and reset.
+  Statement& BindView(int index, std::string_view text);
   Statement& BindNull(int index);
   // The index of a named parameter (":name"); throws SqliteError when the statement has none.
   int ParameterIndex(const std::string& name) const;
@@ -38,6 +40,8 @@ class Statement {
   bool IsNull(int column) const;
 
  private:
+  Statement& BindText(int index, std::string_view text, sqlite3_destructor_type keep);
+
   sqlite3* db_;
   sqlite3_stmt* stmt_ = nullptr;
 };

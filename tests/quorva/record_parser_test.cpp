@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <deque>
 
 #include "HostLimits.h"
 #include "RecordParser.h"
@@ -25,7 +26,10 @@ err::Refusal RefusalOf(const std::string& records) {
   return refusal ? *refusal : err::Refusal{};
 }
 
-std::vector<RecordLine> LinesOf(const std::string& records) {
+// The lines view into the records, so the records are kept for the rest of the test program.
+std::vector<RecordLine> LinesOf(const std::string& text) {
+  static std::deque<std::string> kept;
+  const std::string& records = kept.emplace_back(text);
   auto result = ParseRecords(records, kBooks);
   if (auto* refusal = std::get_if<err::Refusal>(&result))
     ADD_FAILURE() << "refused: " << err::ErrorText(*refusal);
