@@ -6,16 +6,13 @@
 
 #include "FuzzCheck.h"
 #include "config/IniFile.h"
-#include "text/Text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   IniFile file = IniFile::Parse(bytes);
-  const std::string text = file.ToText();
-  FUZZ_CHECK(IsValidUtf8(text.starts_with("\xEF\xBB\xBF") ? std::string_view(text).substr(3)
-                                                          : std::string_view(text)));
-  // A UTF-8 file comes back byte for byte.
-  if (IsValidUtf8(bytes)) FUZZ_CHECK(text == bytes);
+  // Untouched, every file comes back byte for byte, whatever its encoding.
+  FUZZ_CHECK(file.ToText() == bytes);
+  FUZZ_CHECK(file.IsText() == IsIniText(bytes));
 
   const std::optional<std::string> otherBefore = file.Get("Andere", "k");
   FUZZ_CHECK(file.Set("Abschnitt", "Schlüssel", "Wert"));

@@ -19,14 +19,14 @@ std::filesystem::path FileInFolder(const std::filesystem::path& folder, const ch
   return std::filesystem::path(folder.string() + "/" + name);
 }
 
-// The settings file reads a value without its surrounding blanks and without one pair of
+// The settings file reads a value without its surrounding white space and without one pair of
 // enclosing quotation marks. A value that either would change is written enclosed in quotation
 // marks, so that the next start shows what the window showed at closing (the lone blank of the
 // range box among them).
 std::string AsReadBack(const std::string& value) {
   const bool enclosed = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
                         value.back() == value.front();
-  if (!enclosed && TrimBlanks(value).size() == value.size()) return value;
+  if (!enclosed && TrimProfileSpace(value).size() == value.size()) return value;
   return '"' + value + '"';
 }
 
@@ -41,6 +41,8 @@ CImportDlg::CImportDlg(Screen& screen, MainWindowFields& fields,
       host_(std::make_unique<UnattachedHost>()) {
   settings_.WriteDefaultSettings();
   exitValues_ = settings_.LoadSavedSettings();
+  settingsReadError_ = settings_.CheckReadable();
+  if (settingsReadError_) ReportUnreadableSettings(settingsReadError_, screen_);
   CheckRulesFile(rules_, screen_);
 }
 
@@ -93,10 +95,12 @@ void CImportDlg::OnCancel() {
   exitValues_.feeAccount = fields_.AccountFieldText(AccountField::Fee);
   exitValues_.lastImportFile = fields_.StatementPathText();
   exitValues_.lastRange = fields_.RangeText();
-  settings_.SaveSettings({AsReadBack(exitValues_.paypalAccount),
-                          AsReadBack(exitValues_.transitAccount),
-                          AsReadBack(exitValues_.feeAccount), AsReadBack(exitValues_.lastRange),
-                          AsReadBack(exitValues_.lastImportFile)});
+  const std::error_code error = settings_.SaveSettings(
+      {AsReadBack(exitValues_.paypalAccount), AsReadBack(exitValues_.transitAccount),
+       AsReadBack(exitValues_.feeAccount), AsReadBack(exitValues_.lastRange),
+       AsReadBack(exitValues_.lastImportFile)});
+  // The user heard at start-up why a file that still cannot be read is left alone.
+  if (error && error != settingsReadError_) ReportSettingsNotSaved(error, screen_);
 }
 
 void CImportDlg::OnCommand(int controlId) {

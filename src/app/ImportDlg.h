@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/MainWindowFields.h"
@@ -46,7 +47,8 @@ class CImportDlg {
   inline static const Colour kOddRowBackground = row_colour::kOddBackground;
 
   // Construction, before the window exists: paths under dataFolder, default settings written,
-  // exit values loaded, rules file checked.
+  // exit values loaded (a settings file that does not read as meant is reported), rules file
+  // checked.
   CImportDlg(Screen& screen, MainWindowFields& fields, const std::filesystem::path& dataFolder);
   ~CImportDlg();
 
@@ -64,7 +66,8 @@ class CImportDlg {
   void AttachHost(HostLocator& locator);
   // The statement at path read into the table, as the "..." button does with a chosen file.
   void LoadStatement(const std::string& path);
-  // The close command: reads the fields back and saves the exit section.
+  // The close command: reads the fields back and saves the exit section; a failed save is
+  // reported, unless it is the unreadable file already reported at start-up.
   void OnCancel();
   // Runs a command by control number; a HostError ends it with the stop-icon message.
   void OnCommand(int controlId);
@@ -160,7 +163,8 @@ class CImportDlg {
   std::unique_ptr<Host> host_;
   StatementTable statement_;
   ExitValues exitValues_;
-  std::string today_;  // empty: the computer's local date
+  std::error_code settingsReadError_;  // why the settings file did not read at start-up
+  std::string today_;                  // empty: the computer's local date
   DebtorDialogRunner* debtorRunner_ = nullptr;
 };
 

@@ -18,27 +18,27 @@ struct ParsedLine {
 // "[name]" is a section line, "key=value" a key line; ';' starts a comment, and a line without
 // '=' is neither.
 ParsedLine ParseLine(std::string_view text) {
-  std::string_view trimmed = TrimBlanks(text);
+  std::string_view trimmed = TrimProfileSpace(text);
   ParsedLine line;
   if (trimmed.starts_with('[')) {
     std::string_view name = trimmed.substr(1);
     name = name.substr(0, name.find(']'));
     line.kind = LineKind::Section;
-    line.name = TrimBlanks(name);
+    line.name = TrimProfileSpace(name);
     return line;
   }
   if (trimmed.starts_with(';')) return line;
   std::size_t equals = text.find('=');
   if (equals == std::string_view::npos) return line;
   line.kind = LineKind::Key;
-  line.name = TrimBlanks(text.substr(0, equals));
+  line.name = TrimProfileSpace(text.substr(0, equals));
   line.value = text.substr(equals + 1);
   return line;
 }
 
 // Without surrounding blanks and without one pair of enclosing ' or ".
 std::string_view CleanValue(std::string_view raw) {
-  std::string_view value = TrimBlanks(raw);
+  std::string_view value = TrimProfileSpace(raw);
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
       value.back() == value.front()) {
     value = value.substr(1, value.size() - 2);
@@ -52,6 +52,13 @@ bool HasLineBreak(std::string_view text) {
 
 }  // namespace
 
+bool IsIniText(std::string_view bytes) {
+  for (char c : bytes) {
+    if (static_cast<unsigned char>(c) < 0x20 && !IsProfileSpace(c)) return false;
+  }
+  return true;
+}
+
 IniFile IniFile::Load(const std::filesystem::path& path) {
   std::string bytes;
   if (ReadFileBytes(path, bytes) != FileRead::Ok) return IniFile();
@@ -60,28 +67,30 @@ IniFile IniFile::Load(const std::filesystem::path& path) {
 
 IniFile IniFile::Parse(std::string_view bytes) {
   IniFile file;
-  std::string text;
-  if (bytes.starts_with(kByteOrderMark) && IsValidUtf8(bytes.substr(kByteOrderMark.size()))) {
+  if (bytes.starts_with(kByteOrderMark)) {
     file.byteOrderMark_ = true;
-    text.assign(bytes.substr(kByteOrderMark.size()));
-  } else if (IsValidUtf8(bytes)) {
-    text.assign(bytes);
-  } else {
-    text = Cp1252ToUtf8(bytes);  // written by an 8-bit editor
+    bytes.remove_prefix(kByteOrderMark.size());
   }
-
-  std::string_view rest = text;
-  while (!rest.empty()) {
-    std::size_t feed = rest.find('\n');
+  file.isText_ = IsIniText(bytes);
+  // Line by line, so that a stray 8-bit character changes the reading of its own bytes only.
+  while (!bytes.empty()) {
+    std::size_t feed = bytes.find('\n');
     Line line;
+    std::string_view stored;
     if (feed == std::string_view::npos) {
-      line.text.assign(rest);
-      rest = {};
+      stored = bytes;
+      bytes = {};
     } else {
-      bool crlf = feed > 0 && rest[feed - 1] == '\r';
-      line.text.assign(rest.substr(0, crlf ? feed - 1 : feed));
+      bool crlf = feed > 0 && bytes[feed - 1] == '\r';
+      stored = bytes.substr(0, crlf ? feed - 1 : feed);
       line.end = crlf ? "\r\n" : "\n";
-      rest.remove_prefix(feed + 1);
+      bytes.remove_prefix(feed + 1);
+    }
+    if (IsValidUtf8(stored)) {
+      line.text.assign(stored);
+    } else {
+      line.text = MixedUtf8Cp1252ToUtf8(stored);
+      line.stored.emplace(stored);
     }
     file.lines_.push_back(std::move(line));
   }
@@ -145,18 +154,19 @@ void IniFile::InsertLine(std::size_t index, std::string text) {
   // The line before the new one may be the file's last, without a line end of its own. If it
   // ends in a carriage return, a bare line feed would make that part of its line end.
   if (index > 0 && lines_[index - 1].end.empty()) {
-    lines_[index - 1].end = lines_[index - 1].text.ends_with('\r') ? "\r\n" : newline_;
+    lines_[index - 1].end = lines_[index - 1].Bytes().ends_with('\r') ? "\r\n" : newline_;
   }
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index),
-                Line{std::move(text), newline_});
+                Line{std::move(text), std::nullopt, newline_});
 }
 
 bool IniFile::Set(std::string_view section, std::string_view key, std::string_view value) {
   // A line break would end the line early and turn the rest of the value into a line of its own.
   if (HasLineBreak(value) || HasLineBreak(key) || HasLineBreak(section)) return false;
   // Names that would not read back as themselves.
-  if (key.find('=') != std::string_view::npos || TrimBlanks(key).empty()) return false;
-  if (TrimBlanks(key).starts_with('[') || TrimBlanks(key).starts_with(';')) return false;
+  if (key.find('=') != std::string_view::npos || TrimProfileSpace(key).empty()) return false;
+  if (TrimProfileSpace(key).starts_with('[') || TrimProfileSpace(key).starts_with(';'))
+    return false;
   if (section.find(']') != std::string_view::npos) return false;
 
   std::string keyLine = std::string(key) + "=" + std::string(value);
@@ -169,8 +179,9 @@ bool IniFile::Set(std::string_view section, std::string_view key, std::string_vi
   std::size_t index = FindKey(header, key);
   if (index != lines_.size()) {
     // The key as the file spells it stays; only the value changes.
-    std::string& text = lines_[index].text;
-    text.replace(text.find('=') + 1, std::string::npos, value);
+    Line& line = lines_[index];
+    line.text.replace(line.text.find('=') + 1, std::string::npos, value);
+    line.stored.reset();
     return true;
   }
   std::size_t lastKey = header;
@@ -187,7 +198,7 @@ std::string IniFile::ToText() const {
   std::string text;
   if (byteOrderMark_) text += kByteOrderMark;
   for (const Line& line : lines_) {
-    text += line.text;
+    text += line.Bytes();
     text += line.end;
   }
   return text;
@@ -209,10 +220,20 @@ bool WriteIniString(const std::filesystem::path& path, std::string_view section,
 
 bool WriteIniStrings(const std::filesystem::path& path, std::string_view section,
                      const std::vector<std::pair<std::string_view, std::string_view>>& values) {
+  return !TryWriteIniStrings(path, section, values);
+}
+
+std::error_code TryWriteIniStrings(
+    const std::filesystem::path& path, std::string_view section,
+    const std::vector<std::pair<std::string_view, std::string_view>>& values, NonTextFile nonText) {
   std::string bytes;
-  FileRead read = ReadFileBytes(path, bytes);
+  std::error_code error;
+  FileRead read = ReadFileBytes(path, bytes, error);
   // A file that exists but cannot be read would otherwise be replaced by these keys alone.
-  if (read == FileRead::Unreadable) return false;
+  if (read == FileRead::Unreadable) return error;
+  if (nonText == NonTextFile::Keep && !IsIniText(bytes)) {
+    return std::make_error_code(std::errc::illegal_byte_sequence);
+  }
   IniFile file = IniFile::Parse(bytes);
   bool all = true;
   bool any = false;
@@ -221,8 +242,10 @@ bool WriteIniStrings(const std::filesystem::path& path, std::string_view section
     all = all && set;
     any = any || set;
   }
-  if (!any) return false;
+  const std::error_code refused = std::make_error_code(std::errc::invalid_argument);
+  if (!any) return refused;
   std::string text = file.ToText();
-  if (read == FileRead::Ok && text == bytes) return all;
-  return ReplaceFileAtomically(path, text) && all;
+  bool unchanged = read == FileRead::Ok && text == bytes;
+  if (!unchanged && !ReplaceFileAtomically(path, text, error)) return error;
+  return all ? std::error_code() : refused;
 }

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "config/TextFile.h"
 #include "text/Text.h"
 
 namespace fs = std::filesystem;
@@ -56,13 +57,23 @@ ExitValues SettingsFile::LoadSavedSettings() const {
   return values;
 }
 
-void SettingsFile::SaveSettings(const ExitValues& values) const {
-  WriteIniStrings(path_, kExitSection,
-                  {{kPaypalAccount, values.paypalAccount},
-                   {kTransitAccount, values.transitAccount},
-                   {kFeeAccount, values.feeAccount},
-                   {kLastRange, values.lastRange},
-                   {kLastImportFile, values.lastImportFile}});
+std::error_code SettingsFile::SaveSettings(const ExitValues& values) const {
+  // Writing into a file that did not read as meant would store the misreading for good.
+  return TryWriteIniStrings(path_, kExitSection,
+                            {{kPaypalAccount, values.paypalAccount},
+                             {kTransitAccount, values.transitAccount},
+                             {kFeeAccount, values.feeAccount},
+                             {kLastRange, values.lastRange},
+                             {kLastImportFile, values.lastImportFile}},
+                            NonTextFile::Keep);
+}
+
+std::error_code SettingsFile::CheckReadable() const {
+  std::string bytes;
+  std::error_code error;
+  if (ReadFileBytes(path_, bytes, error) == FileRead::Unreadable) return error;
+  if (!IsIniText(bytes)) return std::make_error_code(std::errc::illegal_byte_sequence);
+  return {};
 }
 
 std::string SettingsFile::ReadUserSetting(std::string_view key, std::string_view fallback) const {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "config/IniFile.h"
 
@@ -88,8 +89,12 @@ class SettingsFile {
   // The exit section with its defaults; a remembered statement file that no longer exists is
   // forgotten.
   ExitValues LoadSavedSettings() const;
-  // Write failures are not reported.
-  void SaveSettings(const ExitValues& values) const;
+  // Empty when the five values were written; else why not (TryWriteIniStrings), and the file is
+  // as it was. A file that is not text is kept as it is (illegal_byte_sequence).
+  std::error_code SaveSettings(const ExitValues& values) const;
+  // Whether the file reads as it was meant: empty when it does or when there is none; else why
+  // not: the system's error of the read, or illegal_byte_sequence when it is not text.
+  std::error_code CheckReadable() const;
   // One user key as the file holds it now, cut to 999 (9999 for the debtor keys) characters.
   std::string ReadUserSetting(std::string_view key, std::string_view fallback) const;
   // Every user key in one read.

@@ -6,25 +6,48 @@
 
 #include <atomic>
 #include <cerrno>
-#include <fstream>
-#include <iterator>
 
 namespace fs = std::filesystem;
 
-FileRead ReadFileBytes(const fs::path& path, std::string& bytes) {
-  bytes.clear();
-  std::error_code ec;
-  fs::file_status status = fs::status(path, ec);
-  if (status.type() == fs::file_type::not_found) return FileRead::Missing;
-  if (ec || status.type() != fs::file_type::regular) return FileRead::Unreadable;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return FileRead::Unreadable;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) return FileRead::Unreadable;
-  return FileRead::Ok;
+namespace {
+
+std::error_code LastError() {
+  return {errno, std::generic_category()};
 }
 
-namespace {
+// Closes the descriptor when the scope ends.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int Get() const { return fd_; }
+  // Closes now, so that a failing close (a delayed write error) can be seen.
+  bool Close() {
+    int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+bool ReadAll(int fd, std::string& bytes) {
+  char buffer[65536];
+  for (;;) {
+    ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got == 0) return true;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+}
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -38,7 +61,7 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-// Opens a new file beside target with a name no one else uses; -1 on failure.
+// Opens a new file beside target with a name no one else uses; -1 (errno set) on failure.
 int CreateTemporaryBeside(const fs::path& target, fs::path& temporary) {
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -58,31 +81,89 @@ void SyncFolder(const fs::path& folder) {
   ::close(fd);
 }
 
+// Writes, flushes and closes the temporary file; errno is set on failure.
+bool FillTemporary(FileDescriptor& file, std::string_view bytes, const struct stat* existing) {
+  if (!WriteAll(file.Get(), bytes)) return false;
+  if (existing && ::fchmod(file.Get(), existing->st_mode & 07777) != 0) return false;
+  if (::fsync(file.Get()) != 0) return false;
+  return file.Close();
+}
+
 }  // namespace
 
-bool ReplaceFileAtomically(const fs::path& path, std::string_view bytes) {
-  std::error_code ec;
-  fs::path target = path;
-  if (fs::is_symlink(path, ec)) {
-    target = fs::weakly_canonical(path, ec);
-    if (ec) return false;
+FileRead ReadFileBytes(const fs::path& path, std::string& bytes, std::error_code& error) {
+  bytes.clear();
+  error.clear();
+  // Non-blocking, so that a named pipe at the path does not hang the read.
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (file.Get() < 0) {
+    if (errno == ENOENT) return FileRead::Missing;
+    error = LastError();
+    return FileRead::Unreadable;
   }
+  struct stat status {};
+  if (::fstat(file.Get(), &status) != 0) {
+    error = LastError();
+    return FileRead::Unreadable;
+  }
+  if (!S_ISREG(status.st_mode)) {
+    error = std::make_error_code(S_ISDIR(status.st_mode) ? std::errc::is_a_directory
+                                                         : std::errc::invalid_argument);
+    return FileRead::Unreadable;
+  }
+  bytes.reserve(static_cast<std::size_t>(status.st_size));
+  if (!ReadAll(file.Get(), bytes)) {
+    error = LastError();
+    bytes.clear();
+    return FileRead::Unreadable;
+  }
+  return FileRead::Ok;
+}
+
+FileRead ReadFileBytes(const fs::path& path, std::string& bytes) {
+  std::error_code ignored;
+  return ReadFileBytes(path, bytes, ignored);
+}
+
+bool ReplaceFileAtomically(const fs::path& path, std::string_view bytes, std::error_code& error) {
+  error.clear();
+  fs::path target = path;
+  if (fs::is_symlink(path, error)) {
+    target = fs::weakly_canonical(path, error);
+    if (error) return false;
+  }
+  error.clear();
   struct stat existing {};
   bool exists = ::stat(target.c_str(), &existing) == 0;
-  if (exists && (!S_ISREG(existing.st_mode) || ::access(target.c_str(), W_OK) != 0)) return false;
+  if (exists && !S_ISREG(existing.st_mode)) {
+    error = std::make_error_code(S_ISDIR(existing.st_mode) ? std::errc::is_a_directory
+                                                           : std::errc::invalid_argument);
+    return false;
+  }
+  // A file its owner made read-only stays as it is, even for a user whom the folder would let
+  // replace it.
+  if (exists && ::access(target.c_str(), W_OK) != 0) {
+    error = LastError();
+    return false;
+  }
 
   fs::path temporary;
-  int fd = CreateTemporaryBeside(target, temporary);
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, bytes);
-  if (ok && exists) ok = ::fchmod(fd, existing.st_mode & 07777) == 0;
-  if (ok) ok = ::fsync(fd) == 0;
-  if (::close(fd) != 0) ok = false;
-  if (ok) ok = ::rename(temporary.c_str(), target.c_str()) == 0;
-  if (!ok) {
+  FileDescriptor file(CreateTemporaryBeside(target, temporary));
+  if (file.Get() < 0) {
+    error = LastError();
+    return false;
+  }
+  if (!FillTemporary(file, bytes, exists ? &existing : nullptr) ||
+      ::rename(temporary.c_str(), target.c_str()) != 0) {
+    error = LastError();
     ::unlink(temporary.c_str());
     return false;
   }
   SyncFolder(target.parent_path());
   return true;
+}
+
+bool ReplaceFileAtomically(const fs::path& path, std::string_view bytes) {
+  std::error_code ignored;
+  return ReplaceFileAtomically(path, bytes, ignored);
 }

@@ -3,16 +3,23 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 // Whole-file reads and atomic whole-file writes for the configuration files.
 
 enum class FileRead { Ok, Missing, Unreadable };
 
 // Reads every byte of the file into bytes. Missing: nothing exists at path; Unreadable: something
-// exists but cannot be read as a file (a folder, no permission, a read error).
+// exists but cannot be read as a file (a folder, no permission, a read error), and error says why.
+FileRead ReadFileBytes(const std::filesystem::path& path, std::string& bytes,
+                       std::error_code& error);
 FileRead ReadFileBytes(const std::filesystem::path& path, std::string& bytes);
 
-// Writes bytes to a new file beside path and renames it over path, so that a reader sees either
-// the old or the new file, never a part. A symbolic link is followed and its target replaced. An
-// existing file keeps its permissions; one that may not be written is left alone (false).
+// Writes bytes to a new file beside path, flushes it to the disk and renames it over path, so
+// that a reader, a crash or a full disk leaves either the old or the new file, never a part. A
+// symbolic link is followed and its target replaced. An existing file keeps its permissions; one
+// that may not be written is left alone (permission_denied). On failure error says why and
+// nothing at path has changed.
+bool ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                           std::error_code& error);
 bool ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes);

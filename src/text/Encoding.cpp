@@ -42,37 +42,39 @@ std::size_t Utf8CharLength(std::string_view utf8, std::size_t i) {
   return length;
 }
 
+std::size_t Utf8SequenceLength(std::string_view bytes, std::size_t i) {
+  auto byte = static_cast<unsigned char>(bytes[i]);
+  if (byte < 0x80) return 1;
+  std::size_t length;
+  char32_t cp;
+  if (byte >= 0xC2 && byte <= 0xDF) {
+    length = 2;
+    cp = byte & 0x1F;
+  } else if (byte >= 0xE0 && byte <= 0xEF) {
+    length = 3;
+    cp = byte & 0x0F;
+  } else if (byte >= 0xF0 && byte <= 0xF4) {
+    length = 4;
+    cp = byte & 0x07;
+  } else {
+    return 0;  // a stray continuation byte, an overlong lead or beyond U+10FFFF
+  }
+  if (bytes.size() - i < length) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    auto next = static_cast<unsigned char>(bytes[i + k]);
+    if (!IsUtf8Continuation(next)) return 0;
+    cp = (cp << 6) | (next & 0x3F);
+  }
+  if ((length == 3 && cp < 0x800) || (length == 4 && cp < 0x10000)) return 0;  // overlong
+  if (cp >= 0xD800 && cp <= 0xDFFF) return 0;                                  // surrogate
+  if (cp > 0x10FFFF) return 0;
+  return length;
+}
+
 bool IsValidUtf8(std::string_view bytes) {
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    auto byte = static_cast<unsigned char>(bytes[i]);
-    if (byte < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t length;
-    char32_t cp;
-    if (byte >= 0xC2 && byte <= 0xDF) {
-      length = 2;
-      cp = byte & 0x1F;
-    } else if (byte >= 0xE0 && byte <= 0xEF) {
-      length = 3;
-      cp = byte & 0x0F;
-    } else if (byte >= 0xF0 && byte <= 0xF4) {
-      length = 4;
-      cp = byte & 0x07;
-    } else {
-      return false;  // a stray continuation byte, an overlong lead or beyond U+10FFFF
-    }
-    if (bytes.size() - i < length) return false;
-    for (std::size_t k = 1; k < length; ++k) {
-      auto next = static_cast<unsigned char>(bytes[i + k]);
-      if (!IsUtf8Continuation(next)) return false;
-      cp = (cp << 6) | (next & 0x3F);
-    }
-    if ((length == 3 && cp < 0x800) || (length == 4 && cp < 0x10000)) return false;  // overlong
-    if (cp >= 0xD800 && cp <= 0xDFFF) return false;                                  // surrogate
-    if (cp > 0x10FFFF) return false;
+  for (std::size_t i = 0; i < bytes.size();) {
+    std::size_t length = Utf8SequenceLength(bytes, i);
+    if (length == 0) return false;
     i += length;
   }
   return true;
@@ -90,6 +92,22 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 8);
   for (char c : bytes) AppendCp1252(out, static_cast<unsigned char>(c));
+  return out;
+}
+
+std::string MixedUtf8Cp1252ToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size();) {
+    std::size_t length = Utf8SequenceLength(bytes, i);
+    if (length == 0) {
+      AppendCp1252(out, static_cast<unsigned char>(bytes[i]));
+      ++i;
+    } else {
+      out.append(bytes, i, length);
+      i += length;
+    }
+  }
   return out;
 }
 

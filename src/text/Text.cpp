@@ -87,9 +87,14 @@ std::string_view TrimStatementField(std::string_view text) {
   return text;
 }
 
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+bool IsProfileSpace(char c) {
+  // Ctrl-Z: the end-of-file mark that old editors leave after the last line.
+  return IsCSpace(c) || c == '\x1A';
+}
+
+std::string_view TrimProfileSpace(std::string_view text) {
+  while (!text.empty() && IsProfileSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsProfileSpace(text.back())) text.remove_suffix(1);
   return text;
 }
 

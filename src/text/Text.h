@@ -24,13 +24,20 @@ std::int32_t ReadDecimalInt(std::string_view text);
 // Removes tab, line feed, vertical tab, form feed, carriage return, blank and no-break space
 // (U+00A0, as UTF-8) from both ends.
 std::string_view TrimStatementField(std::string_view text);
-// Removes blanks and tabs from both ends.
-std::string_view TrimBlanks(std::string_view text);
+// The white space that the platform's profile (INI) functions trim from names and values: blank,
+// tab, line feed, vertical tab, form feed, carriage return and Ctrl-Z (0x1A).
+bool IsProfileSpace(char c);
+std::string_view TrimProfileSpace(std::string_view text);
 
 // Encodings: UTF-8 inside the program.
 bool IsValidUtf8(std::string_view bytes);
+// The length of the well-formed UTF-8 sequence that starts at bytes[i], or 0 when none does.
+std::size_t Utf8SequenceLength(std::string_view bytes, std::size_t i);
 // Windows-1252 bytes to UTF-8 (the five bytes that code page leaves undefined map to U+0081 etc.).
 std::string Cp1252ToUtf8(std::string_view bytes);
+// Text that may mix both: every well-formed UTF-8 sequence is kept as it is and every other byte
+// is read as Windows-1252, as happens when an 8-bit editor retypes part of a UTF-8 file.
+std::string MixedUtf8Cp1252ToUtf8(std::string_view bytes);
 // Appends the UTF-8 form of one byte read as Windows-1252.
 void AppendCp1252(std::string& out, unsigned char byte);
 // Stepping through UTF-8: whether a byte continues a character, and the bytes of the character

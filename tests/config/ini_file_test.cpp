@@ -81,9 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Random small files from the characters that matter to the format.
 std::string RandomIniText(std::mt19937& random) {
-  static const std::vector<std::string> kPieces = {"[",  "]", "=",  ";", "S",  "s",  "T",
-                                                   "a",  "A", "b",  " ", "\t", "\n", "\r\n",
-                                                   "\r", "'", "\"", "ä", "1"};
+  static const std::vector<std::string> kPieces = {
+      "[",  "]",    "=",  ";", "S",  "s", "T", "a",  "A",    "b",    " ",    "\t",
+      "\n", "\r\n", "\r", "'", "\"", "ä", "1", "\v", "\x1A", "\xF6", "\xC3", "\xEF\xBB\xBF"};
   std::uniform_int_distribution<std::size_t> length(0, 60);
   std::uniform_int_distribution<std::size_t> piece(0, kPieces.size() - 1);
   std::string text;
@@ -188,10 +188,12 @@ TEST(IniFileTest, MissingSectionGoesToTheEndOfTheFile) {
   ASSERT_TRUE(file.Set("Neu", "k", "v"));
   EXPECT_EQ(file.ToText(), "[A]\na=1\n[Neu]\nk=v\n");
 
-  // A last line that ends in a carriage return keeps it as part of its value.
+  // A last line that ends in a lone carriage return keeps it, and the added line does not make
+  // it part of a Windows line end with a changed meaning.
   IniFile cr = IniFile::Parse("[A]\na=1\r");
   ASSERT_TRUE(cr.Set("B", "b", "2"));
-  EXPECT_EQ(IniFile::Parse(cr.ToText()).Get("A", "a"), "1\r");
+  EXPECT_EQ(cr.ToText(), "[A]\na=1\r\r\n[B]\nb=2\n");
+  EXPECT_EQ(IniFile::Parse(cr.ToText()).Get("A", "a"), "1");
 
   IniFile empty = IniFile::Parse("");
   ASSERT_TRUE(empty.Set("S", "k", "v"));
@@ -243,6 +245,87 @@ TEST(IniFileTest, SectionEntriesInFileOrder) {
   EXPECT_TRUE(file.SectionEntries("missing").empty());
 }
 
+// The three ways files left by users' editors used to lose settings, each with the smallest file
+// that shows it.
+
+// A UTF-8 file with one value retyped by an editor that saves 8-bit text.
+TEST(IniFileFaultTest, OneStray8BitByteChangesOnlyItsOwnCharacter) {
+  const std::string bytes = "[Größe]\nName=Straße\nText=Erl\xF6se\n";
+  IniFile file = IniFile::Parse(bytes);
+  EXPECT_EQ(file.Get("Größe", "Name"), "Straße");  // the section still found, UTF-8 still UTF-8
+  EXPECT_EQ(file.Get("Größe", "Text"), "Erlöse");  // the stray byte as the editor meant it
+  EXPECT_TRUE(file.IsText());
+  // A write changes its own line, in UTF-8, and keeps every other byte, the stray one included.
+  ASSERT_TRUE(file.Set("Größe", "Neu", "Gebühr"));
+  EXPECT_EQ(file.ToText(), bytes + "Neu=Gebühr\n");
+  ASSERT_TRUE(file.Set("Größe", "Text", "Erlöse"));
+  EXPECT_EQ(file.ToText(), "[Größe]\nName=Straße\nText=Erlöse\nNeu=Gebühr\n");
+}
+
+// A file with the UTF-8 byte-order mark and one invalid byte.
+TEST(IniFileFaultTest, ByteOrderMarkIsDroppedEvenBeforeAnInvalidByte) {
+  const std::string bytes = "\xEF\xBB\xBF[Größe]\nText=Erl\xF6se\n";
+  IniFile file = IniFile::Parse(bytes);
+  EXPECT_EQ(file.Get("Größe", "Text"), "Erlöse");  // the first section is found
+  ASSERT_TRUE(file.Set("Größe", "Neu", "1"));
+  EXPECT_EQ(file.ToText(), bytes + "Neu=1\n");  // one mark, not a misread one in front of it
+  // A mark alone, or a file that is only a mark, reads as empty.
+  EXPECT_FALSE(IniFile::Parse("\xEF\xBB\xBF").HasSection(""));
+  EXPECT_EQ(IniFile::Parse("\xEF\xBB\xBF").ToText(), "\xEF\xBB\xBF");
+}
+
+// A value with a carriage return, vertical tab or Ctrl-Z after it: the profile functions trim
+// these as white space, around names as around values.
+TEST(IniFileFaultTest, TrimsTheWhiteSpaceTheProfileFunctionsTrim) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"windows line ends, no line feed at the end", "[S]\r\nk=v\r\n\r\nk2=v\r"},
+      {"vertical tab and form feed", "[S]\n\vk\f=\v v\f\n"},
+      {"Ctrl-Z after the last line", "[S]\nk=v\x1A"},
+      {"Ctrl-Z after a windows line end", "[S]\r\nk=v\r\n\x1A"},
+      {"around the section name", "[\x1A S\v]\r\n\x1A k \x1A= v \x1A\r\n"},
+      {"inside quotes the quotes stay the limit", "[S]\nk=\"v\"\r\x1A"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    IniFile file = IniFile::Parse(c.bytes);
+    EXPECT_EQ(file.Get("S", "k"), "v");
+    EXPECT_EQ(file.ToText(), c.bytes);
+  }
+  // Inside a value they are part of it.
+  EXPECT_EQ(IniFile::Parse("[S]\nk=a\x1A\vb\r\n").Get("S", "k"), "a\x1A\vb");
+  // A key written later into the second case's section goes after its last key.
+  IniFile second = IniFile::Parse("[S]\r\nk=v\r\n\r\nk2=v\r");
+  ASSERT_TRUE(second.Set("S", "k3", "w"));
+  EXPECT_EQ(second.ToText(), "[S]\r\nk=v\r\n\r\nk2=v\r\r\nk3=w\r\n");
+}
+
+TEST(IniFileTest, TextIsWhatHoldsNoControlCharacterButWhiteSpace) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool text;
+  };
+  const Case cases[] = {
+      {"empty", "", true},
+      {"UTF-8", "[Größe]\r\nk=v\n", true},
+      {"8-bit",
+       "[Gr\xF6\xDF"
+       "e]\nk=\x80\x81\x9D\xFF\n",
+       true},
+      {"white space", "\t\v\f\r\n\x1A", true},
+      {"a NUL", std::string("[S]\nk=a\0b\n", 10), false},
+      {"UTF-16 with its mark", std::string("\xFF\xFE[\0S\0]\0", 8), false},
+      {"an escape character", "k=\x1B[0m", false},
+      {"a bell", "k=\x07", false},
+      {"UTF-8 mark, then a NUL", std::string("\xEF\xBB\xBF\0", 4), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IniFile::Parse(c.bytes).IsText(), c.text) << c.name;
+}
+
 TEST(IniFileTest, ReadsWindows1252AndUtf8UmlautNames) {
   const fs::path data = BRISOLUX_TEST_DATA;
   const std::string user =
@@ -263,18 +346,28 @@ TEST(IniFileTest, ReadsWindows1252AndUtf8UmlautNames) {
   EXPECT_EQ(ReadIniString(utf8, "Größe", "GEBÜHR", "fehlt", 999), "fehlt");
 }
 
-TEST(IniFileTest, WritingAWindows1252FileStoresItAsUtf8) {
+// A file from an 8-bit editor: the lines a write changes or adds are UTF-8, the others keep
+// their 8-bit bytes, and both read back as meant.
+TEST(IniFileTest, WritingAWindows1252FileChangesOnlyItsOwnLines) {
   TempFolder folder;
   fs::path path = folder / "settings.ini";
-  fs::copy_file(fs::path(BRISOLUX_TEST_DATA) / "settings-cp1252.ini", path);
+  const std::string original = ReadBytes(fs::path(BRISOLUX_TEST_DATA) / "settings-cp1252.ini");
+  ASSERT_TRUE(WriteBytes(path, original));
   const std::string user =
       "Kann von Ihnen geändert werden. (Änderungen sind nur hinter dem Gleichheitszeichen "
       "zulässig.)";
-  ASSERT_TRUE(WriteIniString(path, user, "Paypaldatei Datumsspalte", "Tag"));
-  std::string bytes = ReadBytes(path);
-  EXPECT_NE(bytes.find("Paypaldatei Gebührenspalte=Gebühr\r\n"), std::string::npos);
-  EXPECT_NE(bytes.find("Paypaldatei Datumsspalte=Tag\r\n"), std::string::npos);
+  ASSERT_TRUE(WriteIniString(path, user, "Paypaldatei Gebührenspalte", "Gebühren"));
+  ASSERT_TRUE(WriteIniString(path, user, "Paypaldatei Bruttospalte", "Brutto (€)"));
+  std::string expected = original;
+  expected.replace(expected.find("Paypaldatei Geb\xFChrenspalte=Geb\xFChr\r\n"), 35,
+                   "Paypaldatei Gebührenspalte=Gebühren\r\n");
+  const std::string afterSplit = "l\xF6se \x80\r\n";
+  expected.insert(expected.find(afterSplit) + afterSplit.size(),
+                  "Paypaldatei Bruttospalte=Brutto (€)\r\n");
+  EXPECT_EQ(ReadBytes(path), expected);
   EXPECT_EQ(ReadIniString(path, user, "Buchungstext Split-Erlöse", "", 999), "Erlöse €");
+  EXPECT_EQ(ReadIniString(path, user, "Paypaldatei Gebührenspalte", "", 999), "Gebühren");
+  EXPECT_EQ(ReadIniString(path, user, "Paypaldatei Bruttospalte", "", 999), "Brutto (€)");
 }
 
 TEST(IniFileTest, FirstWriteCreatesTheFile) {

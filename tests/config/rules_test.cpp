@@ -76,7 +76,16 @@ INSTANTIATE_TEST_SUITE_P(
                  {"01|kauf|3400|", "02|verkauf|8400|"}},
         LoadCase{"FirstOfTwoEqualKeys", "1=kauf|1|\n1=kauf|2|\n", {"01|kauf|1|"}},
         LoadCase{"LinesTrimmedAndUnquoted", "1 =  'kauf|1|Bü ro'  \n", {"01|kauf|1|Bü ro"}},
-        LoadCase{"LinesTakenAsTheyAre", "1=KAUF|abc\n2=###\n", {"01|KAUF|abc", "02|###"}}));
+        LoadCase{"LinesTakenAsTheyAre", "1=KAUF|abc\n2=###\n", {"01|KAUF|abc", "02|###"}},
+        // Left by editors: the text of a rule would be a carriage return, a vertical tab or the
+        // DOS end-of-file mark, and the rule would never apply.
+        LoadCase{"WindowsLineEndsAndNoLineFeedAtTheEnd",
+                 "1=kauf|3400|\r\n2=verkauf|8400|\r",
+                 {"01|kauf|3400|", "02|verkauf|8400|"}},
+        LoadCase{"VerticalTabAndCtrlZ",
+                 "1=kauf|3400|Leuchtmittel\v\n2=verkauf|8400|\n\x1A",
+                 {"01|kauf|3400|Leuchtmittel", "02|verkauf|8400|"}},
+        LoadCase{"RetypedBy8BitEditor", "1=kauf|4930|B\xFCro\n", {"01|kauf|4930|Büro"}}));
 
 TEST_F(RulesTest, MissingFileLoadsNoRules) {
   EXPECT_TRUE(rules_.LoadRules().empty());

@@ -61,6 +61,31 @@ TEST(Cp1252Test, EveryByteGivesValidUtf8) {
   EXPECT_EQ(CountCodePoints(utf8), 256u);
 }
 
+// A UTF-8 file with one value retyped by an 8-bit editor: each byte is read as what it most
+// likely is, never the whole text as one or the other.
+TEST(MixedEncodingTest, KeepsUtf8AndReadsOnlyTheStrayBytesAsWindows1252) {
+  struct Case {
+    std::string bytes, text;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"Erlöse", "Erlöse"},
+      {"Erl\xF6se", "Erlöse"},
+      {"Buchungstext Split-Erlöse=Erl\xF6se \x80", "Buchungstext Split-Erlöse=Erlöse €"},
+      {"\xC3", "Ã"},                     // a lead byte cut off at the end
+      {"\xC3\xC3\xA4", "Ãä"},            // a lead byte without its continuation
+      {"\xE2\x82\xAC\xE2\x82", "€â‚"},   // a whole sequence, then a cut one
+      {"\xED\xA0\x80", "í\xC2\xA0€"},    // a surrogate is not UTF-8
+      {"\xEF\xBB\xBF", "\xEF\xBB\xBF"},  // the mark is UTF-8 (dropping it is the reader's job)
+  };
+  for (const Case& c : cases) EXPECT_EQ(MixedUtf8Cp1252ToUtf8(c.bytes), c.text) << c.bytes;
+
+  std::string all;
+  for (int byte = 0; byte < 256; ++byte) all += static_cast<char>(byte);
+  EXPECT_EQ(MixedUtf8Cp1252ToUtf8(all), Cp1252ToUtf8(all));  // no two of them form a sequence
+  EXPECT_TRUE(IsValidUtf8(MixedUtf8Cp1252ToUtf8(all + "\xF0\x9F\x98")));
+}
+
 TEST(CodePointTest, CutsAndCountsCodePointsNotBytes) {
   EXPECT_EQ(CountCodePoints(""), 0u);
   EXPECT_EQ(CountCodePoints("äöü€x"), 5u);

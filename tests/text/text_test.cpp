@@ -68,13 +68,21 @@ TEST(TrimTest, StatementFieldsLoseCWhiteSpaceAndNoBreakSpaces) {
   EXPECT_EQ(TrimStatementField("x\xA0"), "x\xA0");
 }
 
-TEST(TrimTest, BlanksAreBlanksAndTabsOnly) {
-  EXPECT_EQ(TrimBlanks(" \t a b \t "), "a b");
-  EXPECT_EQ(TrimBlanks("\xC2\xA0"
-                       "a\r"),
+TEST(TrimTest, ProfileSpaceIsCSpaceAndCtrlZ) {
+  EXPECT_EQ(TrimProfileSpace(" \t a b \t "), "a b");
+  // What editors leave around a value: Windows line ends, a vertical tab, the DOS end-of-file mark.
+  EXPECT_EQ(TrimProfileSpace("\r\n\v\f\x1A"
+                             "8400"
+                             "\r\x1A\v\f\n"),
+            "8400");
+  EXPECT_EQ(TrimProfileSpace("a \x1A b"), "a \x1A b");  // inside, it stays
+  // Neither the no-break space nor other control characters count.
+  EXPECT_EQ(TrimProfileSpace("\xC2\xA0"
+                             "a\x1B"),
             "\xC2\xA0"
-            "a\r");
-  EXPECT_EQ(TrimBlanks("   "), "");
+            "a\x1B");
+  EXPECT_EQ(TrimProfileSpace(std::string("\0a", 2)), std::string("\0a", 2));
+  EXPECT_EQ(TrimProfileSpace("  \r\x1A "), "");
 }
 
 TEST(TwoDigitsTest, PadsLikePrintf02d) {

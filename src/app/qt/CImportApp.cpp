@@ -39,6 +39,7 @@ bool CImportApp::InitInstance() {
     QtScreen::ShowMessageBox(nullptr, QCoreApplication::applicationName(), kBusFailure,
                              MsgButtons::Ok, MsgIcon::ByButtons);
     exitCode_ = 0;
+    SaveScreenshot();
     return false;
   }
   QCoreApplication::setOrganizationName(QStringLiteral("Ostrafen"));
@@ -47,14 +48,30 @@ bool CImportApp::InitInstance() {
   DbusHostLocator locator;
   exitCode_ = RunMainWindow(screen_, locator, CreateDataFolder(AppDataFolder()),
                             [this](ImportWindow& window) { RunModal(window); });
+  SaveScreenshot();
   return false;
+}
+
+int CImportApp::ExitCode() const {
+  const bool answered = screenshot_ && screenshot_->AnsweredBoxes() > 0;
+  return exitCode_ + (answered ? StartupScreenshot::kExitMessageShown : 0);
+}
+
+void CImportApp::SetScreenshotPath(const QString& path) {
+  screenshot_ = std::make_unique<StartupScreenshot>(path);
+}
+
+void CImportApp::SaveScreenshot() {
+  if (screenshot_ && !screenshot_->Save()) {
+    qWarning("brisolux: the screenshot could not be saved");
+  }
 }
 
 void CImportApp::RunModal(ImportWindow& window) {
   screen_.SetParentWindow(&window);
-  if (!screenshotPath_.isEmpty()) {
+  if (screenshot_) {
     QTimer::singleShot(kScreenshotDelayMs, &window, [this, &window] {
-      window.grab().save(screenshotPath_);
+      screenshot_->SetWindowPicture(window.grab());
       window.close();
     });
   }

@@ -5,7 +5,9 @@
 #include <QTranslator>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
+#include "app/qt/StartupScreenshot.h"
 #include "kit/qt/QtScreen.h"
 
 class HostLocator;
@@ -19,18 +21,21 @@ class CImportApp {
 
   // Always false: the process ends once the main window has closed. ExitCode says how.
   bool InitInstance();
-  int ExitCode() const { return exitCode_; }
+  int ExitCode() const;
 
-  // For the run script on a virtual display: once the window is painted its picture is saved
-  // there and the window is closed through its close box.
-  void SetScreenshotPath(const QString& path) { screenshotPath_ = path; }
+  // For scripts and machines without a display: from now on every message box is grabbed and
+  // answered with its default button; once the window is painted its picture is taken and the
+  // window is closed through its close box; InitInstance saves the picture at path before it
+  // returns, and ExitCode adds StartupScreenshot::kExitMessageShown when a box was answered.
+  void SetScreenshotPath(const QString& path);
 
  private:
   void RunModal(ImportWindow& window);
+  void SaveScreenshot();
 
   QTranslator translator_;
   QtScreen screen_;
-  QString screenshotPath_;
+  std::unique_ptr<StartupScreenshot> screenshot_;
   int exitCode_ = 0;
 };
 

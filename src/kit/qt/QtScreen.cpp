@@ -70,6 +70,9 @@ MsgAnswer QtScreen::ShowMessageBox(QWidget* parent, const QString& caption, std:
                   ToQtButtons(buttons), parent);
   box.setTextFormat(Qt::PlainText);  // texts such as "<...>" are shown as written
   if (buttons == MsgButtons::YesNo) box.setEscapeButton(QMessageBox::No);
+  // The first button is the default, as on the desktop the module comes from: Enter answers OK
+  // or Yes whatever order the desktop's style puts the buttons in.
+  box.setDefaultButton(buttons == MsgButtons::YesNo ? QMessageBox::Yes : QMessageBox::Ok);
   // A box waits for the user: it shows the arrow even in the middle of an action that shows the
   // wait cursor, and the wait cursor returns after it.
   const bool waiting = QApplication::overrideCursor() != nullptr;

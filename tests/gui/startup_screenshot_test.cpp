@@ -1,0 +1,108 @@
+// brisolux --screenshot as scripts run it: offscreen, with no one to click. A message box during
+// start-up is answered with its default button, shows in the picture, and sets the exit status.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "config/Rules.h"
+#include "support/ChildProcess.h"
+#include "support/FileBytes.h"
+#include "support/PrivateBus.h"
+#include "support/TempFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class StartupScreenshotTest : public ::testing::Test {
+ protected:
+  StartupScreenshotTest() {
+    fs::create_directories(DataFolder());
+    const auto init = RunProcess({QuorvaExecutable(), "init", books_, "--year", "2012", "--demo"});
+    EXPECT_EQ(init.exitCode, 0) << init.err;
+  }
+
+  fs::path DataFolder() const { return home_ / "config" / "Velmora" / "module" / "Brisolux"; }
+  std::string Picture() const { return (home_ / "start.png").string(); }
+
+  // Runs the module with --screenshot; a hang ends after a minute with the status 124.
+  ProcessResult Run() {
+    return RunProcess({"/usr/bin/timeout", "60", BRISOLUX_BRISOLUX_EXE, "--screenshot", Picture()},
+                      {"QT_QPA_PLATFORM=offscreen", "HOME=" + home_.Path(),
+                       "XDG_CONFIG_HOME=" + (home_ / "config").string(), bus_.AddressEnv(),
+                       bus_.DataHomeEnv(), "LANG=de_DE.UTF-8", "LC_ALL="});
+  }
+
+  // A copy of the picture for a person to look at, beside the other screenshots.
+  void Keep(const char* name) {
+    const fs::path folder = fs::path(BRISOLUX_BINARY_DIR) / "screenshots";
+    fs::create_directories(folder);
+    fs::copy_file(Picture(), folder / name, fs::copy_options::overwrite_existing);
+    std::printf("screenshot: %s\n", (folder / name).c_str());
+  }
+
+  TempFolder home_;
+  PrivateBus bus_;
+  std::string books_ = home_.Path() + "/books.sqlite";
+};
+
+constexpr int kNormal = 0, kNotRunning = 1, kMessageShown = 2;
+
+TEST_F(StartupScreenshotTest, QuietStartShowsTheWindowAlone) {
+  bus_.StartHost(books_);
+  const ProcessResult result = Run();
+  EXPECT_EQ(result.exitCode, kNormal) << result.err;
+  const QImage picture(QString::fromStdString(Picture()));
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_GT(picture.width(), 600);
+  Keep("startup-quiet.png");
+}
+
+TEST_F(StartupScreenshotTest, AMessageAtStartIsAnsweredAndShown) {
+  bus_.StartHost(books_);
+  const std::string notText("[K]\0\0\0", 6);
+  ASSERT_TRUE(WriteBytes(DataFolder() / "settings.ini", notText));
+  const ProcessResult result = Run();
+  EXPECT_EQ(result.exitCode, kNormal + kMessageShown) << result.err;
+  EXPECT_EQ(ReadBytes(DataFolder() / "settings.ini"), notText);  // not rewritten at the close
+  const QImage picture(QString::fromStdString(Picture()));
+  ASSERT_FALSE(picture.isNull());
+  Keep("startup-message.png");
+}
+
+TEST_F(StartupScreenshotTest, AQuestionIsAnsweredWithItsDefaultButton) {
+  bus_.StartHost(books_);
+  // A rules file without rule 1 brings the repair question; Yes is its default.
+  const std::string broken = "[" + std::string(rules::kSection) + "]\n2=verkauf|8400|\n";
+  ASSERT_TRUE(WriteBytes(DataFolder() / "rules.ini", broken));
+  const ProcessResult result = Run();
+  EXPECT_EQ(result.exitCode, kNormal + kMessageShown) << result.err;
+  EXPECT_EQ(ReadBytes(DataFolder() / "rules.ini"),
+            "[" + std::string(rules::kSection) + "]\n2=verkauf|8400|\n1=kauf|3400|\n");
+}
+
+TEST_F(StartupScreenshotTest, HostInstalledButNotRunningEndsWithBothStatuses) {
+  const auto registered =
+      RunProcess({QuorvaExecutable(), "register", books_}, {bus_.AddressEnv(), bus_.DataHomeEnv()});
+  ASSERT_EQ(registered.exitCode, 0) << registered.err;
+  bus_.ReloadConfig();
+  const ProcessResult result = Run();
+  EXPECT_EQ(result.exitCode, kNotRunning + kMessageShown) << result.err;
+  // The window never opened: the picture is the box alone.
+  ASSERT_FALSE(QImage(QString::fromStdString(Picture())).isNull());
+  Keep("startup-host-not-running.png");
+}
+
+TEST(StartupHelpTest, HelpNeedsNoDisplayAndNamesTheExitStatuses) {
+  const ProcessResult result =
+      RunProcess({BRISOLUX_BRISOLUX_EXE, "--help"}, {"QT_QPA_PLATFORM=", "DISPLAY="});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(result.out.find("--screenshot FILE"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("  2  added to the above with --screenshot"), std::string::npos);
+}
+
+}  // namespace
