@@ -82,7 +82,8 @@ fi
 
 # A first start writes the module's default settings and rules; offscreen, it closes itself.
 if [ ! -f "$settings" ]; then
-  QT_QPA_PLATFORM=offscreen timeout 60 "$build/src/brisolux" --screenshot /dev/null
+  # Status 2: a message box came up and was answered with its default button.
+  QT_QPA_PLATFORM=offscreen timeout 60 "$build/src/brisolux" --screenshot /dev/null || [ $? -eq 2 ]
 fi
 # Remember the sample statement, as if it had been chosen with "..." last time, and the demo
 # books' document range "RE", so that the demo can be posted at once.
@@ -98,7 +99,11 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   "$build/src/brisolux"
 else
   rm -f "$screenshot"
-  xvfb-run -a -s "-screen 0 1600x1000x24" "$build/src/brisolux" --screenshot "$screenshot"
+  status=0
+  xvfb-run -a -s "-screen 0 1600x1000x24" "$build/src/brisolux" --screenshot "$screenshot" ||
+    status=$?
+  [ "$status" -eq 0 ] || [ "$status" -eq 2 ] || { echo "brisolux ended with $status" >&2; exit 1; }
   [ -f "$screenshot" ] || { echo "no screenshot was saved" >&2; exit 1; }
   echo "no display: the window ran under Xvfb; screenshot saved to $screenshot"
+  [ "$status" -eq 0 ] || echo "a message came up at start; it was answered with its default button and is in the screenshot"
 fi
