@@ -190,6 +190,14 @@ TEST_F(HostGoneTest, HostCommandsEndWithOneClearMessageAndTheRestKeepsWorking) {
        [&] { Click(kEditSettings); },
        {"Damit die von Ihnen geänderten Einstellungen wirksam werden, muss die Datei mit "
         "Schaltfläche <...> neu geladen werden."}},
+      {"reset settings",
+       [&] {
+         screen_.answers.push_back(MsgAnswer::Yes);
+         Click(kResetSettings);
+       },
+       {"Möchten Sie tatsächlich die Datei 'settings.ini' mit den vorgegebenen Standardwerten "
+        "überschreiben?",
+        "Datei 'settings.ini' wurde zurückgesetzt."}},
       {"edit rules", [&] { Click(kEditRules); }, {}},
       {"rules hint",
        [&] { Click(kRulesHint); },
