@@ -19,6 +19,18 @@ class HostError : public std::runtime_error {
 
 inline constexpr const char* kInternalErrorText = "Interner Anwendungsfehler.";
 
+// What a host call ends with when the host has gone (ended, crashed, or the connection to it
+// broke) or no longer answers. The window stays bound to the host it attached to, so only a new
+// start of both reaches the books again.
+inline constexpr const char* kHostGoneText =
+    "Das Buchhaltungsprogramm antwortet nicht mehr: Es wurde beendet, oder die Verbindung zu ihm "
+    "ist abgebrochen. Bitte starten Sie das Buchhaltungsprogramm und danach Brisolux neu.";
+// Added when the call that got no answer was one that changes the books.
+inline constexpr const char* kHostGoneOutcomeUnknownText =
+    "Ob das Buchhaltungsprogramm den Auftrag vorher noch ausgeführt hat, ist nicht bekannt. "
+    "Prüfen Sie nach dem Neustart dort den Buchungsstapel und die Debitorenkonten, bevor Sie die "
+    "Aktion wiederholen.";
+
 // GetAccountInfo's result and its eleven outputs in reply order (contract/AccountInfoFields.h).
 // The module reads output 6, the tax key, and output 4; the others are the host's own.
 struct AccountInfo {

@@ -17,10 +17,10 @@
 #include "host/dbus/DbusHostLocator.h"
 #include "support/ChildProcess.h"
 #include "support/FakeHost.h"
-#include "support/ForwardingHost.h"
 #include "support/LoadedWindow.h"
 #include "support/PostingExample.h"
 #include "support/PrivateBus.h"
+#include "support/RacingLocator.h"
 #include "support/StatementGenerator.h"
 #include "support/TempFolder.h"
 #include "text/Fields.h"
@@ -43,37 +43,6 @@ Lines SplitLines(const std::string& text) {
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
 }
-
-// A locator whose hosts run `beforeHandOver` at the start of each PostBatch call: the moment
-// between a run's build and its hand-over, where another window's posting can land.
-class RacingLocator : public HostLocator {
- public:
-  RacingLocator(HostLocator& inner, std::function<void()>& beforeHandOver)
-      : inner_(inner), beforeHandOver_(beforeHandOver) {}
-  bool IsInstalled() override { return inner_.IsInstalled(); }
-  bool IsRunning() override { return inner_.IsRunning(); }
-  std::unique_ptr<Host> Attach() override {
-    return std::make_unique<RacingHost>(inner_.Attach(), beforeHandOver_);
-  }
-
- private:
-  class RacingHost : public ForwardingHost {
-   public:
-    RacingHost(std::unique_ptr<Host> inner, std::function<void()>& before)
-        : ForwardingHost(std::move(inner)), before_(before) {}
-    std::int16_t PostBatch(const std::string& records, const std::string& range, std::int32_t first,
-                           std::int32_t count) override {
-      if (before_) before_();
-      return ForwardingHost::PostBatch(records, range, first, count);
-    }
-
-   private:
-    std::function<void()>& before_;
-  };
-
-  HostLocator& inner_;
-  std::function<void()>& beforeHandOver_;
-};
 
 class PostingE2eTest : public ::testing::Test, public LoadedWindow {
  protected:

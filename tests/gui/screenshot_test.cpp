@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QImage>
+#include <QMessageBox>
 #include <QPixmap>
 
 #include "DebtorDialogFixture.h"
 #include "GuiFixture.h"
+#include "kit/qt/QtScreen.h"
 
 namespace {
 
@@ -35,6 +38,30 @@ TEST_F(DebtorDialogFixture, ScreenshotOfTheDebtorDialogWithThreeProposals) {
   const QPixmap picture = form->grab();
   ASSERT_TRUE(picture.save(path));
   EXPECT_EQ(QImage(path).size(), form->size() * picture.devicePixelRatio());
+  std::printf("screenshot: %s\n", path.toLocal8Bit().constData());
+}
+
+// The box a command ends with when the host has gone during a posting, for a person to look at:
+// the long text wrapped, nothing cut off, the stop icon.
+TEST_F(WindowFixture, ScreenshotOfTheHostGoneMessage) {
+  Open();
+  QtScreen qtScreen;
+  qtScreen.SetParentWindow(window.get());
+  const QString screenshots = QStringLiteral(BRISOLUX_BINARY_DIR "/screenshots");
+  ASSERT_TRUE(QDir().mkpath(screenshots));
+  const QString path = screenshots + QStringLiteral("/host-gone-message.png");
+  QString shownText;
+  WhenModalShows([&](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_NE(box, nullptr);
+    shownText = box->text();
+    EXPECT_TRUE(box->grab().save(path));
+    box->button(QMessageBox::Ok)->click();
+  });
+  const std::string text = std::string(kHostGoneText) + "\n\n" + kHostGoneOutcomeUnknownText;
+  qtScreen.ShowMessage(text, MsgButtons::Ok, MsgIcon::Stop);
+  EXPECT_EQ(shownText, QString::fromStdString(text));
+  EXPECT_FALSE(QImage(path).isNull());
   std::printf("screenshot: %s\n", path.toLocal8Bit().constData());
 }
 

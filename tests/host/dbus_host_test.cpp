@@ -49,6 +49,17 @@ DebtorArgs Debtor(const std::string& designation) {
   return a;
 }
 
+// The text of the HostError that call ends with, or "no HostError".
+template <typename Call>
+std::string HostErrorText(Call call) {
+  try {
+    call();
+  } catch (const HostError& error) {
+    return error.what();
+  }
+  return "no HostError";
+}
+
 class DbusHostTest : public BusFixture {
  protected:
   DbusHostTest() { bus_.StartHost(books_); }
@@ -239,10 +250,11 @@ TEST_F(DbusHostTest, KilledDuringPostBatchLeavesAllOrNothing) {
       kill(quorva, SIGKILL);
     });
     std::int16_t result = -1;
+    std::string lostText;  // the host went away before it answered
     try {
       result = host->PostBatch(records, "RE", static_cast<std::int32_t>(before.nextNumber), heads);
-    } catch (const HostError&) {
-      // the host went away before it answered
+    } catch (const HostError& error) {
+      lostText = error.what();
     }
     killer.join();
     int exitCode = 0;
@@ -257,6 +269,13 @@ TEST_F(DbusHostTest, KilledDuringPostBatchLeavesAllOrNothing) {
                              << before.nextNumber << " -> " << after.nextNumber;
     if (result == 0) {
       EXPECT_TRUE(all);  // an accepted batch stays accepted
+    }
+    if (!lostText.empty()) {
+      EXPECT_EQ(lostText.rfind(kHostGoneText, 0), 0u) << lostText;
+      // A batch stored without an answer: the user is told to look before posting again.
+      if (all) {
+        EXPECT_NE(lostText.find(kHostGoneOutcomeUnknownText), std::string::npos);
+      }
     }
     (all ? stored : notStored) += 1;
 
@@ -290,20 +309,19 @@ TEST_F(DbusHostTest, StoppedHostIsAHostErrorAndIsNotStartedAgain) {
   bus_.ReloadConfig();
   auto host = AttachNew();
   bus_.StopHost();
-  EXPECT_THROW(host->GetBookingYear(), HostError);
-  EXPECT_THROW(host->AddBookingsToBatch(kPurchase), HostError);
+  // The bus's own texts are English and name its internals; the user reads what happened.
+  EXPECT_EQ(HostErrorText([&] { host->GetBookingYear(); }), kHostGoneText);
+  // A write to a host that has gone: the text starts the same, whether or not the bus could
+  // still tell that the call never arrived.
+  EXPECT_EQ(HostErrorText([&] { host->AddBookingsToBatch(kPurchase); }).rfind(kHostGoneText, 0),
+            0u);
   EXPECT_FALSE(bus_.NameHasOwner("Quorva.Document"));
 }
 
 TEST_F(DbusHostTest, LostBusConnectionIsAHostErrorWithText) {
   auto host = AttachNew();
   bus_.StopDaemon();
-  try {
-    host->GetBookingYear();
-    FAIL() << "no HostError";
-  } catch (const HostError& error) {
-    EXPECT_STRNE(error.what(), "");
-  }
+  EXPECT_EQ(HostErrorText([&] { host->GetBookingYear(); }), kHostGoneText);
 }
 
 TEST_F(DbusHostTest, AttachingToANameWithoutAHostIsAHostError) {

@@ -10,10 +10,36 @@
 
 namespace {
 
+// Whether a call can change the books: when its answer is lost, so is the knowledge of what it did.
+enum class Effect { Reads, Writes };
+
+// The bus's errors for a host that has gone or no longer answers. Their texts are the bus's own,
+// in English and naming bus internals; the user gets one German text that says what happened.
+bool IsHostGone(QDBusError::ErrorType type) {
+  switch (type) {
+    case QDBusError::ServiceUnknown:  // the host's name has no owner any more
+    case QDBusError::NoReply:         // it went during the call, or did not answer in time
+    case QDBusError::Timeout:
+    case QDBusError::TimedOut:
+    case QDBusError::Disconnected:  // the bus itself went
+    case QDBusError::NoServer:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string HostGoneText(QDBusError::ErrorType type, Effect effect) {
+  // A call to a name without an owner was never delivered: it did nothing.
+  if (effect == Effect::Reads || type == QDBusError::ServiceUnknown) return kHostGoneText;
+  return std::string(kHostGoneText) + "\n\n" + kHostGoneOutcomeUnknownText;
+}
+
 // Waits for the reply of `method`. The proxy's reply type refuses an answer whose signature does
 // not begin with the contract's; the count of values makes that check exact.
 template <typename... Values>
-QDBusPendingReply<Values...> Await(const char* method, QDBusPendingReply<Values...> reply) {
+QDBusPendingReply<Values...> Await(const char* method, QDBusPendingReply<Values...> reply,
+                                   Effect effect = Effect::Reads) {
   reply.waitForFinished();
   const bool wrongSignature =
       reply.isError() ? reply.error().type() == QDBusError::InvalidSignature
@@ -22,7 +48,11 @@ QDBusPendingReply<Values...> Await(const char* method, QDBusPendingReply<Values.
     throw HostError(QString("Das Buchhaltungsprogramm hat auf %1 ungültig geantwortet.")
                         .arg(method)
                         .toStdString());
-  if (reply.isError()) throw HostError(reply.error().message().toStdString());
+  if (reply.isError()) {
+    const QDBusError::ErrorType type = reply.error().type();
+    if (IsHostGone(type)) throw HostError(HostGoneText(type, effect));
+    throw HostError(reply.error().message().toStdString());
+  }
   return reply;
 }
 
@@ -72,7 +102,9 @@ std::int32_t DbusHost::GetDocumentNumber(const std::string& range) {
 }
 
 bool DbusHost::IncrementDocumentNumber(const std::string& range) {
-  return Await("IncrementDocumentNumber", books_->IncrementDocumentNumber(Wire(range))).value();
+  return Await("IncrementDocumentNumber", books_->IncrementDocumentNumber(Wire(range)),
+               Effect::Writes)
+      .value();
 }
 
 std::int16_t DbusHost::AccountExists(std::int32_t account) {
@@ -97,18 +129,20 @@ AccountInfo DbusHost::GetAccountInfo(std::int32_t account) {
 }
 
 std::int16_t DbusHost::AddBookingsToBatch(const std::string& records) {
-  return Await("AddBookingsToBatch", batchBooks_->AddBookingsToBatch(Wire(records))).value();
+  return Await("AddBookingsToBatch", batchBooks_->AddBookingsToBatch(Wire(records)), Effect::Writes)
+      .value();
 }
 
 std::int16_t DbusHost::PostBatch(const std::string& records, const std::string& range,
                                  std::int32_t firstNumber, std::int32_t count) {
   return Await("PostBatch",
-               batchBooks_->PostBatch(Wire(records), Wire(range), Wire(firstNumber), Wire(count)))
+               batchBooks_->PostBatch(Wire(records), Wire(range), Wire(firstNumber), Wire(count)),
+               Effect::Writes)
       .value();
 }
 
 std::int32_t DbusHost::CreateDebtor(const DebtorArgs& debtor) {
   auto pending = contract::WithDebtorFields(
       debtor, [&](const auto&... field) { return books_->CreateDebtor(Wire(field.value)...); });
-  return Await("CreateDebtor", std::move(pending)).value();
+  return Await("CreateDebtor", std::move(pending), Effect::Writes).value();
 }

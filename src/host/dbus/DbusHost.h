@@ -14,7 +14,8 @@ class QuorvaBooksInterface;
 // GetBooks names. Calls go to the unique name that owned Quorva.Document at attach time, which
 // the bus never activates, so no call can start the host; each waits for its answer without
 // running an event loop, and takes an answer only in the contract's exact signature. A D-Bus
-// error or a lost connection throws HostError with the error's message.
+// error throws HostError with the error's message; a host that has gone or stopped answering
+// (or a lost bus) throws HostError with kHostGoneText.
 class DbusHost : public Host {
  public:
   // A 100,000-line batch is about 15 MB; storing it must not run into D-Bus's 25 s default.

@@ -1,0 +1,176 @@
+// The host killed during the hand-over of a 100,000-row posting run: the window's logic attached
+// over a private D-Bus session bus to a real `quorva serve`, which gets SIGKILL at moments spread
+// over the time the hand-over takes. The books hold the whole batch with the range advanced, or
+// neither; the window says which it knows, and posts again once the host is back.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QDBusConnection>
+#include <chrono>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "app/ImportDlg.h"
+#include "gui/GuiFixture.h"
+#include "host/dbus/DbusHostLocator.h"
+#include "support/ChildProcess.h"
+#include "support/LoadedWindow.h"
+#include "support/PrivateBus.h"
+#include "support/RacingLocator.h"
+#include "support/StatementGenerator.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kPosted = "Kontoauszug wurde erfolgreich importiert.";
+
+// What the books hold, read with the sqlite3 program as a second process.
+struct BooksState {
+  long lines = -1, nextNumber = -1;
+  std::string integrity;
+};
+
+BooksState ReadBooksState(const std::string& books) {
+  const ProcessResult read =
+      RunProcess({"/usr/bin/sqlite3", books,
+                  "SELECT COUNT(*) FROM batch; SELECT next_number FROM ranges WHERE name = 'RE'; "
+                  "PRAGMA integrity_check;"});
+  EXPECT_EQ(read.exitCode, 0) << read.err;
+  BooksState state;
+  std::istringstream out(read.out);
+  out >> state.lines >> state.nextNumber >> state.integrity;
+  return state;
+}
+
+class KilledPostingTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { GuiApplication(); }
+
+  void SetUp() override {
+    const ProcessResult init =
+        RunProcess({QuorvaExecutable(), "init", books_, "--year", "2012", "--demo"});
+    ASSERT_EQ(init.exitCode, 0) << init.err;
+    bus_.StartHost(books_);
+    QDBusConnection connection =
+        QDBusConnection::connectToBus(QString::fromStdString(bus_.Address()), kConnection);
+    ASSERT_TRUE(connection.isConnected());
+    busLocator_.emplace(connection);
+    locator_.emplace(*busLocator_, beforeHandOver_);
+  }
+
+  void TearDown() override {
+    window_.dlg.reset();
+    locator_.reset();
+    busLocator_.reset();
+    QDBusConnection::disconnectFromBus(kConnection);
+  }
+
+  // After the kill: the host's end awaited, a new one started on the same books, and the
+  // window attached to it (as a user would start both again, without loading the table anew).
+  void RestartHostAndAttach() {
+    int exitCode = 0;
+    ASSERT_TRUE(bus_.WaitForHostExit(30, exitCode));
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (bus_.NameHasOwner("Quorva.Document")) {
+      ASSERT_LT(Clock::now(), deadline) << "the bus still names the killed host";
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));  // poll interval
+    }
+    bus_.StartHost(books_);
+    window_.dlg->AttachHost(*locator_);
+    ASSERT_TRUE(window_.fields.SelectRangeIgnoreCase("RE"));
+  }
+
+  static inline const QString kConnection = QStringLiteral("killed-posting");
+  TempFolder folder_;
+  std::string books_ = folder_.Path() + "/books.db";
+  PrivateBus bus_;
+  std::function<void()> beforeHandOver_;
+  std::optional<DbusHostLocator> busLocator_;
+  std::optional<RacingLocator> locator_;
+  LoadedWindow window_;
+};
+
+TEST_F(KilledPostingTest, HundredThousandRowsLeaveAllOrNothingAndPostAgainAfterwards) {
+  StatementOptions options;
+  options.rows = 100000;
+  options.seed = 5;
+  options.quotesInNames = false;
+  window_.dlg->SetTodayForRecords("14.03.2012");
+  ASSERT_EQ(window_.dlg->OnInitDialog(*locator_), CImportDlg::InitResult::Attached);
+  ASSERT_TRUE(window_.fields.SelectRangeIgnoreCase("RE"));
+  window_.ChooseStatement(GenerateStatement(options));
+  ASSERT_EQ(window_.dlg->ImportTable().GetItemCount(), 100000);
+
+  // One undisturbed run, by whose hand-over the moments of the others are timed.
+  Clock::time_point handOverStart;
+  beforeHandOver_ = [&] { handOverStart = Clock::now(); };
+  std::string failure;
+  ASSERT_TRUE(window_.Post(failure)) << failure;
+  const Clock::duration whole = Clock::now() - handOverStart;
+  const BooksState once = ReadBooksState(books_);
+  const long linesPerRun = once.lines, rowsPerRun = once.nextNumber - 170;
+  ASSERT_GT(rowsPerRun, 50000);
+
+  int stored = 0, notStored = 0;
+  for (double fraction : {0.05, 0.5, 0.95}) {
+    SCOPED_TRACE(fraction);
+    const BooksState before = ReadBooksState(books_);
+    const pid_t quorva = bus_.HostPid();
+    std::thread killer;
+    beforeHandOver_ = [&] {
+      const auto delay = std::chrono::duration_cast<Clock::duration>(whole * fraction);
+      killer = std::thread([delay, quorva] {
+        std::this_thread::sleep_for(delay);
+        kill(quorva, SIGKILL);
+      });
+    };
+    window_.screen.messages.clear();
+    window_.dlg->OnCommand(control::kPostBookings);
+    ASSERT_TRUE(killer.joinable()) << "the run never reached its hand-over";
+    killer.join();
+
+    const BooksState after = ReadBooksState(books_);
+    EXPECT_EQ(after.integrity, "ok");
+    const bool all = after.lines == before.lines + linesPerRun &&
+                     after.nextNumber == before.nextNumber + rowsPerRun;
+    const bool none = after.lines == before.lines && after.nextNumber == before.nextNumber;
+    EXPECT_TRUE(all || none) << "lines " << before.lines << " -> " << after.lines << ", range "
+                             << before.nextNumber << " -> " << after.nextNumber;
+    (all ? stored : notStored) += 1;
+
+    // One message: the success, or the host gone. Only when the host may have stored the batch
+    // without answering does it add that the user must look before posting again.
+    ASSERT_EQ(window_.screen.messages.size(), 1u);
+    const ScriptedScreen::Message& message = window_.screen.messages[0];
+    if (message.text != kPosted) {
+      EXPECT_EQ(message.text.rfind(kHostGoneText, 0), 0u) << message.text;
+      EXPECT_EQ(message.icon, MsgIcon::Stop);
+      const bool outcomeUnknown =
+          message.text.find(kHostGoneOutcomeUnknownText) != std::string::npos;
+      if (all) {
+        EXPECT_TRUE(outcomeUnknown) << "stored, yet the user is not told to look";
+      }
+    } else {
+      EXPECT_TRUE(all) << "reported as posted, yet not stored";
+    }
+    RestartHostAndAttach();
+  }
+  std::cout << "[ moments ] hand-over " << std::chrono::duration<double>(whole).count()
+            << " s; batch stored " << stored << "x, not stored " << notStored << "x\n";
+
+  // With the host back, the same window posts again from where the range stands.
+  beforeHandOver_ = nullptr;
+  const BooksState before = ReadBooksState(books_);
+  ASSERT_TRUE(window_.Post(failure)) << failure;
+  const BooksState after = ReadBooksState(books_);
+  EXPECT_EQ(after.lines, before.lines + linesPerRun);
+  EXPECT_EQ(after.nextNumber, before.nextNumber + rowsPerRun);
+}
+
+}  // namespace
