@@ -4,9 +4,11 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <memory>
 #include <stdexcept>
 
+#include "contract/BusNames.h"
 #include "host/dbus/DbusHostLocator.h"
 #include "support/ChildProcess.h"
 #include "support/DemoBatch.h"
@@ -42,6 +44,42 @@ BENCHMARK(BM_AddBookingsToBatch)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A hostile batch: 50 MB of ";" must be refused at its first line, not after reading it all.
+// The bus carries the text either way; compare with the transport alone (an unknown method).
+void BM_RefuseFiftyMegabytesOfSemicolons(benchmark::State& state) {
+  TempFolder folder;
+  const std::string books = folder.Path() + "/books.db";
+  if (RunProcess({QuorvaExecutable(), "init", books, "--year", "2012", "--demo"}).exitCode != 0)
+    throw std::runtime_error("quorva init failed");
+  PrivateBus bus;
+  bus.StartHost(books);
+  const QString name = "hostile-batch-bench";
+  {
+    QDBusConnection connection =
+        QDBusConnection::connectToBus(QString::fromStdString(bus.Address()), name);
+    const QString method = state.range(0) == 0 ? "NoSuchMethod" : "AddBookingsToBatch";
+    const QString hostile(50'000'000, QChar(';'));
+    for (auto _ : state) {
+      QDBusMessage call = QDBusMessage::createMethodCall(contract::kBusName, contract::kBooksPath,
+                                                         "Quorva.Books", method);
+      call << hostile;
+      call.setAutoStartService(false);
+      const QDBusMessage reply = connection.call(call, QDBus::Block, 300'000);
+      if (reply.type() == QDBusMessage::ErrorMessage && state.range(0) != 0)
+        state.SkipWithError("the bus refused the call");
+    }
+  }
+  QDBusConnection::disconnectFromBus(name);
+}
+
+BENCHMARK(BM_RefuseFiftyMegabytesOfSemicolons)
+    ->ArgName("refused_by_parser")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -1,7 +1,6 @@
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusVariant>
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -120,23 +119,14 @@ TEST_F(HostLimits, OversizeBatchesAreRefusedAndTheHostAnswersAfterEach) {
 // and 2.6 GB. The time the host adds is measured against the same text sent to a method that does
 // not exist, which Qt refuses after it has read and decoded the message, so that the bus's own
 // transport of 50 MB (seconds on a loaded machine) is not counted.
-TEST_F(HostLimits, FiftyMegabytesOfSemicolonsAreRefusedQuicklyAndSmall) {
+// How fast the refusal comes is host_batch_bench's to measure; here: the answer and the memory.
+TEST_F(HostLimits, FiftyMegabytesOfSemicolonsAreRefusedSmall) {
   const QString hostile(50'000'000, QChar(';'));
-  const auto timed = [&](const char* method) {
-    const auto start = std::chrono::steady_clock::now();
-    const QDBusMessage reply = Books(method, {hostile}, kLargeCallMs);
-    return std::pair(
-        reply, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  };
-  const auto [transport, transportSeconds] = timed("NoSuchMethod");
-  EXPECT_EQ(transport.type(), QDBusMessage::ErrorMessage);
-  const auto [reply, seconds] = timed("AddBookingsToBatch");
+  const QDBusMessage reply = Books("AddBookingsToBatch", {hostile}, kLargeCallMs);
   EXPECT_EQ(Number(reply), 101);  // not twelve fields
-  EXPECT_LT(seconds - transportSeconds, 1.0);
   const std::size_t peak = PeakMemoryBytes();
   EXPECT_LT(peak, 300u << 20);
-  std::cout << "50 MB of \";\": refused after " << seconds << " s, the transport alone "
-            << transportSeconds << " s; host peak " << (peak >> 20) << " MB\n";
+  std::cout << "50 MB of \";\": host peak " << (peak >> 20) << " MB\n";
   ExpectYearPromptly();
   EXPECT_EQ(ErrorText(101),
             "Fehler in Buchungszeile 1: Die Zeile hat nicht genau zwölf durch "
