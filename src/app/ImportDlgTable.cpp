@@ -80,11 +80,11 @@ void CImportDlg::ReadStatementFile() {
 }
 
 std::string CImportDlg::GetFieldByName(const std::string& name, int dataRow) const {
-  return MakeImportContext().FieldByName(name, dataRow);
+  return std::string(MakeImportContext().FieldByName(name, dataRow));
 }
 
 std::string CImportDlg::GetDateText(int dataRow) const {
-  return MakeImportContext().DateText(dataRow);
+  return std::string(MakeImportContext().DateText(dataRow));
 }
 
 std::string CImportDlg::GetGrossText(int dataRow) const {
@@ -204,7 +204,7 @@ bool CImportDlg::FillRow(int row, const ImportContext& context) {
   set(col::kDebit, context.DefaultDebitAccount(kind, bookingText));
   set(col::kCredit, context.DefaultCreditAccount(kind, bookingText));
   set(col::kFeeAccount, context.DefaultFeeAccount(kind, amounts));
-  set(col::kDate, context.DateText(row));
+  set(col::kDate, std::string(context.DateText(row)));
   set(col::kGross, amounts.grossText);
   set(col::kFee, amounts.feeText);
   return RefreshRowDisplay(row, context);
