@@ -3,8 +3,8 @@
 #include <array>
 #include <charconv>
 
-#include "HostLimits.h"
 #include "TextChecks.h"
+#include "contract/HostLimits.h"
 
 namespace {
 

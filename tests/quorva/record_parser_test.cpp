@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "HostLimits.h"
 #include "RecordParser.h"
+#include "contract/HostLimits.h"
 
 namespace err = host_errors;
 
