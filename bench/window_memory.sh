@@ -5,15 +5,18 @@
 # import table, paints, saves its screenshot and closes (offscreen, no display needed).
 # Prints the wall time and the peak resident memory (GNU time, the same as VmHWM).
 # Usage: bench/window_memory.sh [ROWS] [BRISOLUX]   (BRISOLUX: another build of the window to
-# measure; by default the release build, building what it needs)
+# measure; by default the release build, building what it needs). With SCREENSHOT=FILE set, the
+# window's picture is kept there, to compare two builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 rows=${1:-100000}
-cmake --preset release >/dev/null
-cmake --build --preset release --target brisolux quorva brisolux-sample-statement >/dev/null
 build=$PWD/build/release
 window=${2:-$build/src/brisolux}
+if [ -z "${2:-}" ] || [ ! -x "$build/quorva/quorva" ]; then
+  cmake --preset release >/dev/null
+  cmake --build --preset release --target brisolux quorva brisolux-sample-statement >/dev/null
+fi
 
 work=$(mktemp -d)
 bus_pid="" host_pid=""
@@ -48,17 +51,19 @@ host_owns_name || { echo "quorva serve did not take its bus name" >&2; exit 1; }
 # A first start writes the default settings; then the statement is remembered as last chosen.
 timeout 60 "$window" --screenshot /dev/null >/dev/null 2>&1
 settings=$XDG_CONFIG_HOME/Velmora/module/Brisolux/settings.ini
-sed -i "s|^Letzte Importdatei=.*|Letzte Importdatei=$work/statement.csv|" "$settings"
+# A path relative to the window's working folder: screenshots of two runs show the same text.
+sed -i "s|^Letzte Importdatei=.*|Letzte Importdatei=statement.csv|" "$settings"
 
 status=0
-/usr/bin/time -v timeout 600 "$window" --screenshot "$work/window.png" \
-  >/dev/null 2>"$work/time.txt" || status=$?
+(cd "$work" && /usr/bin/time -v timeout 600 "$window" --screenshot "$work/window.png" \
+  >/dev/null 2>"$work/time.txt") || status=$?
 if [ "$status" -ne 0 ] || [ ! -s "$work/window.png" ]; then
   cat "$work/time.txt" >&2
   echo "brisolux ended with exit status $status without a screenshot" >&2
   exit 1
 fi
 
+[ -z "${SCREENSHOT:-}" ] || cp "$work/window.png" "$SCREENSHOT"
 wall=$(sed -n 's/^.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$work/time.txt")
 peak=$(sed -n 's/^.*Maximum resident set size (kbytes): //p' "$work/time.txt")
 printf 'brisolux window: %s rows, statement %s bytes\n' "$rows" "$(wc -c <"$work/statement.csv")"

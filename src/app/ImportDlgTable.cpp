@@ -200,7 +200,7 @@ bool CImportDlg::FillRow(int row, const ImportContext& context) {
   set(col::kCase, std::string(CaseText(kind)));
   text = RowTextColour(row);  // the case may have made the row inactive
   // The rules read the text cell just written.
-  const std::string& bookingText = importTable_.GetItemText(row, col::kText);
+  const std::string bookingText = importTable_.GetItemText(row, col::kText);
   set(col::kDebit, context.DefaultDebitAccount(kind, bookingText));
   set(col::kCredit, context.DefaultCreditAccount(kind, bookingText));
   set(col::kFeeAccount, context.DefaultFeeAccount(kind, amounts));
@@ -268,7 +268,7 @@ void CImportDlg::RenewRows(Renewal renewal) {
     if (renewal == Renewal::Cases) {
       SetRowText(row, col::kCase, std::string(CaseText(kind)));
     } else {
-      const std::string& text = importTable_.GetItemText(row, col::kText);
+      const std::string text = importTable_.GetItemText(row, col::kText);
       SetRowText(row, col::kDebit, context.DefaultDebitAccount(kind, text));
       SetRowText(row, col::kCredit, context.DefaultCreditAccount(kind, text));
       if (renewal == Renewal::Accounts) {
