@@ -61,14 +61,15 @@ void ReadAndSplit(const std::filesystem::path& path, StatementTable& table) {
   while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
   std::fclose(file);
   std::string_view text = bytes;
+  table.ReserveText(text.size());
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
-    std::size_t expectedFields = table.empty() ? 0 : table.front().size();
-    CMyStringArray& row = table.emplace_back();
-    row.reserve(expectedFields);
-    SplitFields(text.substr(start, end - start), row, ',');
+    table.AddRow();
+    FieldReader fields(text.substr(start, end - start), ',');
+    std::string_view field;
+    while (fields.Next(field)) table.AddField(field);
     start = end + 1;
   }
 }
@@ -79,7 +80,7 @@ void BM_PlainReadAndSplit(benchmark::State& state) {
   ReadAndSplit(path, table);  // warm-up: the heap's first growth is not the road's cost
   for (auto _ : state) {
     ReadAndSplit(path, table);
-    benchmark::DoNotOptimize(table.data());
+    benchmark::DoNotOptimize(table);
   }
   state.counters["rows"] = static_cast<double>(table.size() - 1);
 }
@@ -91,7 +92,7 @@ void BM_ReadStatementFile(benchmark::State& state) {
   ReadStatementTable(path, table);  // warm-up
   for (auto _ : state) {
     ReadStatementTable(path, table);
-    benchmark::DoNotOptimize(table.data());
+    benchmark::DoNotOptimize(table);
   }
 }
 

@@ -10,9 +10,9 @@
 
 #include "DebtorChecks.h"
 #include "FuzzCheck.h"
-#include "HostLimits.h"
 #include "TextChecks.h"
 #include "contract/DebtorFields.h"
+#include "contract/HostLimits.h"
 
 namespace {
 

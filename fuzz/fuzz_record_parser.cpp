@@ -7,9 +7,9 @@
 #include <variant>
 
 #include "FuzzCheck.h"
-#include "HostLimits.h"
 #include "RecordParser.h"
 #include "TextChecks.h"
+#include "contract/HostLimits.h"
 
 namespace {
 

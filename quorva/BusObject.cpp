@@ -3,9 +3,9 @@
 #include <QDBusMessage>
 
 #include "FailureReply.h"
-#include "HostLimits.h"
 #include "HostService.h"
 #include "contract/BusNames.h"
+#include "contract/HostLimits.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "HostLimits.h"
 #include "TextChecks.h"
 #include "contract/DebtorFields.h"
+#include "contract/HostLimits.h"
 
 namespace err = host_errors;
 

@@ -1,6 +1,6 @@
 #include "HostErrors.h"
 
-#include "HostLimits.h"
+#include "contract/HostLimits.h"
 
 namespace host_errors {
 namespace {

@@ -5,8 +5,8 @@
 #include <charconv>
 #include <cstring>
 
-#include "HostLimits.h"
 #include "TextChecks.h"
+#include "contract/HostLimits.h"
 
 namespace {
 

@@ -38,7 +38,7 @@ void CImportDlg::ShowBalanceAfterImport(const ImportContext& context,
                           : IsRowActive(row) && context.CheckRow(importTable_, row);
     if (!counts) continue;
     total = AddRoundedAmount(total, importTable_.GetItemText(row, col::kGross));
-    const std::string& fee = importTable_.GetItemText(row, col::kFee);
+    const std::string fee = importTable_.GetItemText(row, col::kFee);
     if (!fee.empty()) total = AddRoundedAmount(total, fee);
   }
   fields_.SetBalanceAfterText(AmountText(total));

@@ -28,7 +28,7 @@ class DialogPostingWindow : public PostingWindow {
   PostingRow Row(int row) const override { return ReadPostingRow(dialog_.ImportTable(), row); }
   std::string RangeText() const override { return dialog_.Fields().RangeText(); }
   std::string Currency(int row) const override {
-    return StatementField(dialog_.Statement(), currencyColumn_, row);
+    return std::string(StatementField(dialog_.Statement(), currencyColumn_, row));
   }
 
  private:

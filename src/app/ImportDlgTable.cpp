@@ -80,11 +80,11 @@ void CImportDlg::ReadStatementFile() {
 }
 
 std::string CImportDlg::GetFieldByName(const std::string& name, int dataRow) const {
-  return MakeImportContext().FieldByName(name, dataRow);
+  return std::string(MakeImportContext().FieldByName(name, dataRow));
 }
 
 std::string CImportDlg::GetDateText(int dataRow) const {
-  return MakeImportContext().DateText(dataRow);
+  return std::string(MakeImportContext().DateText(dataRow));
 }
 
 std::string CImportDlg::GetGrossText(int dataRow) const {
@@ -200,11 +200,11 @@ bool CImportDlg::FillRow(int row, const ImportContext& context) {
   set(col::kCase, std::string(CaseText(kind)));
   text = RowTextColour(row);  // the case may have made the row inactive
   // The rules read the text cell just written.
-  const std::string& bookingText = importTable_.GetItemText(row, col::kText);
+  const std::string bookingText = importTable_.GetItemText(row, col::kText);
   set(col::kDebit, context.DefaultDebitAccount(kind, bookingText));
   set(col::kCredit, context.DefaultCreditAccount(kind, bookingText));
   set(col::kFeeAccount, context.DefaultFeeAccount(kind, amounts));
-  set(col::kDate, context.DateText(row));
+  set(col::kDate, std::string(context.DateText(row)));
   set(col::kGross, amounts.grossText);
   set(col::kFee, amounts.feeText);
   return RefreshRowDisplay(row, context);
@@ -268,7 +268,7 @@ void CImportDlg::RenewRows(Renewal renewal) {
     if (renewal == Renewal::Cases) {
       SetRowText(row, col::kCase, std::string(CaseText(kind)));
     } else {
-      const std::string& text = importTable_.GetItemText(row, col::kText);
+      const std::string text = importTable_.GetItemText(row, col::kText);
       SetRowText(row, col::kDebit, context.DefaultDebitAccount(kind, text));
       SetRowText(row, col::kCredit, context.DefaultCreditAccount(kind, text));
       if (renewal == Renewal::Accounts) {

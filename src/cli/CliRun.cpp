@@ -198,7 +198,7 @@ class CliSession {
     const CellTable& table = dlg_.ImportTable();
     for (int row = 0; row < table.GetItemCount(); ++row) {
       if (!dlg_.IsRowActive(row)) continue;
-      const std::string_view date = ReadPostingRow(table, row).date;
+      const std::string date = ReadPostingRow(table, row).date;
       return static_cast<std::int16_t>(ReadDecimalInt(LastCodePoints(date, 4)));
     }
     return 0;

@@ -39,7 +39,7 @@ std::string DebtorFieldValue(const DebtorData& data, const StatementTable& state
                              std::string_view fieldName, int dataRow) {
   if (EqualsIgnoreCaseAZ(fieldName, "Bezeichnung*")) fieldName = "Bezeichnung";
   if (auto column = PairPartner(data.fieldMap, fieldName)) {
-    return StatementField(statement, FindStatementColumn(statement, *column), dataRow);
+    return std::string(StatementField(statement, FindStatementColumn(statement, *column), dataRow));
   }
   if (auto value = PairPartner(data.defaults, fieldName)) return std::string(*value);
   return {};

@@ -21,11 +21,11 @@ ImportContext::ImportContext(const StatementTable& statement, const UserSettings
   }
 }
 
-const std::string& ImportContext::FieldByName(std::string_view name, int dataRow) const {
+std::string_view ImportContext::FieldByName(std::string_view name, int dataRow) const {
   return StatementField(statement_, FindStatementColumn(statement_, name), dataRow);
 }
 
-const std::string& ImportContext::DateText(int dataRow) const {
+std::string_view ImportContext::DateText(int dataRow) const {
   return StatementField(statement_, dateColumn_, dataRow);
 }
 

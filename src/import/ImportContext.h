@@ -34,8 +34,8 @@ class ImportContext {
                 const std::vector<std::string>& ruleEntries, AccountFieldTexts accounts);
 
   // The statement's side of a data row.
-  const std::string& FieldByName(std::string_view name, int dataRow) const;
-  const std::string& DateText(int dataRow) const;
+  std::string_view FieldByName(std::string_view name, int dataRow) const;
+  std::string_view DateText(int dataRow) const;
   RowAmounts Amounts(int dataRow) const;
   std::string BookingText(int dataRow) const;
   CaseKind DetectCase(int dataRow) const;

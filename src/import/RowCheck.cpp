@@ -36,7 +36,7 @@ class RowChecker {
  public:
   RowChecker(CellTable& table, int row) : table_(table), row_(row) {}
 
-  const std::string& Text(int column) const { return table_.GetItemText(row_, column); }
+  std::string Text(int column) const { return table_.GetItemText(row_, column); }
   bool AccountSet(int column) const { return IsAccountSet(Text(column)); }
   bool AmountZero(int column) const { return IsZeroAmount(AmountToDouble(Text(column))); }
 

@@ -12,6 +12,7 @@
 std::optional<std::size_t> FindStatementColumn(const StatementTable& table, std::string_view name);
 
 // The field of data row dataRow in column. A missing column, a data row the table does not have,
-// or a row too short for the column (a blank or cut-off line) give the empty text.
-const std::string& StatementField(const StatementTable& table, std::optional<std::size_t> column,
-                                  int dataRow);
+// or a row too short for the column (a blank or cut-off line) give the empty text. The view
+// stays valid while the table is unchanged.
+std::string_view StatementField(const StatementTable& table, std::optional<std::size_t> column,
+                                int dataRow);

@@ -1,5 +1,6 @@
 #include "import/StatementReader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -20,19 +21,14 @@ struct FileCloser {
 bool ReadAllBytes(const std::filesystem::path& path, std::string& bytes) {
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
   if (!file) return false;
+  // Growing the text as it fills would hold two copies of a large file for a moment.
+  std::error_code error;
+  std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (!error && size < bytes.max_size()) bytes.reserve(static_cast<std::size_t>(size));
   char buffer[1 << 16];
   std::size_t got;
   while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, got);
   return !std::ferror(file.get());
-}
-
-// Trims a field in place with the statement's white-space set.
-void TrimInPlace(std::string& field) {
-  std::string_view trimmed = TrimStatementField(field);
-  if (trimmed.size() == field.size()) return;
-  std::size_t start = static_cast<std::size_t>(trimmed.data() - field.data());
-  field.erase(start + trimmed.size());
-  field.erase(0, start);
 }
 
 }  // namespace
@@ -45,33 +41,43 @@ StatementReadResult ReadStatementTable(const std::filesystem::path& path, Statem
   if (!std::filesystem::is_regular_file(path, error)) return StatementReadResult::CannotOpen;
   std::string bytes;
   if (!ReadAllBytes(path, bytes)) return StatementReadResult::CannotOpen;
-  SplitStatementBytes(bytes, table);
+  bytes = DecodeStatementBytes(std::move(bytes));  // the 8-bit form freed at once: it can be large
+  if (!SplitStatementText(bytes, table)) return StatementReadResult::CannotOpen;
   return StatementReadResult::Read;
 }
 
-void SplitStatementBytes(std::string_view bytes, StatementTable& table) {
-  bytes = bytes.substr(0, bytes.find(kEndOfFile));
-  if (bytes.starts_with(kUtf8Bom)) {
-    SplitStatementText(bytes.substr(kUtf8Bom.size()), table);  // UTF-8 already: no copy
-  } else {
-    SplitStatementText(Cp1252ToUtf8(bytes), table);
-  }
+std::string DecodeStatementBytes(std::string bytes) {
+  bytes.erase(std::min(bytes.find(kEndOfFile), bytes.size()));
+  if (!bytes.starts_with(kUtf8Bom)) return Cp1252ToUtf8(bytes);
+  bytes.erase(0, kUtf8Bom.size());  // UTF-8 already
+  return bytes;
 }
 
-void SplitStatementText(std::string_view text, StatementTable& table) {
+void SplitStatementBytes(std::string_view bytes, StatementTable& table) {
+  SplitStatementText(DecodeStatementBytes(std::string(bytes)), table);
+}
+
+bool SplitStatementText(std::string_view text, StatementTable& table) {
   table.clear();
+  // Trimmed fields without their quotation marks and separators never take more room than the
+  // text: one buffer of that size is never copied as it fills.
+  table.ReserveText(text.size());
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(start, end - start);
     if (end < text.size() && line.ends_with('\r')) line.remove_suffix(1);
-    // Rows mostly have as many fields as the header: one allocation of the right size.
-    std::size_t expectedFields = table.empty() ? 0 : table.front().size();
-    CMyStringArray& row = table.emplace_back();
-    row.reserve(expectedFields);
-    SplitFields(line, row, ',');
-    for (std::string& field : row) TrimInPlace(field);
+    table.AddRow();
+    FieldReader fields(line, ',');
+    std::string_view field;
+    while (fields.Next(field)) {
+      if (!table.AddField(TrimStatementField(field))) {
+        table.clear();
+        return false;
+      }
+    }
     start = end + 1;
   }
+  return true;
 }

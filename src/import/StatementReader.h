@@ -16,11 +16,14 @@ enum class StatementReadResult {
 // Reads the statement file at path into table, which is emptied first.
 StatementReadResult ReadStatementTable(const std::filesystem::path& path, StatementTable& table);
 
-// The file's bytes into rows: a file that begins with the UTF-8 byte-order mark is UTF-8 (the
-// mark dropped), any other is Windows-1252, one character per byte. 0x1A ends the text.
+// The file's bytes as text: a file that begins with the UTF-8 byte-order mark is UTF-8 (the mark
+// dropped), any other is Windows-1252, one character per byte. 0x1A ends the text.
+std::string DecodeStatementBytes(std::string bytes);
+
+// The file's bytes into rows, decoded as above.
 void SplitStatementBytes(std::string_view bytes, StatementTable& table);
 
 // Cuts decoded text into rows of trimmed fields: a line ends at a line feed (a carriage return
 // directly before it goes with it), every line is a row (a blank one too), and a final line
-// feed adds no row.
-void SplitStatementText(std::string_view text, StatementTable& table);
+// feed adds no row. False, with the table empty, for a text larger than a table holds (4 GiB).
+bool SplitStatementText(std::string_view text, StatementTable& table);

@@ -1,8 +1,44 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "text/Fields.h"
 
 // The loaded statement: row 0 holds the field names, table row r + 1 is data row r.
-using StatementTable = std::vector<CMyStringArray>;
+// Held compactly, because statements run to a million rows: every field's text in one buffer,
+// one end offset per field and one first-field index per row, instead of a string per field.
+class StatementTable {
+ public:
+  StatementTable() = default;
+  // A table of these rows, for small tables written out in code.
+  StatementTable(std::initializer_list<std::initializer_list<std::string_view>> rows);
+
+  std::size_t size() const { return rowStarts_.size(); }
+  bool empty() const { return rowStarts_.empty(); }
+  void clear();
+
+  std::size_t FieldCount(std::size_t row) const;
+  // The field's text; a row or column the table does not have gives the empty text. The view
+  // stays valid until the table changes.
+  std::string_view Field(std::size_t row, std::size_t column) const;
+  CMyStringArray Row(std::size_t row) const;
+
+  // Building: rows are added at the end, and each field at the end of the last row.
+  void AddRow();
+  // False, with the table unchanged, when the table cannot hold more text.
+  bool AddField(std::string_view text);
+  // Room for about this much text, so that building does not copy the buffer as it grows.
+  void ReserveText(std::size_t bytes) { text_.reserve(bytes); }
+
+  bool operator==(const StatementTable& other) const = default;
+
+ private:
+  std::string text_;
+  std::vector<std::uint32_t> fieldEnds_;  // field f is text_[end of f - 1, fieldEnds_[f])
+  std::vector<std::uint32_t> rowStarts_;  // the index of each row's first field
+};

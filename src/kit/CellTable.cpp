@@ -3,8 +3,6 @@
 #include <algorithm>
 
 namespace {
-const std::string kEmpty;
-
 // Rows and columns are counted in int, as the list-control kit's callers count them; the checks
 // before each use keep them in range.
 std::size_t Slot(int index) {
@@ -13,8 +11,19 @@ std::size_t Slot(int index) {
 }  // namespace
 
 int CellTable::InsertColumn(const std::string& title, Alignment alignment, int width) {
+  std::size_t oldWidth = RowWidth();
   columns_.push_back({title, alignment, width, -1});
-  for (std::vector<Cell>& cells : rows_) cells.resize(columns_.size());
+  std::size_t newWidth = RowWidth();
+  if (newWidth != oldWidth && !cells_.empty()) {
+    // Rows widen: each keeps its cells and gets empty ones at its end.
+    std::size_t rows = cells_.size() / oldWidth;
+    std::vector<PackedCell> widened(rows * newWidth, NewCell());
+    for (std::size_t row = 0; row < rows; ++row) {
+      std::copy_n(cells_.begin() + static_cast<std::ptrdiff_t>(row * oldWidth), oldWidth,
+                  widened.begin() + static_cast<std::ptrdiff_t>(row * newWidth));
+    }
+    cells_ = std::move(widened);
+  }
   NotifyHeader(static_cast<int>(columns_.size()) - 1);
   return static_cast<int>(columns_.size()) - 1;
 }
@@ -31,89 +40,131 @@ std::int8_t CellTable::GetHeaderCheckbox(int column) const {
 }
 
 void CellTable::DeleteAllItems() {
-  rows_.clear();
-  if (observer_ && IsRedrawOn()) {
-    observer_->TableReset();
-  } else {
-    changedWhileOff_ = true;
-  }
+  // The memory goes back too: the next fill may be far smaller.
+  cells_ = std::vector<PackedCell>();
+  texts_.Clear();
+  toolTips_.Clear();
+  NotifyRowsChanged();
+}
+
+int CellTable::GetItemCount() const {
+  return static_cast<int>(cells_.size() / RowWidth());
+}
+
+void CellTable::Reserve(std::size_t rows) {
+  cells_.reserve(rows * RowWidth());
 }
 
 int CellTable::InsertItem(int row, const std::string& text, Colour textColour, Colour background) {
   row = std::clamp(row, 0, GetItemCount());
-  std::vector<Cell> cells(columns_.empty() ? 1 : columns_.size());
-  cells[0].text = text;
-  cells[0].textColour = textColour;
-  cells[0].background = background;
-  rows_.insert(rows_.begin() + row, std::move(cells));
-  if (observer_ && IsRedrawOn()) {
-    observer_->TableReset();
-  } else {
-    changedWhileOff_ = true;
-  }
+  std::vector<PackedCell> cells(RowWidth(), NewCell());
+  SetText(cells[0], text);
+  cells[0].textColour = palette_.IndexOf(textColour);
+  cells[0].background = palette_.IndexOf(background);
+  cells_.insert(cells_.begin() + static_cast<std::ptrdiff_t>(Slot(row) * RowWidth()), cells.begin(),
+                cells.end());
+  NotifyRowsChanged();
   return row;
 }
 
-Cell* CellTable::MutableCell(int row, int column) {
-  if (row < 0 || row >= GetItemCount()) return nullptr;
-  std::vector<Cell>& cells = rows_[Slot(row)];
-  if (column < 0 || column >= static_cast<int>(cells.size())) return nullptr;
-  return &cells[Slot(column)];
+CellTable::PackedCell CellTable::NewCell() {
+  PackedCell cell;
+  cell.textColour = palette_.IndexOf(Colour::WindowText());
+  cell.background = palette_.IndexOf(Colour::Window());
+  return cell;
 }
 
-const Cell* CellTable::CellAt(int row, int column) const {
-  return const_cast<CellTable*>(this)->MutableCell(row, column);
+const CellTable::PackedCell* CellTable::Find(int row, int column) const {
+  if (row < 0 || row >= GetItemCount() || column < 0 || Slot(column) >= RowWidth()) {
+    return nullptr;
+  }
+  return &cells_[Slot(row) * RowWidth() + Slot(column)];
+}
+
+CellTable::PackedCell* CellTable::MutableCell(int row, int column) {
+  return const_cast<PackedCell*>(Find(row, column));
+}
+
+std::optional<Cell> CellTable::CellAt(int row, int column) const {
+  const PackedCell* cell = Find(row, column);
+  if (!cell) return std::nullopt;
+  return Cell{std::string(texts_.View(cell->text)),
+              toolTips_.Text(cell->toolTip),
+              palette_.At(cell->textColour),
+              palette_.At(cell->background),
+              cell->check,
+              cell->editable};
+}
+
+void CellTable::SetText(PackedCell& cell, const std::string& text) {
+  if (texts_.View(cell.text) == text) return;
+  cell.text = texts_.Replace(cell.text, text);
+  CompactTextsIfWorthIt();
+}
+
+// Rewritten texts leave gaps behind; once the gaps outweigh the texts, the live texts move into
+// a fresh arena.
+void CellTable::CompactTextsIfWorthIt() {
+  if (!texts_.WorthCompacting()) return;
+  TextArena compacted;
+  compacted.Reserve(texts_.LiveBytes());
+  for (PackedCell& cell : cells_) cell.text = compacted.Add(texts_.View(cell.text));
+  texts_ = std::move(compacted);
 }
 
 void CellTable::SetItemText(int row, int column, const std::string& text, Colour textColour,
                             Colour background) {
-  Cell* cell = MutableCell(row, column);
+  PackedCell* cell = MutableCell(row, column);
   if (!cell) return;
-  cell->text = text;
-  cell->textColour = textColour;
-  cell->background = background;
+  SetText(*cell, text);
+  cell->textColour = palette_.IndexOf(textColour);
+  cell->background = palette_.IndexOf(background);
   NotifyCell(row, column);
 }
 
-const std::string& CellTable::GetItemText(int row, int column) const {
-  const Cell* cell = CellAt(row, column);
-  return cell ? cell->text : kEmpty;
+std::string CellTable::GetItemText(int row, int column) const {
+  const PackedCell* cell = Find(row, column);
+  return cell ? std::string(texts_.View(cell->text)) : std::string();
 }
 
 void CellTable::SetCheckbox(int row, int column, std::int8_t state) {
-  Cell* cell = MutableCell(row, column);
+  PackedCell* cell = MutableCell(row, column);
   if (!cell) return;
   cell->check = state;
   NotifyCell(row, column);
 }
 
 std::int8_t CellTable::GetCheckbox(int row, int column) const {
-  const Cell* cell = CellAt(row, column);
+  const PackedCell* cell = Find(row, column);
   return cell ? cell->check : -1;
 }
 
 void CellTable::SetEditable(int row, int column, bool editable) {
-  Cell* cell = MutableCell(row, column);
+  PackedCell* cell = MutableCell(row, column);
   if (!cell || cell->editable == editable) return;
   cell->editable = editable;
   NotifyCell(row, column);
 }
 
 bool CellTable::IsEditable(int row, int column) const {
-  const Cell* cell = CellAt(row, column);
+  const PackedCell* cell = Find(row, column);
   return cell && cell->editable;
 }
 
 void CellTable::SetItemToolTipText(int row, int column, const std::string& text) {
-  Cell* cell = MutableCell(row, column);
+  PackedCell* cell = MutableCell(row, column);
   if (!cell) return;
-  cell->toolTip = text;
+  if (toolTips_.Text(cell->toolTip) != text) {
+    std::uint32_t tip = toolTips_.Acquire(text);
+    toolTips_.Release(cell->toolTip);
+    cell->toolTip = tip;
+  }
   NotifyCell(row, column);
 }
 
-const std::string& CellTable::GetItemToolTipText(int row, int column) const {
-  const Cell* cell = CellAt(row, column);
-  return cell ? cell->toolTip : kEmpty;
+std::string CellTable::GetItemToolTipText(int row, int column) const {
+  const PackedCell* cell = Find(row, column);
+  return cell ? toolTips_.Text(cell->toolTip) : std::string();
 }
 
 void CellTable::SetRedraw(bool on) {
@@ -129,14 +180,14 @@ void CellTable::SetRedraw(bool on) {
 }
 
 bool CellTable::ClickCheckbox(int row, int column) {
-  Cell* cell = MutableCell(row, column);
+  PackedCell* cell = MutableCell(row, column);
   if (!cell || cell->check < 0) return false;
   cell->check = cell->check == 0 ? 1 : 0;
   NotifyCell(row, column);
-  bool allTicked =
-      std::all_of(rows_.begin(), rows_.end(), [column](const std::vector<Cell>& cells) {
-        return column < static_cast<int>(cells.size()) && cells[Slot(column)].check == 1;
-      });
+  bool allTicked = true;
+  for (int other = 0; other < GetItemCount() && allTicked; ++other) {
+    allTicked = GetCheckbox(other, column) == 1;
+  }
   if (column < GetColumnCount() && columns_[Slot(column)].headerCheck >= 0) {
     SetHeaderCheckbox(column, allTicked ? 1 : 0);
   }
@@ -157,11 +208,19 @@ bool CellTable::ClickHeader(int column) {
 }
 
 bool CellTable::EndEdit(int row, int column, const std::string& text) {
-  Cell* cell = MutableCell(row, column);
+  PackedCell* cell = MutableCell(row, column);
   if (!cell || !cell->editable) return false;
-  cell->text = text;
+  SetText(*cell, text);
   NotifyCell(row, column);
   return true;
+}
+
+void CellTable::NotifyRowsChanged() {
+  if (observer_ && IsRedrawOn()) {
+    observer_->TableReset();
+  } else {
+    changedWhileOff_ = true;
+  }
 }
 
 void CellTable::NotifyCell(int row, int column) {

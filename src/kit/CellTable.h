@@ -2,36 +2,26 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "kit/Colour.h"
+#include "kit/ColourPalette.h"
+#include "kit/SharedTexts.h"
+#include "kit/TextArena.h"
 
 // The list-control kit, toolkit-free: a table of cells with text, text colour, background,
 // check box (-1 none, 0 cleared, 1 ticked), editable flag and tool tip, and columns whose header
 // may carry a check box. kit/qt/CellTableModel shows it on screen.
-
-class Colour {
- public:
-  static constexpr Colour Rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    return Colour(Kind::Rgb, (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b);
-  }
-  static constexpr Colour WindowText() { return Colour(Kind::WindowText, 0); }
-  static constexpr Colour Window() { return Colour(Kind::Window, 0); }
-
-  enum class Kind : std::uint8_t { Rgb, WindowText, Window };
-  constexpr Kind kind() const { return kind_; }
-  constexpr std::uint8_t red() const { return static_cast<std::uint8_t>(rgb_ >> 16); }
-  constexpr std::uint8_t green() const { return static_cast<std::uint8_t>(rgb_ >> 8); }
-  constexpr std::uint8_t blue() const { return static_cast<std::uint8_t>(rgb_); }
-  constexpr bool operator==(const Colour&) const = default;
-
- private:
-  constexpr Colour(Kind kind, std::uint32_t rgb) : rgb_(rgb), kind_(kind) {}
-  std::uint32_t rgb_;
-  Kind kind_;
-};
+//
+// Tables run to a million rows, so the cells are held packed: the texts in one arena, the colours
+// as numbers in the table's palette, the tool tips as numbers of shared texts (a table has few
+// distinct tool tips, many of them on many rows). Reads therefore give copies.
 
 enum class Alignment { Left, Right, Center };
 
+// A cell's contents, as CellAt reads them.
 struct Cell {
   std::string text;
   std::string toolTip;
@@ -63,28 +53,31 @@ class CellTable {
   // Columns.
   int InsertColumn(const std::string& title, Alignment alignment, int width);
   int GetColumnCount() const { return static_cast<int>(columns_.size()); }
-  const ColumnSpec& Column(int column) const { return columns_.at(static_cast<std::size_t>(column)); }
+  const ColumnSpec& Column(int column) const {
+    return columns_.at(static_cast<std::size_t>(column));
+  }
   void SetHeaderCheckbox(int column, std::int8_t state);
   std::int8_t GetHeaderCheckbox(int column) const;
 
   // Rows.
   void DeleteAllItems();
-  int GetItemCount() const { return static_cast<int>(rows_.size()); }
+  int GetItemCount() const;
   // Inserts an empty row at index; its first cell gets text and colours.
   int InsertItem(int row, const std::string& text, Colour textColour, Colour background);
-  void Reserve(std::size_t rows) { rows_.reserve(rows); }
+  void Reserve(std::size_t rows);
 
   // Cells. Reads of a cell outside the table give the empty text / -1 / false.
   void SetItemText(int row, int column, const std::string& text, Colour textColour,
                    Colour background);
-  const std::string& GetItemText(int row, int column) const;
+  std::string GetItemText(int row, int column) const;
   void SetCheckbox(int row, int column, std::int8_t state);
   std::int8_t GetCheckbox(int row, int column) const;
   void SetEditable(int row, int column, bool editable);
   bool IsEditable(int row, int column) const;
   void SetItemToolTipText(int row, int column, const std::string& text);
-  const std::string& GetItemToolTipText(int row, int column) const;
-  const Cell* CellAt(int row, int column) const;
+  std::string GetItemToolTipText(int row, int column) const;
+  // Everything about a cell at once; nothing outside the table.
+  std::optional<Cell> CellAt(int row, int column) const;
 
   // Drawing on and off; calls nest.
   void SetRedraw(bool on);
@@ -102,12 +95,31 @@ class CellTable {
   void SetObserver(CellTableObserver* observer) { observer_ = observer; }
 
  private:
-  Cell* MutableCell(int row, int column);
+  struct PackedCell {
+    TextArena::Slice text;
+    std::uint32_t toolTip = 0;  // a number of toolTips_
+    std::uint16_t textColour = 0;
+    std::uint16_t background = 0;
+    std::int8_t check = -1;
+    bool editable = false;
+  };
+
+  // Cells per row: the columns, or one before there are any.
+  std::size_t RowWidth() const { return columns_.empty() ? 1 : columns_.size(); }
+  PackedCell* MutableCell(int row, int column);
+  const PackedCell* Find(int row, int column) const;
+  PackedCell NewCell();
+  void SetText(PackedCell& cell, const std::string& text);
+  void CompactTextsIfWorthIt();
   void NotifyCell(int row, int column);
   void NotifyHeader(int column);
+  void NotifyRowsChanged();
 
   std::vector<ColumnSpec> columns_;
-  std::vector<std::vector<Cell>> rows_;
+  std::vector<PackedCell> cells_;  // row by row, RowWidth() cells each
+  TextArena texts_;
+  ColourPalette palette_;
+  SharedTexts toolTips_;
   CellTableObserver* observer_ = nullptr;
   int redrawOffDepth_ = 0;
   bool changedWhileOff_ = false;

@@ -75,6 +75,14 @@ std::string BatchRefused(std::int16_t errorNumber, std::string_view hostText) {
   return text + ")";
 }
 
+std::string BatchTooLarge(std::size_t bytes, std::size_t maxBytes) {
+  return "Die Buchungen der aktiven Zeilen sind zusammen " + std::to_string(bytes) +
+         " Bytes groß; das Buchhaltungsprogramm nimmt höchstens " + std::to_string(maxBytes) +
+         " Bytes in einer Buchungseinstellung an. Es wurde nichts eingestellt.\n\nBitte stellen "
+         "Sie die Zeilen in mehreren Teilen ein: Entfernen Sie dazu bei einem Teil der Zeilen "
+         "das Häkchen \"Aktiv\".";
+}
+
 std::string AccountInfoFailed(AccountRole role, int rowNumber) {
   std::string text = "Fehler beim Abrufen der Kontoinformationen für das ";
   text.append(AccountName(role));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,6 +20,8 @@ std::string ForeignCurrency(std::string_view currency, int rowNumber);
 std::string UnknownAccount(std::string_view accountText, int rowNumber);
 std::string YearMismatch(int bookingYear, int rowYear, int rowNumber);
 std::string BatchRefused(std::int16_t errorNumber, std::string_view hostText);
+// The records of all active rows together are larger than the host takes in one call.
+std::string BatchTooLarge(std::size_t bytes, std::size_t maxBytes);
 
 enum class AccountRole { Debit, Credit, Fee };
 std::string AccountInfoFailed(AccountRole role, int rowNumber);

@@ -121,6 +121,13 @@ int PostingRun::BuildRecords(Host& host, const std::string& range, int rowCount,
 void PostingRun::HandOver(Host& host, const std::string& range, std::string& records,
                           int postedRows) {
   if (!records.empty()) records.pop_back();  // the last line goes without its line feed
+  // The host would refuse it, and a text this large could not even cross the bus (a D-Bus
+  // message carries at most 128 MiB): nothing is sent.
+  if (records.size() > maxBatchBytes_) {
+    screen_.ShowMessage(posting_text::BatchTooLarge(records.size(), maxBatchBytes_),
+                        MsgButtons::Ok);
+    return;
+  }
   // The number the records were built from (remembered, no further call); the host refuses
   // the whole batch when another posting has moved the range on since.
   const std::int32_t firstNumber = postedRows > 0 ? host.GetDocumentNumber(range) : 0;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "contract/HostLimits.h"
 #include "host/Host.h"
 #include "kit/Screen.h"
 #include "posting/BookingRecordBuilder.h"
@@ -28,13 +30,19 @@ bool CheckAccountExists(Host& host, Screen& screen, std::string_view accountText
 // Command 1002: checks every active row, builds the records of all of them and hands them to the
 // host in one call that also advances the document range by one per posted row, provided the
 // range still stands where the records' numbers began. The first problem stops the run before
-// anything reaches the host. Within a run each distinct question is asked of the host once.
-// Host failures (HostError) pass through.
+// anything reaches the host; so does a text larger than the host takes in one call. Within a run
+// each distinct question is asked of the host once. Host failures (HostError) pass through.
 class PostingRun {
  public:
-  // texts.range is replaced by the range box's text when the run starts.
-  PostingRun(PostingWindow& window, Host& host, Screen& screen, RecordTexts texts)
-      : window_(window), host_(host), screen_(screen), texts_(std::move(texts)) {}
+  // texts.range is replaced by the range box's text when the run starts. maxBatchBytes: the
+  // host's limit, given smaller only by tests.
+  PostingRun(PostingWindow& window, Host& host, Screen& screen, RecordTexts texts,
+             std::size_t maxBatchBytes = host_limits::kMaxBatchBytes)
+      : window_(window),
+        host_(host),
+        screen_(screen),
+        texts_(std::move(texts)),
+        maxBatchBytes_(maxBatchBytes) {}
 
   void Run();
 
@@ -49,4 +57,5 @@ class PostingRun {
   Host& host_;
   Screen& screen_;
   RecordTexts texts_;
+  std::size_t maxBatchBytes_;
 };

@@ -2,45 +2,61 @@
 
 #include "text/Text.h"
 
-namespace {
+FieldReader::FieldReader(std::string_view text, char separator)
+    : text_(text), separator_(separator) {}
 
-// A protected field from just after its opening mark; returns the position after the field.
-std::size_t CollectQuoted(std::string_view text, std::size_t i, std::string& field) {
-  while (i < text.size()) {
-    if (text[i] != '"') {
-      field += text[i++];
-      continue;
-    }
-    if (i + 1 < text.size() && text[i + 1] == '"') {
-      field += '"';
-      i += 2;
-      continue;
-    }
-    ++i;  // the closing mark
-    // Exactly one character after it goes, whatever it is: normally the separator.
-    if (i < text.size()) i += Utf8CharLength(text, i);
-    return i;
+bool FieldReader::Next(std::string_view& field) {
+  if (next_ >= text_.size()) return false;
+  if (text_[next_] == '"') {
+    field = CollectQuoted();
+    return true;
   }
-  return i;
+  std::size_t end = text_.find(separator_, next_);
+  if (end == std::string_view::npos) end = text_.size();
+  field = text_.substr(next_, end - next_);
+  next_ = end < text_.size() ? end + 1 : end;
+  return true;
 }
 
-}  // namespace
+// A protected field from its opening mark. Most hold no doubled mark and are a piece of the text
+// as they stand; only the others are copied, to turn each "" into one mark.
+std::string_view FieldReader::CollectQuoted() {
+  std::size_t i = next_ + 1;
+  bool copied = false;
+  while (true) {
+    std::size_t mark = text_.find('"', i);
+    if (mark == std::string_view::npos) mark = text_.size();
+    bool doubled = mark + 1 < text_.size() && text_[mark + 1] == '"';
+    if (!doubled && !copied) {
+      std::string_view field = text_.substr(i, mark - i);
+      SkipAfterClosingMark(mark);
+      return field;
+    }
+    if (!copied) unescaped_.clear();
+    copied = true;
+    unescaped_.append(text_.substr(i, mark - i));
+    if (!doubled) {
+      SkipAfterClosingMark(mark);
+      return unescaped_;
+    }
+    unescaped_ += '"';
+    i = mark + 2;
+  }
+}
+
+void FieldReader::SkipAfterClosingMark(std::size_t mark) {
+  next_ = mark;
+  if (next_ >= text_.size()) return;  // no closing mark: the field ran to the end
+  ++next_;
+  // Exactly one character after it goes, whatever it is: normally the separator.
+  if (next_ < text_.size()) next_ += Utf8CharLength(text_, next_);
+}
 
 void SplitFields(std::string_view text, CMyStringArray& fields, char separator) {
   fields.clear();
-  std::size_t i = 0;
-  while (i < text.size()) {
-    std::string field;
-    if (text[i] == '"') {
-      i = CollectQuoted(text, i + 1, field);
-    } else {
-      std::size_t end = text.find(separator, i);
-      if (end == std::string_view::npos) end = text.size();
-      field.assign(text.substr(i, end - i));
-      i = end < text.size() ? end + 1 : end;
-    }
-    fields.push_back(std::move(field));
-  }
+  FieldReader reader(text, separator);
+  std::string_view field;
+  while (reader.Next(field)) fields.emplace_back(field);
 }
 
 CMyStringArray SplitFields(std::string_view text, char separator) {

@@ -20,3 +20,22 @@ class CMyStringArray : public CSortedStringArray {
 // character after the closing mark is skipped. A separator at the very end adds no empty field.
 void SplitFields(std::string_view text, CMyStringArray& fields, char separator);
 CMyStringArray SplitFields(std::string_view text, char separator);
+
+// The same cutting, one field at a time and without a string per field. The view that Next gives
+// stays valid until the next call: it points into text, or into the reader's own buffer when a
+// protected field held doubled marks.
+class FieldReader {
+ public:
+  FieldReader(std::string_view text, char separator);
+  // The next field, or false at the end of the text.
+  bool Next(std::string_view& field);
+
+ private:
+  std::string_view CollectQuoted();
+  void SkipAfterClosingMark(std::size_t mark);
+
+  std::string_view text_;
+  char separator_;
+  std::size_t next_ = 0;
+  std::string unescaped_;
+};

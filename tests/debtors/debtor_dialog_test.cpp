@@ -64,7 +64,7 @@ class DebtorDialogTest : public ::testing::Test {
     ASSERT_TRUE(dialog->OnInitDialog());
   }
   CellTable& Table() { return dialog->Table(); }
-  const std::string& Text(int row, int column) { return Table().GetItemText(row, column); }
+  std::string Text(int row, int column) { return Table().GetItemText(row, column); }
   // As the user edits a cell in place.
   void Edit(int row, int column, const std::string& text) {
     ASSERT_TRUE(Table().EndEdit(row, column, text)) << row << "," << column;
@@ -186,8 +186,8 @@ TEST_F(DebtorDialogTest, ThreeSalesGiveThreeTickedProposals) {
   for (int row = 0; row < 3; ++row) {
     for (int column = 0; column < 24; ++column) {
       SCOPED_TRACE(std::to_string(row) + "," + std::to_string(column));
-      const Cell* cell = Table().CellAt(row, column);
-      ASSERT_NE(cell, nullptr);
+      std::optional<Cell> cell = Table().CellAt(row, column);
+      ASSERT_TRUE(cell);
       EXPECT_EQ(cell->text, Entry(Entry(rows, row), column));
       EXPECT_EQ(cell->textColour, Colour::WindowText());
       EXPECT_EQ(cell->background, row == 1 ? kOddRow : Colour::Window());

@@ -45,8 +45,8 @@ class ImportFixture : public ::testing::Test, public LoadedWindow {
   }
 
   CellTable& Table() { return dlg->ImportTable(); }
-  const std::string& Text(int row, int column) { return Table().GetItemText(row, column); }
-  const std::string& Tip(int row, int column) { return Table().GetItemToolTipText(row, column); }
+  std::string Text(int row, int column) { return Table().GetItemText(row, column); }
+  std::string Tip(int row, int column) { return Table().GetItemToolTipText(row, column); }
   // The kit's click on a check box, then the window's notification, as the view does it.
   void ClickActive(int row) {
     Table().ClickCheckbox(row, col::kActive);

@@ -26,7 +26,7 @@ const std::string kFourRows =
 
 class FillTest : public ImportFixture {
  protected:
-  const Cell& At(int row, int column) { return *Table().CellAt(row, column); }
+  Cell At(int row, int column) { return Table().CellAt(row, column).value(); }
   void ExpectRowColours(int row, Colour text) {
     Colour background = row % 2 == 0 ? Colour::Window() : kOddRow;
     for (int column = col::kActive; column < col::kCount; ++column) {

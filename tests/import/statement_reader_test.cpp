@@ -13,7 +13,9 @@ namespace {
 using Rows = std::vector<std::vector<std::string>>;
 
 Rows RowsOf(const StatementTable& table) {
-  return Rows(table.begin(), table.end());
+  Rows rows;
+  for (std::size_t row = 0; row < table.size(); ++row) rows.push_back(table.Row(row));
+  return rows;
 }
 
 Rows Parse(std::string_view bytes) {
@@ -189,7 +191,7 @@ TEST_F(ReadStatementFileTest, ByteOrderMarkAndEightBitFilesGiveTheSameTable) {
     }
   }
   // The umlaut columns were found: fees came through and sales were recognised.
-  EXPECT_EQ(utf8[0][8], "Gebühr");
+  EXPECT_EQ(utf8.Field(0, 8), "Gebühr");
   int sales = 0;
   for (int row = 0; row < Table().GetItemCount(); ++row) {
     if (Text(row, col::kCase) == "Verkauf") {
@@ -254,6 +256,28 @@ TEST_F(ReadStatementFileTest, GeneratedStatementWithoutQuotesInNames) {
     }
   }
   EXPECT_GT(changed, 0);
+}
+
+// The table holds every field in one buffer; reads stay within the row they name.
+TEST(StatementTableTest, FieldsStayInTheirRows) {
+  StatementTable table = {{"Datum", "Brutto"}, {}, {"01.01.2012"}, {"", "5", "extra"}};
+  ASSERT_EQ(table.size(), 4u);
+  EXPECT_EQ(table.FieldCount(1), 0u);
+  EXPECT_EQ(table.Field(1, 0), "");  // a blank line reads nothing of the next row
+  EXPECT_EQ(table.Field(2, 0), "01.01.2012");
+  EXPECT_EQ(table.Field(2, 1), "");  // a cut-off row
+  EXPECT_EQ(table.Field(3, 0), "");
+  EXPECT_EQ(table.Field(3, 2), "extra");
+  EXPECT_EQ(table.Field(4, 0), "");  // past the last row
+  EXPECT_EQ(table.Row(0), (CMyStringArray{"Datum", "Brutto"}));
+  EXPECT_TRUE(table.Row(9).empty());
+  // Equal rows are equal tables; the same fields cut differently are not.
+  EXPECT_EQ(table, (StatementTable{{"Datum", "Brutto"}, {}, {"01.01.2012"}, {"", "5", "extra"}}));
+  EXPECT_NE(table, (StatementTable{{"Datum", "Brutto"}, {"01.01.2012"}, {}, {"", "5", "extra"}}));
+  EXPECT_NE(table, (StatementTable{{"DatumBrutto"}, {}, {"01.01.2012"}, {"", "5", "extra"}}));
+  table.clear();
+  EXPECT_TRUE(table.empty());
+  EXPECT_EQ(table.Field(0, 0), "");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,8 +60,8 @@ TEST(CellTableTest, InsertItemPlacesRowsAndColoursTheFirstCell) {
   EXPECT_EQ(table.GetItemText(1, 0), "a");
   EXPECT_EQ(table.GetItemText(2, 0), "b");
   EXPECT_EQ(table.GetItemText(3, 0), "c");
-  const Cell* cell = table.CellAt(2, 0);
-  ASSERT_NE(cell, nullptr);
+  std::optional<Cell> cell = table.CellAt(2, 0);
+  ASSERT_TRUE(cell);
   EXPECT_EQ(cell->textColour, kRed);
   EXPECT_EQ(cell->background, kGrey);
   // The other cells start empty, without a box, not editable.
@@ -93,7 +95,7 @@ TEST(CellTableTest, OutsideTheTableReadsDefaultsAndWritesNothing) {
     EXPECT_EQ(table.GetCheckbox(row, column), -1);
     EXPECT_FALSE(table.IsEditable(row, column));
     EXPECT_EQ(table.GetItemToolTipText(row, column), "");
-    EXPECT_EQ(table.CellAt(row, column), nullptr);
+    EXPECT_FALSE(table.CellAt(row, column));
     EXPECT_FALSE(table.ClickCheckbox(row, column));
     EXPECT_FALSE(table.EndEdit(row, column, "x"));
   }
@@ -219,3 +221,74 @@ TEST(CellTableObserverTest, HeaderClickOutsideALockTellsOneReset) {
 }
 
 }  // namespace
+
+// The cells are held packed; these cases change texts, tool tips and colours as the window does
+// over a long session and check that every cell still reads back what was last written.
+TEST(CellTablePackingTest, RewrittenTextsReadBackThroughCompaction) {
+  CellTable table = MakeTable({});
+  constexpr int kRows = 2000;
+  for (int row = 0; row < kRows; ++row) {
+    table.InsertItem(row, "", Colour::WindowText(), Colour::Window());
+  }
+  // Each round writes longer texts, so none fits its old place: the arena fills with gaps and
+  // is compacted along the way (more than 1 MiB of waste).
+  for (int round = 1; round <= 8; ++round) {
+    std::string padding(static_cast<std::size_t>(round) * 40, 'x');
+    for (int row = 0; row < kRows; ++row) {
+      table.SetItemText(row, 2, std::to_string(row) + padding, kRed, kGrey);
+    }
+    table.SetItemText(0, 0, "kurz", kRed, kGrey);  // shorter: written in place
+  }
+  for (int row = 0; row < kRows; ++row) {
+    ASSERT_EQ(table.GetItemText(row, 2), std::to_string(row) + std::string(320, 'x')) << row;
+  }
+  EXPECT_EQ(table.GetItemText(0, 0), "kurz");
+  EXPECT_EQ(table.GetItemText(1, 0), "");
+}
+
+TEST(CellTablePackingTest, ToolTipsSharedAcrossCellsStayPerCell) {
+  CellTable table = MakeTable({1, 1, 1});
+  for (int row = 0; row < 3; ++row) table.SetItemToolTipText(row, 0, "Sollkonto ungültig");
+  table.SetItemToolTipText(1, 0, "Brutto ungültig");
+  table.SetItemToolTipText(2, 0, "");
+  EXPECT_EQ(table.GetItemToolTipText(0, 0), "Sollkonto ungültig");
+  EXPECT_EQ(table.GetItemToolTipText(1, 0), "Brutto ungültig");
+  EXPECT_EQ(table.GetItemToolTipText(2, 0), "");
+  // A text no cell holds any more is dropped; a new one may take its number.
+  table.SetItemToolTipText(1, 0, "");
+  table.SetItemToolTipText(2, 1, "Buchungstext fehlt");
+  EXPECT_EQ(table.GetItemToolTipText(0, 0), "Sollkonto ungültig");
+  EXPECT_EQ(table.GetItemToolTipText(1, 0), "");
+  EXPECT_EQ(table.GetItemToolTipText(2, 1), "Buchungstext fehlt");
+  table.DeleteAllItems();
+  table.InsertItem(0, "", Colour::WindowText(), Colour::Window());
+  EXPECT_EQ(table.GetItemToolTipText(0, 0), "");
+}
+
+TEST(CellTablePackingTest, ManyColoursKeepTheirValues) {
+  CellTable table = MakeTable({});
+  table.InsertItem(0, "", Colour::WindowText(), Colour::Window());
+  for (int shade = 0; shade < 256; ++shade) {
+    auto value = static_cast<std::uint8_t>(shade);
+    Colour colour = Colour::Rgb(value, 0, static_cast<std::uint8_t>(255 - shade));
+    table.SetItemText(0, shade % 3, "x", colour, Colour::Rgb(0, value, 0));
+    ASSERT_EQ(table.CellAt(0, shade % 3)->textColour, colour);
+    ASSERT_EQ(table.CellAt(0, shade % 3)->background, Colour::Rgb(0, value, 0));
+  }
+}
+
+TEST(CellTablePackingTest, ColumnAddedAfterRowsWidensEveryRow) {
+  CellTable table;
+  table.InsertItem(0, "a", kRed, kGrey);
+  table.InsertItem(1, "b", Colour::WindowText(), Colour::Window());
+  table.InsertColumn("Eins", Alignment::Left, 10);
+  table.InsertColumn("Zwei", Alignment::Left, 10);
+  ASSERT_EQ(table.GetItemCount(), 2);
+  EXPECT_EQ(table.GetItemText(0, 0), "a");
+  EXPECT_EQ(table.CellAt(0, 0)->textColour, kRed);
+  EXPECT_EQ(table.GetItemText(1, 0), "b");
+  table.SetItemText(1, 1, "neu", kRed, kGrey);
+  EXPECT_EQ(table.GetItemText(1, 1), "neu");
+  EXPECT_EQ(table.GetItemText(0, 1), "");
+  EXPECT_EQ(table.CellAt(0, 1)->background, Colour::Window());
+}

@@ -390,6 +390,37 @@ TEST_F(PostingRunTest, NegativeErrorNumberIsShownSigned) {
             (Texts{"Buchungseinstellung gescheitert.\nFehlernummer -3\n\n(Fehlertext -3)"}));
 }
 
+// A text larger than the host takes in one call is refused before it is sent: the host would
+// refuse it too, and one over 128 MiB could not cross the bus at all.
+TEST_F(PostingRunTest, BatchOverTheHostsLimitIsRefusedBeforeAnythingIsSent) {
+  window.AddTransfer();
+  window.AddPurchase();
+  Run();
+  ASSERT_EQ(host.batches.size(), 1u);
+  const std::size_t size = host.batches[0].size();
+  host.batches.clear();
+  host.calls.clear();
+  screen.messages.clear();
+
+  PostingRun(window, host, screen, {"", "15.01.2012", "", ""}, size).Run();  // just fits
+  EXPECT_EQ(host.batches.size(), 1u);
+  host.calls.clear();
+  screen.messages.clear();
+
+  PostingRun(window, host, screen, {"", "15.01.2012", "", ""}, size - 1).Run();
+  EXPECT_EQ(Count("PostBatch"), 0u);
+  EXPECT_EQ(host.batches.size(), 1u);
+  EXPECT_EQ(NextNumber("RE"), 174);  // two runs of two rows each, not a third
+  EXPECT_EQ(
+      screen.Texts(),
+      (Texts{"Die Buchungen der aktiven Zeilen sind zusammen " + std::to_string(size) +
+             " Bytes groß; das Buchhaltungsprogramm nimmt höchstens " + std::to_string(size - 1) +
+             " Bytes in einer Buchungseinstellung an. Es wurde nichts eingestellt.\n\n"
+             "Bitte stellen Sie die Zeilen in mehreren Teilen ein: Entfernen Sie dazu bei "
+             "einem Teil der Zeilen das Häkchen \"Aktiv\"."}));
+  EXPECT_EQ(screen.waitCursorDepth, 0);
+}
+
 TEST_F(PostingRunTest, RangeBoxTextIsUsedAsShown) {
   window.range = " ";
   host.ranges.push_back({" ", 9});

@@ -6,8 +6,8 @@
 
 #include "DebtorChecks.h"
 #include "FailureReply.h"
-#include "HostLimits.h"
 #include "Sqlite.h"
+#include "contract/HostLimits.h"
 
 namespace err = host_errors;
 

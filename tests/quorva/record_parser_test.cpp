@@ -3,8 +3,8 @@
 #include <array>
 #include <deque>
 
-#include "HostLimits.h"
 #include "RecordParser.h"
+#include "contract/HostLimits.h"
 
 namespace err = host_errors;
 

@@ -61,7 +61,7 @@ int CellTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant CellTableModel::data(const QModelIndex& index, int role) const {
-  const Cell* cell = table_.CellAt(index.row(), index.column());
+  std::optional<Cell> cell = table_.CellAt(index.row(), index.column());
   if (!cell) return {};
   switch (role) {
     case Qt::DisplayRole:

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 // What the host takes from any caller. Refused before any work, with an error number of its own.
+// The module reads the same figures, to refuse an oversize posting before it sends anything.
 namespace host_limits {
 
 // The whole text of one AddBookingsToBatch call, in UTF-8 bytes: 250 bytes for each of 400,000

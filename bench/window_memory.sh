@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Peak memory and wall time of the window process as a user's machine sees it: the release
+# `brisolux` started on a generated statement (100,000 rows unless ROWS is given) with the demo
+# host running on a private bus. The window opens, reads the statement, fills and checks the
+# import table, paints, saves its screenshot and closes (offscreen, no display needed).
+# Prints the wall time and the peak resident memory (GNU time, the same as VmHWM).
+# Usage: bench/window_memory.sh [ROWS] [BRISOLUX]   (BRISOLUX: another build of the window to
+# measure; by default the release build, building what it needs). With SCREENSHOT=FILE set, the
+# window's picture is kept there, to compare two builds.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+rows=${1:-100000}
+build=$PWD/build/release
+window=${2:-$build/src/brisolux}
+if [ -z "${2:-}" ] || [ ! -x "$build/quorva/quorva" ]; then
+  cmake --preset release >/dev/null
+  cmake --build --preset release --target brisolux quorva brisolux-sample-statement >/dev/null
+fi
+
+work=$(mktemp -d)
+bus_pid="" host_pid=""
+cleanup() {
+  [ -z "$host_pid" ] || { kill "$host_pid" 2>/dev/null && wait "$host_pid" 2>/dev/null; } || true
+  [ -z "$bus_pid" ] || kill "$bus_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data QT_QPA_PLATFORM=offscreen
+year=$(date +%Y)
+"$build/tests/support/brisolux-sample-statement" "$work/statement.csv" "$rows" --no-quotes \
+  --year "$year"
+"$build/quorva/quorva" init "$work/books.sqlite" --year "$year" --demo >/dev/null
+
+bus_info=$(dbus-daemon --session --fork --print-address=1 --print-pid=1)
+export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus_info")
+bus_pid=$(sed -n 2p <<<"$bus_info")
+"$build/quorva/quorva" serve "$work/books.sqlite" &
+host_pid=$!
+host_owns_name() {
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+    org.freedesktop.DBus.NameHasOwner string:Quorva.Document 2>/dev/null | grep -q 'boolean true'
+}
+for _ in $(seq 1 200); do
+  host_owns_name && break
+  sleep 0.05
+done
+host_owns_name || { echo "quorva serve did not take its bus name" >&2; exit 1; }
+
+# A first start writes the default settings; then the statement is remembered as last chosen.
+timeout 60 "$window" --screenshot /dev/null >/dev/null 2>&1
+settings=$XDG_CONFIG_HOME/Velmora/module/Brisolux/settings.ini
+# A path relative to the window's working folder: screenshots of two runs show the same text.
+sed -i "s|^Letzte Importdatei=.*|Letzte Importdatei=statement.csv|" "$settings"
+
+status=0
+(cd "$work" && /usr/bin/time -v timeout 600 "$window" --screenshot "$work/window.png" \
+  >/dev/null 2>"$work/time.txt") || status=$?
+if [ "$status" -ne 0 ] || [ ! -s "$work/window.png" ]; then
+  cat "$work/time.txt" >&2
+  echo "brisolux ended with exit status $status without a screenshot" >&2
+  exit 1
+fi
+
+[ -z "${SCREENSHOT:-}" ] || cp "$work/window.png" "$SCREENSHOT"
+wall=$(sed -n 's/^.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$work/time.txt")
+peak=$(sed -n 's/^.*Maximum resident set size (kbytes): //p' "$work/time.txt")
+printf 'brisolux window: %s rows, statement %s bytes\n' "$rows" "$(wc -c <"$work/statement.csv")"
+printf '  wall time %s (m:ss), peak memory %s MiB\n' "$wall" "$((peak / 1024))"

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "kit/Colour.h"
+
+// The colours a table uses, each named by a small number: a table has a handful of colours, and
+// its cells hold the numbers.
+class ColourPalette {
+ public:
+  ColourPalette();
+  // Throws std::length_error past 65,536 distinct colours.
+  std::uint16_t IndexOf(Colour colour);
+  Colour At(std::uint16_t index) const { return colours_[index]; }
+
+ private:
+  static std::uint32_t Key(Colour colour);
+
+  std::vector<Colour> colours_;
+  std::unordered_map<std::uint32_t, std::uint16_t> indexes_;
+};
