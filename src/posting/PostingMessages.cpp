@@ -75,6 +75,15 @@ std::string BatchRefused(std::int16_t errorNumber, std::string_view hostText) {
   return text + ")";
 }
 
+std::string RepostQuestion(int rowNumber, const PostedTransaction& posted, int otherRows) {
+  std::string text = "Die " + Number(rowNumber) + ". Zeile wurde bereits gebucht (Belegkreis " +
+                     posted.range + ", Belegnummer " + Number(posted.number) +
+                     ", Transaktionscode " + posted.code + ")";
+  if (otherRows == 1) text += ", ebenso 1 weitere aktive Zeile";
+  if (otherRows > 1) text += ", ebenso " + Number(otherRows) + " weitere aktive Zeilen";
+  return text + ".\n\nSollen bereits gebuchte Zeilen erneut gebucht werden?";
+}
+
 std::string AccountInfoFailed(AccountRole role, int rowNumber) {
   std::string text = "Fehler beim Abrufen der Kontoinformationen für das ";
   text.append(AccountName(role));

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/Host.h"
 #include "posting/RecordFormat.h"
 
 // The texts the posting run shows; row numbers count from 1.
@@ -19,6 +20,9 @@ std::string ForeignCurrency(std::string_view currency, int rowNumber);
 std::string UnknownAccount(std::string_view accountText, int rowNumber);
 std::string YearMismatch(int bookingYear, int rowYear, int rowNumber);
 std::string BatchRefused(std::int16_t errorNumber, std::string_view hostText);
+// The Yes/No question before rows that the host has booked already are booked again: the first
+// such row, and how many more there are.
+std::string RepostQuestion(int rowNumber, const PostedTransaction& posted, int otherRows);
 
 enum class AccountRole { Debit, Credit, Fee };
 std::string AccountInfoFailed(AccountRole role, int rowNumber);
