@@ -77,9 +77,10 @@ class TimingHost : public ForwardingHost {
     return Timed(wait_, wait_.lookups, [&] { return ForwardingHost::GetAccountInfo(a); });
   }
   std::int16_t PostBatch(const std::string& r, const std::string& range, std::int32_t first,
-                         std::int32_t count) override {
-    const std::int16_t result = Timed(
-        wait_, wait_.batch, [&] { return ForwardingHost::PostBatch(r, range, first, count); });
+                         std::int32_t count, const std::vector<std::string>& codes) override {
+    const std::int16_t result = Timed(wait_, wait_.batch, [&] {
+      return ForwardingHost::PostBatch(r, range, first, count, codes);
+    });
     wait_.records = r;
     return result;
   }
