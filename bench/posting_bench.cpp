@@ -130,6 +130,7 @@ void BM_PostingRunInProcess(benchmark::State& state) {
     batchBytes = host.batches.at(0).size();
     host.calls.clear();  // the in-process host keeps every call and batch; start each run bare
     host.batches.clear();
+    host.posted.clear();  // else the next run would find its rows booked and ask first
     state.ResumeTiming();
   }
   state.counters["batch_bytes"] = static_cast<double>(batchBytes);

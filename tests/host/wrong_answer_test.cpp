@@ -1,4 +1,6 @@
 #include <QDBusMessage>
+#include <QList>
+#include <QStringList>
 #include <QDBusObjectPath>
 #include <QDBusVirtualObject>
 #include <QThread>
@@ -66,6 +68,9 @@ class WrongAnswers : public BusFixture {
       {"GetAccountInfo", {Short(0), QString("Kasse")}},
       {"AddBookingsToBatch", {}},
       {"CreateDebtor", {QString("10001")}},
+      // The contract's signature, but a range and a number fewer than codes.
+      {"FindPostedTransactions",
+       {QStringList{"T1", "T2"}, QStringList{"RE"}, QVariant::fromValue(QList<int>{170})}},
   }};
 };
 
@@ -92,6 +97,7 @@ TEST_F(WrongAnswers, NoValueIsTakenFromAnAnswerOutsideTheContract) {
       {"GetAccountInfo", [&] { host.GetAccountInfo(1000); }},
       {"AddBookingsToBatch", [&] { host.AddBookingsToBatch(""); }},
       {"CreateDebtor", [&] { host.CreateDebtor(DebtorArgs{}); }},
+      {"FindPostedTransactions", [&] { host.FindPostedTransactions({"T1", "T2"}); }},
   };
   for (const Case& c : cases) {
     try {

@@ -472,8 +472,8 @@ TEST_F(PostingRunTest, HostFailureEndsTheRunWhereItOccurs) {
 TEST_F(PostingRunTest, HostFailureInTheSecondPassTakesTheWaitCursorAway) {
   window.AddTransfer();
   struct FailingBatchHost : FakeHost {
-    std::int16_t PostBatch(const std::string&, const std::string&, std::int32_t,
-                           std::int32_t) override {
+    std::int16_t PostBatch(const std::string&, const std::string&, std::int32_t, std::int32_t,
+                           const std::vector<std::string>&) override {
       throw HostError("");
     }
   } failing;
