@@ -84,7 +84,7 @@ class Books {
 
   // One stored batch: the lines of one AddBookingsToBatch or PostBatch call.
   struct StoredBatch {
-    std::int64_t number = 0;  // the call, counted from 1
+    std::int64_t number = 0;           // the call, counted from 1
     std::int64_t lines = 0, rows = 0;  // all lines; head lines (one per posted row)
     std::string range;                 // of its first line
     std::optional<std::int64_t> firstNumber, lastNumber;  // its lowest and highest number

@@ -33,8 +33,7 @@ std::vector<Books::PostedCode> Books::FindPostedCodes(const std::vector<std::str
   for (const std::string& code : codes) {
     if (code.empty() || !asked.insert(code).second) continue;
     find.Bind(1, code);
-    if (find.Step())
-      known.push_back({code, find.Text(0), static_cast<std::int32_t>(find.Int(1))});
+    if (find.Step()) known.push_back({code, find.Text(0), static_cast<std::int32_t>(find.Int(1))});
     find.Reset();
   }
   return known;
@@ -51,8 +50,9 @@ std::vector<std::pair<std::int64_t, Books::PostedCode>> Books::PostedCodes() {
 
 std::vector<Books::StoredBatch> Books::Batches() {
   // One pass over the lines in the order stored; a batch's lines follow each other.
-  Statement lines(db_.Handle(),
-                  "SELECT call, split, range, document_number, booking_date FROM batch ORDER BY id");
+  Statement lines(
+      db_.Handle(),
+      "SELECT call, split, range, document_number, booking_date FROM batch ORDER BY id");
   std::vector<StoredBatch> batches;
   std::map<std::int64_t, std::size_t> index;
   while (lines.Step()) {

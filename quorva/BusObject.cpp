@@ -97,13 +97,12 @@ short BusObject::AddBookingsToBatch(const QString& records) {
   });
 }
 
-short BusObject::PostBatch(const QString& records, const QString& range, int firstNumber,
-                           int count, const QStringList& codes) {
+short BusObject::PostBatch(const QString& records, const QString& range, int firstNumber, int count,
+                           const QStringList& codes) {
   return Guarded(*this, [&] {
     if (PlainlyOversize(records)) return service_.RefuseOversizeBatch(Caller());
     const QByteArray utf8 = records.toUtf8();
-    return service_.PostBatch(Caller(), View(utf8), Utf8(range), firstNumber, count,
-                              Utf8(codes));
+    return service_.PostBatch(Caller(), View(utf8), Utf8(range), firstNumber, count, Utf8(codes));
   });
 }
 

@@ -2,8 +2,8 @@
 
 #include <QDBusContext>
 #include <QDBusObjectPath>
-#include <QObject>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <string>

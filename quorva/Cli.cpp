@@ -167,8 +167,8 @@ int RemoveBatch(const std::vector<std::string>& args, std::ostream& out, std::os
       return kExitFailure;
     }
   } catch (const SqliteError& error) {
-    err << "quorva: cannot remove batch " << number << " from " << args[1] << ": "
-        << error.what() << "\n";
+    err << "quorva: cannot remove batch " << number << " from " << args[1] << ": " << error.what()
+        << "\n";
     return kExitFailure;
   }
   out << "Removed batch " << number << " with its transaction codes from " << args[1] << "\n";

@@ -41,8 +41,8 @@ class RecordingHost : public Host {
     batch_ = records;
     return 0;
   }
-  std::int16_t PostBatch(const std::string& records, const std::string&, std::int32_t,
-                         std::int32_t, const std::vector<std::string>&) override {
+  std::int16_t PostBatch(const std::string& records, const std::string&, std::int32_t, std::int32_t,
+                         const std::vector<std::string>&) override {
     batch_ = records;
     return 0;
   }
@@ -84,8 +84,7 @@ class PlaceholderBooks : public Host {
                          const std::vector<std::string>&) override {
     return 0;
   }
-  std::vector<PostedTransaction> FindPostedTransactions(
-      const std::vector<std::string>&) override {
+  std::vector<PostedTransaction> FindPostedTransactions(const std::vector<std::string>&) override {
     return {};
   }
   std::int32_t CreateDebtor(const DebtorArgs&) override { return 0; }

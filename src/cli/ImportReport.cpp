@@ -77,8 +77,8 @@ int ImportReport::FailedRows() const {
 }
 
 int ImportReport::PostedRows() const {
-  return static_cast<int>(std::count_if(rows.begin(), rows.end(),
-                                        [](const ReportRow& row) { return row.posted; }));
+  return static_cast<int>(
+      std::count_if(rows.begin(), rows.end(), [](const ReportRow& row) { return row.posted; }));
 }
 
 int ImportReport::ActiveRows() const {

@@ -16,8 +16,8 @@ struct ReportRow {
   int number = 0;  // from 1, as the window's messages count
   bool active = false;
   bool passed = true;
-  std::vector<std::string> cells;  // in the order of ImportReport::titles
-  std::string reason;              // the "Ok?" cell's tool tip, for a failing row
+  std::vector<std::string> cells;           // in the order of ImportReport::titles
+  std::string reason;                       // the "Ok?" cell's tool tip, for a failing row
   std::optional<PostedTransaction> posted;  // booked already, by the host's answer at the fill
 };
 

@@ -97,8 +97,7 @@ class UnattachedHost : public Host {
                          const std::vector<std::string>&) override {
     return 0;
   }
-  std::vector<PostedTransaction> FindPostedTransactions(
-      const std::vector<std::string>&) override {
+  std::vector<PostedTransaction> FindPostedTransactions(const std::vector<std::string>&) override {
     return {};
   }
   std::int32_t CreateDebtor(const DebtorArgs&) override { return 0; }

@@ -8,9 +8,9 @@ std::string AlreadyPosted(const PostedTransaction& posted) {
 }
 
 std::string PostedRowsDeactivated(int rowCount) {
-  const std::string rows =
-      rowCount == 1 ? std::string("1 Zeile des Kontoauszugs wurde")
-                    : std::to_string(rowCount) + " Zeilen des Kontoauszugs wurden";
+  const std::string rows = rowCount == 1
+                               ? std::string("1 Zeile des Kontoauszugs wurde")
+                               : std::to_string(rowCount) + " Zeilen des Kontoauszugs wurden";
   return rows +
          " bereits gebucht (der Transaktionscode ist dem Buchhaltungsprogramm bekannt) und " +
          (rowCount == 1 ? "wurde" : "wurden") +

@@ -98,15 +98,17 @@ bool PostingRun::CheckOneRow(Host& host, int row, int bookingYear) {
 bool PostingRun::ConfirmRepost(Host& host, int rowCount) {
   std::vector<std::string> codes(static_cast<std::size_t>(rowCount));
   for (int row = 0; row < rowCount; ++row) {
-    if (window_.IsRowActive(row) &&
-        RecordKindOf(CaseKindOf(window_.Row(row).caseKind)) != RecordKind::None)
-      codes[static_cast<std::size_t>(row)] = window_.TransactionCode(row);
+    if (!window_.IsRowActive(row)) continue;
+    std::string code = window_.TransactionCode(row);
+    if (code.empty() || RecordKindOf(CaseKindOf(window_.Row(row).caseKind)) == RecordKind::None)
+      continue;
+    codes[static_cast<std::size_t>(row)] = std::move(code);
   }
   const auto posted = FindPostedRows(host, codes);
   const auto first = std::find_if(posted.begin(), posted.end(), [](const auto& p) { return p; });
   if (first == posted.end()) return true;
-  const int others = static_cast<int>(std::count_if(first + 1, posted.end(),
-                                                    [](const auto& p) { return p.has_value(); }));
+  const int others = static_cast<int>(
+      std::count_if(first + 1, posted.end(), [](const auto& p) { return p.has_value(); }));
   const int rowNumber = static_cast<int>(first - posted.begin()) + 1;
   return screen_.ShowMessage(posting_text::RepostQuestion(rowNumber, **first, others),
                              MsgButtons::YesNo) == MsgAnswer::Yes;

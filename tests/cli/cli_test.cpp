@@ -375,7 +375,8 @@ TEST_F(CliHostTest, PostHandsTheBatchOverOnceAndAdvancesTheRange) {
 // With a host, check names the rows the host has booked already, with range and number.
 TEST_F(CliHostTest, CheckShowsRowsAlreadyPosted) {
   ASSERT_EQ(Cli({"post", statement_, "--range", "RE", "--today", "14.03.2012"}).exitCode, 0);
-  std::string more = kExampleStatement + "08.03.2012,Bank,Einzahlungen,Abgeschlossen,\"5,00\",,T9\r\n";
+  std::string more =
+      kExampleStatement + "08.03.2012,Bank,Einzahlungen,Abgeschlossen,\"5,00\",,T9\r\n";
   const std::string path = WriteStatement("more.csv", more);
 
   ProcessResult run = Cli({"check", path});

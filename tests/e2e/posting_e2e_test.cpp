@@ -311,9 +311,12 @@ TEST_F(PostingE2eTest, HostRefusalKeepsTheRange) {
 
 // A statement of transfers in, one per code: "Einzahlungen" from the bank on the given day.
 std::string Transfers(const std::vector<std::pair<std::string, std::string>>& dayAndCode) {
-  std::string statement = "\xEF\xBB\xBF" "Datum,Name,Art,Status,Brutto,Gebühr,Transaktionscode\r\n";
+  std::string statement =
+      "\xEF\xBB\xBF"
+      "Datum,Name,Art,Status,Brutto,Gebühr,Transaktionscode\r\n";
   for (const auto& [day, code] : dayAndCode)
-    statement += day + ".03.2012,Bank,Einzahlungen,Abgeschlossen,\"25,00\",\"0,00\"," + code + "\r\n";
+    statement +=
+        day + ".03.2012,Bank,Einzahlungen,Abgeschlossen,\"25,00\",\"0,00\"," + code + "\r\n";
   return statement;
 }
 

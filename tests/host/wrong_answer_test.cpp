@@ -1,8 +1,8 @@
 #include <QDBusMessage>
-#include <QList>
-#include <QStringList>
 #include <QDBusObjectPath>
 #include <QDBusVirtualObject>
+#include <QList>
+#include <QStringList>
 #include <QThread>
 #include <functional>
 #include <map>
@@ -97,7 +97,10 @@ TEST_F(WrongAnswers, NoValueIsTakenFromAnAnswerOutsideTheContract) {
       {"GetAccountInfo", [&] { host.GetAccountInfo(1000); }},
       {"AddBookingsToBatch", [&] { host.AddBookingsToBatch(""); }},
       {"CreateDebtor", [&] { host.CreateDebtor(DebtorArgs{}); }},
-      {"FindPostedTransactions", [&] { host.FindPostedTransactions({"T1", "T2"}); }},
+      {"FindPostedTransactions",
+       [&] {
+         host.FindPostedTransactions({"T1", "T2"});
+       }},
   };
   for (const Case& c : cases) {
     try {

@@ -273,11 +273,11 @@ TEST_F(PostingRunTest, SecondRunAsksTheHostAgain) {
 // The posted rows' transaction codes go with the batch, one per posted row in its order (the
 // empty text for a row without one); rows that get no records give no code.
 TEST_F(PostingRunTest, TransactionCodesTravelWithThePostedRows) {
-  window.AddTransfer();                                                            // 0
-  window.AddTransfer(false);                                                       // 1: inactive
+  window.AddTransfer();       // 0
+  window.AddTransfer(false);  // 1: inactive
   window.AddRow(true, "Sonstiges", "1210", "1360", "", "05.01.2012", "1,00", "", "y");  // 2
-  window.AddPurchase();                                                            // 3: no code
-  window.AddSale();                                                                // 4
+  window.AddPurchase();  // 3: no code
+  window.AddSale();      // 4
   window.codes = {{0, "T-0"}, {1, "T-1"}, {2, "T-2"}, {4, "T-4"}};
   Run();
   EXPECT_EQ(host.postings, (Postings{{"RE", 170, 3, {"T-0", "", "T-4"}}}));
@@ -299,8 +299,8 @@ TEST_F(PostingRunTest, RowsBookedAlreadyAreBookedAgainOnlyAfterYes) {
   for (const Case& c : {Case{MsgAnswer::No, 0}, Case{MsgAnswer::Yes, 1}}) {
     SCOPED_TRACE(c.postings);
     FakeHost books;
-    books.posted = {{"T-1", {"T-1", "RE", 170}}, {"T-2", {"T-2", "RE", 171}},
-                    {"T-9", {"T-9", "RE", 5}}};
+    books.posted = {
+        {"T-1", {"T-1", "RE", 170}}, {"T-2", {"T-2", "RE", 171}}, {"T-9", {"T-9", "RE", 5}}};
     TableWindow table;
     table.AddTransfer();
     table.AddPurchase();
@@ -371,7 +371,8 @@ TEST_F(PostingRunTest, HostCallsDoNotGrowWithTheRows) {
     PostingRun(long_, counted, quiet, texts).Run();
     ASSERT_EQ(quiet.Texts(), (Texts{"Kontoauszug wurde erfolgreich importiert."}));
     EXPECT_EQ(counted.calls.size(), 13u);  // 1 year + 5 exists + 1 number + 5 info + 1 batch
-    EXPECT_EQ(counted.postings, (Postings{{"RE", 170, rows, Texts(static_cast<std::size_t>(rows))}}));
+    EXPECT_EQ(counted.postings,
+              (Postings{{"RE", 170, rows, Texts(static_cast<std::size_t>(rows))}}));
 
     // Row by row, every question asked each time.
     FakeHost perRow;

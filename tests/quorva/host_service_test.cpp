@@ -325,30 +325,30 @@ TEST(HostServicePostBatch, StoresAndAdvancesTogetherOrNotAtAll) {
     std::int32_t nextNumber;  // of RE afterwards
   };
   const std::string two = kPurchase + "\n" + kSale;  // two head lines, four lines
+  const std::vector<std::string> a{"A"}, ab{"A", "B"}, abc{"A", "B", "C"}, none{"", ""};
+  const std::vector<std::string> lineFeed{"A", "B\nC"}, tooLong{std::string(4001, 'A'), "B"};
+  const auto kCount = err::kPostingCount;
+  const auto kCode = err::kTransactionCode;
   const Case cases[] = {
-      {"range still at the first number", nullptr, two, "RE", 170, 2, {"A", "B"}, 0, 4, 172},
-      {"rows without codes", nullptr, two, "RE", 170, 2, {"", ""}, 0, 4, 172},
-      {"range moved on by another posting", nullptr, two, "RE", 169, 2, {"A", "B"},
-       err::kRangeMoved, 0, 170},
-      {"count above the head lines", nullptr, two, "RE", 170, 3, {"A", "B", "C"},
-       err::kPostingCount, 0, 170},
-      {"count below the head lines", nullptr, two, "RE", 170, 1, {"A"}, err::kPostingCount, 0,
+      {"range still at the first number", nullptr, two, "RE", 170, 2, ab, 0, 4, 172},
+      {"rows without codes", nullptr, two, "RE", 170, 2, none, 0, 4, 172},
+      {"range moved on by another posting", nullptr, two, "RE", 169, 2, ab, err::kRangeMoved, 0,
        170},
-      {"fewer codes than rows", nullptr, two, "RE", 170, 2, {"A"}, err::kPostingCount, 0, 170},
-      {"more codes than rows", nullptr, two, "RE", 170, 2, {"A", "B", "C"}, err::kPostingCount, 0,
+      {"count above the head lines", nullptr, two, "RE", 170, 3, abc, kCount, 0, 170},
+      {"count below the head lines", nullptr, two, "RE", 170, 1, a, kCount, 0, 170},
+      {"fewer codes than rows", nullptr, two, "RE", 170, 2, a, kCount, 0, 170},
+      {"more codes than rows", nullptr, two, "RE", 170, 2, abc, kCount, 0, 170},
+      {"code with a line feed", nullptr, two, "RE", 170, 2, lineFeed, kCode, 0, 170},
+      {"code too long", nullptr, two, "RE", 170, 2, tooLong, kCode, 0, 170},
+      {"negative count", nullptr, "", "RE", 170, -1, {}, kCount, 0, 170},
+      {"unknown range", nullptr, two, "XX", 0, 2, ab, err::kUnknownRange, 0, 170},
+      {"bad line", nullptr, kPurchase + "\n" + kPurchase.substr(1), "RE", 170, 2, ab, err::kDate, 0,
        170},
-      {"code with a line feed", nullptr, two, "RE", 170, 2, {"A", "B\nC"}, err::kTransactionCode,
-       0, 170},
-      {"code too long", nullptr, two, "RE", 170, 2, {std::string(4001, 'A'), "B"},
-       err::kTransactionCode, 0, 170},
-      {"negative count", nullptr, "", "RE", 170, -1, {}, err::kPostingCount, 0, 170},
-      {"unknown range", nullptr, two, "XX", 0, 2, {"A", "B"}, err::kUnknownRange, 0, 170},
-      {"bad line", nullptr, kPurchase + "\n" + kPurchase.substr(1), "RE", 170, 2, {"A", "B"},
-       err::kDate, 0, 170},
       {"empty run, no range chosen", nullptr, "", "", 0, 0, {}, 0, 0, 170},
       {"range at its last number", "UPDATE ranges SET next_number = 2147483647 WHERE name = 'RE'",
-       two, "RE", 2147483647, 2, {"A", "B"}, err::kPostingCount, 0, 2147483647},
+       two, "RE", 2147483647, 2, ab, kCount, 0, 2147483647},
   };
+
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder folder;

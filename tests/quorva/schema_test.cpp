@@ -122,8 +122,7 @@ TEST_F(Schema, MigratedBooksRememberTransactionCodes) {
   const auto* lines = std::get_if<std::vector<RecordLine>>(&parsed);
   ASSERT_TRUE(lines);
   ASSERT_EQ(books.PostBatch(*lines, "RE", 172, 1, {"T-1"}), Books::PostOutcome::Stored);
-  EXPECT_EQ(books.FindPostedCodes({"T-1"}),
-            (std::vector<Books::PostedCode>{{"T-1", "RE", 172}}));
+  EXPECT_EQ(books.FindPostedCodes({"T-1"}), (std::vector<Books::PostedCode>{{"T-1", "RE", 172}}));
   const auto batches = books.Batches();
   ASSERT_EQ(batches.size(), 2u);
   EXPECT_EQ(batches[0].codes, 0);
