@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr const char* kCannotOpenFile = "Datei konnte nicht geöffnet werden.";
 constexpr const char* kTextEditable = "Text editierbar";
 constexpr const char* kFileDialogTitle = "CSV-Datei öffnen";
 
@@ -79,7 +78,7 @@ void CImportDlg::SetRowText(int row, int column, const std::string& text) {
 void CImportDlg::ReadStatementFile() {
   StatementReadResult result = ReadStatementTable(exitValues_.lastImportFile, statement_);
   if (result == StatementReadResult::CannotOpen) {
-    screen_.ShowMessage(kCannotOpenFile, MsgButtons::Ok);
+    screen_.ShowMessage(import_text::kCannotOpenFile, MsgButtons::Ok);
   }
 }
 

@@ -235,7 +235,11 @@ TEST_F(PostingE2eTest, StoppedRunLeavesTheBooksUnchanged) {
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Load(c.statement);
+    // Rows of their own, not the ones just booked (which the window would leave out).
+    std::string statement = c.statement;
+    for (const char* code : {",T1\r", ",T2\r", ",T3\r"})
+      statement.replace(statement.find(code), 3, std::string(",N") + code[2]);
+    Load(statement);
     if (!c.edit.empty()) EditCell(c.row, c.column, c.edit);
     Post();
     EXPECT_EQ(screen.Texts(), (Lines{c.message}));
