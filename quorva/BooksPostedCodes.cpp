@@ -30,6 +30,7 @@ std::vector<Books::PostedCode> Books::FindPostedCodes(const std::vector<std::str
                  "ORDER BY id DESC LIMIT 1");
   std::set<std::string_view> asked;
   std::vector<PostedCode> known;
+  ReadTransaction snapshot(db_);
   for (const std::string& code : codes) {
     if (code.empty() || !asked.insert(code).second) continue;
     find.Bind(1, code);
