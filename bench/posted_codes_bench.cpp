@@ -1,6 +1,7 @@
 // FindPostedTransactions over a private session bus into a real quorva: the question a window
 // asks when it fills its table from a statement, for a whole statement's transaction codes in
-// one call. The books hold 100,000 codes that one PostBatch stored.
+// one call. The books hold 100,000 codes that one PostBatch stored. Beside it, the books' own
+// lookup without the bus, to tell the two parts apart.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -10,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "Books.h"
+#include "HostService.h"
 #include "host/dbus/DbusHostLocator.h"
 #include "support/ChildProcess.h"
 #include "support/PrivateBus.h"
@@ -66,6 +69,28 @@ void BM_FindPostedTransactions(benchmark::State& state) {
   }
   QDBusConnection::disconnectFromBus(name);
 }
+
+// The same question asked of the books in this process: the index lookups alone.
+void BM_FindPostedCodesInTheBooks(benchmark::State& state) {
+  const auto asked = static_cast<int>(state.range(0));
+  TempFolder folder;
+  const std::string path = folder.Path() + "/books.db";
+  Books::Create(path, 2012, true);
+  Books books(path);
+  HostService service(books);
+  std::vector<std::string> stored;
+  for (int n = 0; n < kStoredCodes; ++n) stored.push_back(Code("K", n));
+  if (service.PostBatch(":1.1", Purchases(kStoredCodes), "RE", kFirstNumber, kStoredCodes,
+                        stored) != 0)
+    throw std::runtime_error("the books refused the codes");
+  const std::vector<std::string> codes(stored.begin(), stored.begin() + asked);
+  std::size_t known = 0;
+  for (auto _ : state) known = books.FindPostedCodes(codes).size();
+  if (known != codes.size()) state.SkipWithError("the books did not know the stored codes");
+  state.SetItemsProcessed(state.iterations() * asked);
+}
+
+BENCHMARK(BM_FindPostedCodesInTheBooks)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_FindPostedTransactions)
     ->Args({1000, 100})
