@@ -188,7 +188,8 @@ void Books::StoreBatch(const std::vector<RecordLine>& lines) {
 }
 
 Books::PostOutcome Books::PostBatch(const std::vector<RecordLine>& lines, const std::string& range,
-                                    std::int32_t firstNumber, std::int32_t count) {
+                                    std::int32_t firstNumber, std::int32_t count,
+                                    const std::vector<std::string>& codes) {
   Transaction transaction(db_);
   if (count > 0) {
     // Read inside the transaction (BEGIN IMMEDIATE): no other writer can move the range
@@ -202,6 +203,7 @@ Books::PostOutcome Books::PostBatch(const std::vector<RecordLine>& lines, const 
     advance.Bind(1, std::int64_t{firstNumber} + count).Bind(2, range).Run();
   }
   if (!lines.empty()) InsertLines(lines);
+  if (!lines.empty()) InsertCodes(codes, range, firstNumber);
   transaction.Commit();
   return PostOutcome::Stored;
 }

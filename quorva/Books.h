@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "RecordParser.h"
@@ -58,13 +59,42 @@ class Books {
   // Stores the lines of one AddBookingsToBatch call, all in one transaction.
   void StoreBatch(const std::vector<RecordLine>& lines);
   // PostBatch: in one transaction, when the range's number is still firstNumber, stores the
-  // lines and advances the range by count; otherwise changes nothing. With count 0 the range
-  // is not looked at.
+  // lines, advances the range by count and remembers the codes (the k-th posted under
+  // firstNumber + k; empty ones are skipped); otherwise changes nothing. With count 0 the range
+  // is not looked at. The caller has checked that there are count codes.
   enum class PostOutcome { Stored, UnknownRange, RangeMoved, RangeFull };
   PostOutcome PostBatch(const std::vector<RecordLine>& lines, const std::string& range,
-                        std::int32_t firstNumber, std::int32_t count);
+                        std::int32_t firstNumber, std::int32_t count,
+                        const std::vector<std::string>& codes);
   std::vector<std::string> BatchTexts();  // every stored line as it arrived, in order
   std::size_t BatchCalls();
+
+  // A transaction code that PostBatch stored, with the range and number of its row.
+  struct PostedCode {
+    std::string code;
+    std::string range;
+    std::int32_t documentNumber = 0;
+    bool operator==(const PostedCode&) const = default;
+  };
+  // The known ones among codes, each once, in the order asked; a code posted more than once
+  // answers its latest posting.
+  std::vector<PostedCode> FindPostedCodes(const std::vector<std::string>& codes);
+  // Every stored code, in the order stored, with the batch it came with.
+  std::vector<std::pair<std::int64_t, PostedCode>> PostedCodes();
+
+  // One stored batch: the lines of one AddBookingsToBatch or PostBatch call.
+  struct StoredBatch {
+    std::int64_t number = 0;           // the call, counted from 1
+    std::int64_t lines = 0, rows = 0;  // all lines; head lines (one per posted row)
+    std::string range;                 // of its first line
+    std::optional<std::int64_t> firstNumber, lastNumber;  // its lowest and highest number
+    std::string firstDate, lastDate;                      // booking dates of its first, last row
+    std::int64_t codes = 0;                               // transaction codes stored with it
+  };
+  std::vector<StoredBatch> Batches();  // in the order stored
+  // Removes the batch's lines and codes in one transaction; false when there is no such batch.
+  // Range counters stay where they are: numbers once handed out are not handed out again.
+  bool RemoveBatch(std::int64_t number);
 
   // The new account number, or nothing when no number is free.
   std::optional<std::int32_t> CreateDebtor(const Debtor& debtor);
@@ -77,6 +107,9 @@ class Books {
 
  private:
   void InsertLines(const std::vector<RecordLine>& lines);  // inside a transaction
+  // After InsertLines, inside the same transaction: the codes of the batch just stored.
+  void InsertCodes(const std::vector<std::string>& codes, const std::string& range,
+                   std::int32_t firstNumber);
 
   Database db_;
 };

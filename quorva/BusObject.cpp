@@ -12,6 +12,13 @@ namespace {
 std::string Utf8(const QString& text) {
   return text.toStdString();
 }
+std::vector<std::string> Utf8(const QStringList& texts) {
+  std::vector<std::string> utf8;
+  utf8.reserve(static_cast<std::size_t>(texts.size()));
+  for (const QString& text : texts) utf8.push_back(text.toStdString());
+  return utf8;
+}
+
 QString FromUtf8(const std::string& text) {
   return QString::fromStdString(text);
 }
@@ -90,12 +97,27 @@ short BusObject::AddBookingsToBatch(const QString& records) {
   });
 }
 
-short BusObject::PostBatch(const QString& records, const QString& range, int firstNumber,
-                           int count) {
+short BusObject::PostBatch(const QString& records, const QString& range, int firstNumber, int count,
+                           const QStringList& codes) {
   return Guarded(*this, [&] {
     if (PlainlyOversize(records)) return service_.RefuseOversizeBatch(Caller());
     const QByteArray utf8 = records.toUtf8();
-    return service_.PostBatch(Caller(), View(utf8), Utf8(range), firstNumber, count);
+    return service_.PostBatch(Caller(), View(utf8), Utf8(range), firstNumber, count, Utf8(codes));
+  });
+}
+
+QStringList BusObject::FindPostedTransactions(const QStringList& codes, QStringList& ranges,
+                                              QList<int>& numbers) {
+  return Guarded(*this, [&] {
+    QStringList known;
+    ranges.clear();
+    numbers.clear();
+    for (const Books::PostedCode& posted : service_.FindPostedTransactions(Utf8(codes))) {
+      known.push_back(FromUtf8(posted.code));
+      ranges.push_back(FromUtf8(posted.range));
+      numbers.push_back(posted.documentNumber);
+    }
+    return known;
   });
 }
 

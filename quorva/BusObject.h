@@ -2,8 +2,10 @@
 
 #include <QDBusContext>
 #include <QDBusObjectPath>
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -38,7 +40,10 @@ class BusObject : public QObject, public QDBusContext {
   short AccountExists(int account);
   int GetAccountBalance(int account, short& output);
   short AddBookingsToBatch(const QString& records);
-  short PostBatch(const QString& records, const QString& range, int firstNumber, int count);
+  short PostBatch(const QString& records, const QString& range, int firstNumber, int count,
+                  const QStringList& codes);
+  QStringList FindPostedTransactions(const QStringList& codes, QStringList& ranges,
+                                     QList<int>& numbers);
 
   // The adaptor passes the eleven outputs in contract order; they are filled from the account's
   // fields in that order.

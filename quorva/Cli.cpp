@@ -28,6 +28,12 @@ constexpr const char* kUsage =
     "flag\n"
     "  quorva show ranges BOOKS                document range name and next number\n"
     "  quorva show debtors BOOKS               account number and the 24 CreateDebtor values\n"
+    "  quorva show batches BOOKS               one line per stored batch: its number, lines,\n"
+    "                                          rows, range, first and last document number,\n"
+    "                                          first and last booking date, transaction codes\n"
+    "  quorva show codes BOOKS                 transaction code, range, document number, batch\n"
+    "  quorva remove-batch BOOKS NUMBER        remove one stored batch with its transaction\n"
+    "                                          codes (document ranges are not turned back)\n"
     "  quorva register BOOKS                   write the D-Bus service file for these books\n"
     "  quorva unregister                       remove that service file\n"
     "  quorva --help                           this text\n"
@@ -95,6 +101,18 @@ void ShowWhat(Books& books, const std::string& what, std::ostream& out) {
           << a.ignoreTaxKey << "\n";
   } else if (what == "ranges") {
     for (const auto& r : books.Ranges()) out << Safe(r.name) << "\t" << r.nextNumber << "\n";
+  } else if (what == "batches") {
+    const auto number = [](const std::optional<std::int64_t>& n) {
+      return n ? std::to_string(*n) : std::string();
+    };
+    for (const auto& b : books.Batches())
+      out << b.number << "\t" << b.lines << "\t" << b.rows << "\t" << Safe(b.range) << "\t"
+          << number(b.firstNumber) << "\t" << number(b.lastNumber) << "\t" << Safe(b.firstDate)
+          << "\t" << Safe(b.lastDate) << "\t" << b.codes << "\n";
+  } else if (what == "codes") {
+    for (const auto& [batch, c] : books.PostedCodes())
+      out << Safe(c.code) << "\t" << Safe(c.range) << "\t" << c.documentNumber << "\t" << batch
+          << "\n";
   } else {
     for (const auto& [number, d, postcode] : books.Debtors()) {
       out << number;
@@ -118,8 +136,10 @@ void ShowWhat(Books& books, const std::string& what, std::ostream& out) {
 int Show(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.size() != 3) return Usage(err, "show needs what to show and the path of the books");
   const std::string& what = args[1];
-  if (what != "batch" && what != "accounts" && what != "ranges" && what != "debtors")
-    return Usage(err, "show knows batch, accounts, ranges and debtors, not " + what);
+  if (what != "batch" && what != "accounts" && what != "ranges" && what != "debtors" &&
+      what != "batches" && what != "codes")
+    return Usage(err,
+                 "show knows batch, accounts, ranges, debtors, batches and codes, not " + what);
   if (RefusePath(args[2], err)) return kExitFailure;
   try {
     Books books(args[2]);
@@ -128,6 +148,30 @@ int Show(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     err << "quorva: cannot read the books " << args[2] << ": " << error.what() << "\n";
     return kExitFailure;
   }
+  return 0;
+}
+
+int RemoveBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.size() != 3)
+    return Usage(err, "remove-batch needs the path of the books and the batch's number");
+  const std::string& text = args[2];
+  std::int64_t number = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (ec != std::errc() || end != text.data() + text.size() || number < 1)
+    return Usage(err, "not a batch number (see `quorva show batches`): " + text);
+  if (RefusePath(args[1], err)) return kExitFailure;
+  try {
+    Books books(args[1]);
+    if (!books.RemoveBatch(number)) {
+      err << "quorva: the books " << args[1] << " hold no batch " << number << "\n";
+      return kExitFailure;
+    }
+  } catch (const SqliteError& error) {
+    err << "quorva: cannot remove batch " << number << " from " << args[1] << ": " << error.what()
+        << "\n";
+    return kExitFailure;
+  }
+  out << "Removed batch " << number << " with its transaction codes from " << args[1] << "\n";
   return 0;
 }
 
@@ -194,6 +238,7 @@ int RunCli(const std::vector<std::string>& args, const std::string& program, std
     return Serve(args[1]);
   }
   if (command == "show") return Show(args, out, err);
+  if (command == "remove-batch") return RemoveBatch(args, out, err);
   if (command == "register") return Register(args, program, out, err);
   if (command == "unregister") return Unregister(args, out, err);
   return Usage(err, "unknown command: " + command);

@@ -84,8 +84,12 @@ std::string ErrorText(const Refusal& refusal) {
              "Buchungseinstellung ist zuvorgekommen. Es wurde nichts eingestellt. Bitte starten "
              "Sie die Buchungseinstellung erneut.";
     case kPostingCount:
-      return "Die Zahl der Buchungen passt nicht zu den Buchungszeilen oder zum Belegkreis. Es "
-             "wurde nichts eingestellt.";
+      return "Die Zahl der Buchungen passt nicht zu den Buchungszeilen, zu den Transaktionscodes "
+             "oder zum Belegkreis. Es wurde nichts eingestellt.";
+    case kTransactionCode:
+      return "Der Transaktionscode der " + std::to_string(refusal.line) +
+             ". gebuchten Zeile ist länger als " + std::to_string(host_limits::kMaxTextBytes) +
+             " Bytes oder enthält ein unzulässiges Zeichen. Es wurde nichts eingestellt.";
     case kBatchTooLarge:
       return "Der Buchungstext ist größer als " + std::to_string(host_limits::kMaxBatchBytes) +
              " Bytes und wurde nicht angenommen.";

@@ -27,9 +27,12 @@ inline constexpr std::int16_t kDebtorDesignation = 201;
 inline constexpr std::int16_t kDebtorNumbersExhausted = 202;
 // PostBatch: the range is no longer at the first number the records were built with.
 inline constexpr std::int16_t kRangeMoved = 301;
-// PostBatch: the count is negative, differs from the records' head lines or runs past the
-// range's last number.
+// PostBatch: the count is negative, differs from the records' head lines or from the number of
+// transaction codes, or runs past the range's last number.
 inline constexpr std::int16_t kPostingCount = 302;
+// PostBatch: a transaction code is longer than host_limits::kMaxTextBytes or holds a character
+// that a stored text must not hold; refusal.line names the posted row, counted from 1.
+inline constexpr std::int16_t kTransactionCode = 303;
 inline constexpr std::int16_t kDebtorForbiddenChar = 203;
 inline constexpr std::int16_t kDebtorTextTooLong = 204;
 inline constexpr std::int16_t kDebtorNumberOutOfRange = 205;

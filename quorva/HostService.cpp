@@ -5,6 +5,8 @@
 #include <variant>
 
 #include "DebtorChecks.h"
+#include "HostLimits.h"
+#include "TextChecks.h"
 
 namespace err = host_errors;
 
@@ -71,14 +73,29 @@ std::int16_t HostService::AddBookingsToBatch(const std::string& caller, std::str
   return 0;
 }
 
+namespace {
+
+// The posted row (counted from 1) whose code the books must not store, or 0.
+std::size_t FindBadCode(const std::vector<std::string>& codes) {
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    if (codes[i].size() > host_limits::kMaxTextBytes || text_checks::FindForbiddenChar(codes[i]))
+      return i + 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
 std::int16_t HostService::PostBatch(const std::string& caller, std::string_view records,
                                     const std::string& range, std::int32_t firstNumber,
-                                    std::int32_t count) {
+                                    std::int32_t count, const std::vector<std::string>& codes) {
   auto refuse = [&](err::Refusal refusal) {
     Refuse(caller, refusal);
     return refusal.number;
   };
-  if (count < 0) return refuse({err::kPostingCount, 0, 0});
+  if (count < 0 || codes.size() != static_cast<std::size_t>(count))
+    return refuse({err::kPostingCount, 0, 0});
+  if (const std::size_t row = FindBadCode(codes)) return refuse({err::kTransactionCode, row, 0});
   auto parsed = ParseRecords(records, books_.LookupContext());
   if (auto* refusal = std::get_if<err::Refusal>(&parsed)) return refuse(*refusal);
   const auto& lines = std::get<std::vector<RecordLine>>(parsed);
@@ -87,7 +104,7 @@ std::int16_t HostService::PostBatch(const std::string& caller, std::string_view 
       std::count_if(lines.begin(), lines.end(), [](const RecordLine& line) { return !line.split; });
   if (heads != count) return refuse({err::kPostingCount, 0, 0});
 
-  switch (books_.PostBatch(lines, range, firstNumber, count)) {
+  switch (books_.PostBatch(lines, range, firstNumber, count, codes)) {
     case Books::PostOutcome::Stored:
       return 0;
     case Books::PostOutcome::UnknownRange:
@@ -98,6 +115,11 @@ std::int16_t HostService::PostBatch(const std::string& caller, std::string_view 
       return refuse({err::kPostingCount, 0, 0});
   }
   return refuse({err::kPostingCount, 0, 0});
+}
+
+std::vector<Books::PostedCode> HostService::FindPostedTransactions(
+    const std::vector<std::string>& codes) {
+  return books_.FindPostedCodes(codes);
 }
 
 std::int16_t HostService::RefuseOversizeBatch(const std::string& caller) {

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Books.h"
 #include "HostErrors.h"
@@ -28,11 +29,14 @@ class HostService {
   std::int16_t AddBookingsToBatch(const std::string& caller, std::string_view records);
   // A batch text known to exceed host_limits::kMaxBatchBytes before it was even converted.
   std::int16_t RefuseOversizeBatch(const std::string& caller);
-  // The records as AddBookingsToBatch takes them, and the range advanced by count, in one
-  // transaction, provided the range still stands at firstNumber and count is the number of the
-  // records' head lines. Anything else stores nothing and answers an error number.
+  // The records as AddBookingsToBatch takes them, the range advanced by count and the posted
+  // rows' transaction codes, in one transaction, provided the range still stands at firstNumber
+  // and count is the number of the records' head lines and of the codes. Anything else stores
+  // nothing and answers an error number.
   std::int16_t PostBatch(const std::string& caller, std::string_view records,
-                         const std::string& range, std::int32_t firstNumber, std::int32_t count);
+                         const std::string& range, std::int32_t firstNumber, std::int32_t count,
+                         const std::vector<std::string>& codes);
+  std::vector<Books::PostedCode> FindPostedTransactions(const std::vector<std::string>& codes);
   std::int32_t CreateDebtor(const std::string& caller, const Books::Debtor& debtor);
 
   // A caller that left the bus: its cursor and last refusal go.

@@ -65,8 +65,18 @@ DROP TABLE debtors;
 ALTER TABLE debtors_v2 RENAME TO debtors;
 )sql";
 
+// Version 2 to 3, and part of new books: the transaction code of every row that PostBatch
+// stored, with the batch (its call) and the range and number it was posted under. Looked up by
+// code when a statement is loaded again, and removed by call with its batch.
+constexpr const char* kPostedCodes = R"sql(
+CREATE TABLE posted_codes (id INTEGER PRIMARY KEY, code TEXT NOT NULL, call INTEGER NOT NULL,
+  range TEXT NOT NULL, document_number INTEGER NOT NULL);
+CREATE INDEX posted_codes_by_code ON posted_codes (code);
+CREATE INDEX posted_codes_by_call ON posted_codes (call);
+)sql";
+
 // Step i takes the books from version i to version i + 1.
-constexpr const char* kSteps[] = {kNameReservedOutputs, kPostcodeAsText};
+constexpr const char* kSteps[] = {kNameReservedOutputs, kPostcodeAsText, kPostedCodes};
 static_assert(std::size(kSteps) == schema::kVersion);
 #undef DEBTOR_COLUMNS
 
@@ -99,6 +109,7 @@ namespace schema {
 
 void Create(Database& db) {
   db.Execute(kTables);
+  db.Execute(kPostedCodes);
   SetVersion(db, kVersion);
 }
 

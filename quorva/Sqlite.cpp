@@ -107,6 +107,14 @@ void Database::Execute(std::string_view sql) {
   }
 }
 
+ReadTransaction::ReadTransaction(Database& db) : db_(db) {
+  db_.Execute("BEGIN");
+}
+
+ReadTransaction::~ReadTransaction() {
+  sqlite3_exec(db_.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);  // nothing was written
+}
+
 Transaction::Transaction(Database& db) : db_(db) {
   db_.Execute("BEGIN IMMEDIATE");
 }

@@ -61,6 +61,19 @@ class Database {
   sqlite3* db_ = nullptr;
 };
 
+// One snapshot for many reads: statements inside it skip taking and releasing a read lock each.
+// Takes no write lock; ends when left.
+class ReadTransaction {
+ public:
+  explicit ReadTransaction(Database& db);
+  ~ReadTransaction();
+  ReadTransaction(const ReadTransaction&) = delete;
+  ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+ private:
+  Database& db_;
+};
+
 // Commits when Commit() is called; rolls back when left without it.
 class Transaction {
  public:

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -114,10 +115,18 @@ class CImportDlg {
   // account).
   enum class Renewal { Cases, Accounts, RuleAccounts };
   void RenewRows(Renewal renewal);
+  void RenewRow(Renewal renewal, int row, const ImportContext& context);
   // These three tell, per row, whether the row is active and passed the check just made, so
   // that the balance need not check it again.
   bool RefreshRowDisplay(int row, const ImportContext& context);
   bool FillRow(int row, const ImportContext& context);
+  // Asks the host once which of the statement's rows it has booked already (by transaction code).
+  void LookUpPostedRows();
+  // A row the host has booked: its "Aktiv" box cleared, and where it was booked in the tool tips
+  // of its "Aktiv" and booking-text cells. False for any other row.
+  bool DeactivatePostedRow(int row);
+  // The one message after a fill or renewal that recognised rowCount booked rows; none for 0.
+  void ReportPostedRows(int rowCount);
   std::vector<bool> RefreshAllRows(const ImportContext& context);
   void ShowBalanceAfterImport(const ImportContext& context,
                               const std::vector<bool>* checked = nullptr);
@@ -139,6 +148,8 @@ class CImportDlg {
   void SetDebtorDialogRunner(DebtorDialogRunner* runner) { debtorRunner_ = runner; }
 
   // ---- state ----
+  // Per data row, what the host answered about its transaction code at the last fill or renewal.
+  const std::vector<std::optional<PostedTransaction>>& PostedRows() const { return postedRows_; }
   CellTable& ImportTable() { return importTable_; }
   const CellTable& ImportTable() const { return importTable_; }
   const StatementTable& Statement() const { return statement_; }
@@ -162,6 +173,7 @@ class CImportDlg {
   RulesFile rules_;
   std::unique_ptr<Host> host_;
   StatementTable statement_;
+  std::vector<std::optional<PostedTransaction>> postedRows_;
   ExitValues exitValues_;
   std::error_code settingsReadError_;  // why the settings file did not read at start-up
   std::string today_;                  // empty: the computer's local date

@@ -6,6 +6,7 @@
 
 #include "import/ImportContext.h"
 #include "import/StatementLookup.h"
+#include "import/TransactionCodes.h"
 #include "posting/BookingRecordBuilder.h"
 #include "posting/PostingRun.h"
 
@@ -30,12 +31,17 @@ class DialogPostingWindow : public PostingWindow {
   std::string Currency(int row) const override {
     return std::string(StatementField(dialog_.Statement(), currencyColumn_, row));
   }
+  std::string TransactionCode(int row) const override {
+    return StatementField(dialog_.Statement(), codeColumn_, row);
+  }
 
  private:
   CImportDlg& dialog_;
   std::optional<ImportContext> context_;
   std::optional<std::size_t> currencyColumn_ =
       FindStatementColumn(dialog_.Statement(), kCurrencyColumn);
+  std::optional<std::size_t> codeColumn_ =
+      FindStatementColumn(dialog_.Statement(), kTransactionCodeColumn);
 };
 
 // The texts every record of a run shares; the split texts only a sale needs.

@@ -1,16 +1,19 @@
 // The import table of the main window: reading the statement, the table's cells, case detection,
 // default accounts, rules, the row check, and the handlers that fill and renew the table.
+#include <algorithm>
 #include <array>
 
 #include "app/ImportDlg.h"
+#include "host/PostedRows.h"
 #include "import/ImportContext.h"
+#include "import/ImportMessages.h"
 #include "import/RowAmounts.h"
 #include "import/StatementReader.h"
+#include "import/TransactionCodes.h"
 #include "text/Text.h"
 
 namespace {
 
-constexpr const char* kCannotOpenFile = "Datei konnte nicht geöffnet werden.";
 constexpr const char* kTextEditable = "Text editierbar";
 constexpr const char* kFileDialogTitle = "CSV-Datei öffnen";
 
@@ -75,7 +78,7 @@ void CImportDlg::SetRowText(int row, int column, const std::string& text) {
 void CImportDlg::ReadStatementFile() {
   StatementReadResult result = ReadStatementTable(exitValues_.lastImportFile, statement_);
   if (result == StatementReadResult::CannotOpen) {
-    screen_.ShowMessage(kCannotOpenFile, MsgButtons::Ok);
+    screen_.ShowMessage(import_text::kCannotOpenFile, MsgButtons::Ok);
   }
 }
 
@@ -188,6 +191,7 @@ std::vector<bool> CImportDlg::RefreshAllRows(const ImportContext& context) {
 bool CImportDlg::FillRow(int row, const ImportContext& context) {
   importTable_.InsertItem(row, "", RowTextColour(row), RowBackground(row));
   importTable_.SetCheckbox(row, col::kActive, 1);
+  DeactivatePostedRow(row);
   Colour background = RowBackground(row);
   Colour text = RowTextColour(row);
   auto set = [&](int column, const std::string& value) {
@@ -215,10 +219,12 @@ void CImportDlg::FillImportTable() {
   ImportContext context = MakeImportContext();
   int dataRows = static_cast<int>(statement_.size()) - 1;
   if (dataRows <= 0) {
+    postedRows_.clear();
     importTable_.InsertItem(0, "", Colour::WindowText(), Colour::Window());
     ShowBalanceAfterImport(context);
     return;
   }
+  LookUpPostedRows();
   {
     RedrawLock lock(importTable_);
     importTable_.Reserve(static_cast<std::size_t>(dataRows));
@@ -228,6 +234,31 @@ void CImportDlg::FillImportTable() {
     }
     ShowBalanceAfterImport(context, &checked);
   }
+  ReportPostedRows(static_cast<int>(
+      std::count_if(postedRows_.begin(), postedRows_.end(), [](const auto& p) { return p; })));
+}
+
+// ---- rows the host has booked already ----
+
+void CImportDlg::LookUpPostedRows() {
+  postedRows_ = FindPostedRows(*host_, TransactionCodes(statement_));
+}
+
+bool CImportDlg::DeactivatePostedRow(int row) {
+  if (row < 0 || static_cast<std::size_t>(row) >= postedRows_.size()) return false;
+  const std::optional<PostedTransaction>& posted = postedRows_[static_cast<std::size_t>(row)];
+  if (!posted) return false;
+  importTable_.SetCheckbox(row, col::kActive, 0);
+  const std::string toolTip = import_text::AlreadyPosted(*posted);
+  importTable_.SetItemToolTipText(row, col::kActive, toolTip);
+  importTable_.SetItemToolTipText(row, col::kText, toolTip);
+  return true;
+}
+
+void CImportDlg::ReportPostedRows(int rowCount) {
+  if (rowCount > 0)
+    screen_.ShowMessage(import_text::PostedRowsDeactivated(rowCount), MsgButtons::Ok,
+                        MsgIcon::Information);
 }
 
 // ---- handlers ----
@@ -258,25 +289,38 @@ void CImportDlg::OnRenewRuleAccounts() {
   RenewRows(Renewal::RuleAccounts);
 }
 
-// Every row, active or not, with the case detected now; the boxes stay as they are.
+// Every row, active or not, with the case detected now. The boxes stay as they are, except that
+// rows the host has booked by now are deactivated again, and the balance then follows.
 void CImportDlg::RenewRows(Renewal renewal) {
   ImportContext context = MakeImportContext();
-  RedrawLock lock(importTable_);
-  for (int row = 0; row < importTable_.GetItemCount(); ++row) {
-    RowAmounts amounts = context.Amounts(row);
-    CaseKind kind = context.DetectCase(row, amounts);
-    if (renewal == Renewal::Cases) {
-      SetRowText(row, col::kCase, std::string(CaseText(kind)));
-    } else {
-      const std::string text = importTable_.GetItemText(row, col::kText);
-      SetRowText(row, col::kDebit, context.DefaultDebitAccount(kind, text));
-      SetRowText(row, col::kCredit, context.DefaultCreditAccount(kind, text));
-      if (renewal == Renewal::Accounts) {
-        SetRowText(row, col::kFeeAccount, context.DefaultFeeAccount(kind, amounts));
-      }
+  LookUpPostedRows();
+  int postedRows = 0;
+  {
+    RedrawLock lock(importTable_);
+    for (int row = 0; row < importTable_.GetItemCount(); ++row) {
+      if (DeactivatePostedRow(row)) ++postedRows;
+      RenewRow(renewal, row, context);
     }
-    RefreshRowDisplay(row, context);
   }
+  if (postedRows == 0) return;
+  ShowBalanceAfterImport(context);
+  ReportPostedRows(postedRows);
+}
+
+void CImportDlg::RenewRow(Renewal renewal, int row, const ImportContext& context) {
+  RowAmounts amounts = context.Amounts(row);
+  CaseKind kind = context.DetectCase(row, amounts);
+  if (renewal == Renewal::Cases) {
+    SetRowText(row, col::kCase, std::string(CaseText(kind)));
+  } else {
+    const std::string& text = importTable_.GetItemText(row, col::kText);
+    SetRowText(row, col::kDebit, context.DefaultDebitAccount(kind, text));
+    SetRowText(row, col::kCredit, context.DefaultCreditAccount(kind, text));
+    if (renewal == Renewal::Accounts) {
+      SetRowText(row, col::kFeeAccount, context.DefaultFeeAccount(kind, amounts));
+    }
+  }
+  RefreshRowDisplay(row, context);
 }
 
 void CImportDlg::OnHeaderClick(int column) {

@@ -1,5 +1,6 @@
 #include "cli/CliRun.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "cli/TerminalScreen.h"
 #include "config/DataFolder.h"
 #include "import/ImportColumns.h"
+#include "import/ImportMessages.h"
 #include "import/StatementLookup.h"
 #include "posting/PostingMessages.h"
 #include "posting/PostingRow.h"
@@ -177,8 +179,11 @@ class CliSession {
       return FileError(err_, "Die Datei " + Quoted(path) + " gibt es nicht.");
     const std::size_t before = screen_.Messages().size();
     if (!RanWithoutHostError([&] { dlg_.LoadStatement(path); })) return cli_exit::kNoHost;
-    // The reader's only message says the file could not be opened.
-    if (screen_.Messages().size() != before) return cli_exit::kUsage;
+    // The fill may report rows booked already; the reader's message means no statement.
+    const auto& messages = screen_.Messages();
+    if (std::find(messages.begin() + static_cast<std::ptrdiff_t>(before), messages.end(),
+                  import_text::kCannotOpenFile) != messages.end())
+      return cli_exit::kUsage;
     if (dlg_.Statement().empty())
       return FileError(err_, "Die Datei " + Quoted(path) + " ist leer.");
     const UserSettings settings = dlg_.Settings().ReadUserSettings();

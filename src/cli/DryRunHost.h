@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/Host.h"
 #include "host/HostLocator.h"
@@ -40,10 +41,14 @@ class RecordingHost : public Host {
     batch_ = records;
     return 0;
   }
-  std::int16_t PostBatch(const std::string& records, const std::string&, std::int32_t,
-                         std::int32_t) override {
+  std::int16_t PostBatch(const std::string& records, const std::string&, std::int32_t, std::int32_t,
+                         const std::vector<std::string>&) override {
     batch_ = records;
     return 0;
+  }
+  std::vector<PostedTransaction> FindPostedTransactions(
+      const std::vector<std::string>& codes) override {
+    return books_->FindPostedTransactions(codes);
   }
   std::int32_t CreateDebtor(const DebtorArgs&) override { return 0; }
 
@@ -75,9 +80,12 @@ class PlaceholderBooks : public Host {
   }
   AccountInfo GetAccountInfo(std::int32_t) override { return {}; }
   std::int16_t AddBookingsToBatch(const std::string&) override { return 0; }
-  std::int16_t PostBatch(const std::string&, const std::string&, std::int32_t,
-                         std::int32_t) override {
+  std::int16_t PostBatch(const std::string&, const std::string&, std::int32_t, std::int32_t,
+                         const std::vector<std::string>&) override {
     return 0;
+  }
+  std::vector<PostedTransaction> FindPostedTransactions(const std::vector<std::string>&) override {
+    return {};
   }
   std::int32_t CreateDebtor(const DebtorArgs&) override { return 0; }
 

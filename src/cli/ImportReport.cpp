@@ -8,6 +8,7 @@
 #include "cli/OutputText.h"
 #include "import/ImportColumns.h"
 #include "import/ImportContext.h"
+#include "import/ImportMessages.h"
 #include "text/Text.h"
 
 namespace {
@@ -42,12 +43,18 @@ int DataRows(const CImportDlg& dlg) {
   return std::clamp(statementRows, 0, dlg.ImportTable().GetItemCount());
 }
 
+// The last column: why a row fails, or where a row the host knows was booked.
+std::string Reason(const ReportRow& row) {
+  if (!row.passed) return row.reason;
+  return row.posted ? import_text::AlreadyPosted(*row.posted) : std::string();
+}
+
 std::vector<std::string> LineCells(const ImportReport& report, const ReportRow& row) {
   std::vector<std::string> line;
   line.reserve(report.titles.size() + 2);
   line.push_back(std::to_string(row.number));
   line.insert(line.end(), row.cells.begin(), row.cells.end());
-  line.push_back(row.passed ? std::string() : row.reason);
+  line.push_back(Reason(row));
   return line;
 }
 
@@ -67,6 +74,11 @@ std::string JsonOptional(const std::optional<std::string>& text) {
 int ImportReport::FailedRows() const {
   return static_cast<int>(
       std::count_if(rows.begin(), rows.end(), [](const ReportRow& row) { return !row.passed; }));
+}
+
+int ImportReport::PostedRows() const {
+  return static_cast<int>(
+      std::count_if(rows.begin(), rows.end(), [](const ReportRow& row) { return row.posted; }));
 }
 
 int ImportReport::ActiveRows() const {
@@ -100,6 +112,8 @@ ImportReport MakeImportReport(CImportDlg& dlg, const std::string& statementPath,
     line.active = dlg.IsRowActive(row);
     line.passed = !line.active || context.CheckRow(table, row);
     if (!line.passed) line.reason = table.GetItemToolTipText(row, col::kOk);
+    if (static_cast<std::size_t>(row) < dlg.PostedRows().size())
+      line.posted = dlg.PostedRows()[static_cast<std::size_t>(row)];
     for (const ReportColumn& column : kColumns) {
       line.cells.push_back(table.GetItemText(row, column.tableColumn));
     }
@@ -135,7 +149,9 @@ void WriteReportText(const ImportReport& report, std::ostream& out) {
   }
   out << '\n'
       << "Zeilen: " << report.rows.size() << ", aktiv: " << report.ActiveRows()
-      << ", fehlerhaft: " << report.FailedRows() << '\n';
+      << ", fehlerhaft: " << report.FailedRows();
+  if (report.attached) out << ", bereits gebucht: " << report.PostedRows();
+  out << '\n';
   if (report.balanceBefore) out << kBalanceBeforeLabel << ": " << *report.balanceBefore << '\n';
   if (report.balanceAfter) out << kBalanceAfterLabel << ": " << *report.balanceAfter << '\n';
 }
@@ -158,7 +174,8 @@ void WriteReportJson(const ImportReport& report, std::ostream& out) {
       << ",\n \"balanceBefore\": " << JsonOptional(report.balanceBefore)
       << ",\n \"balanceAfter\": " << JsonOptional(report.balanceAfter)
       << ",\n \"activeRows\": " << report.ActiveRows()
-      << ",\n \"failedRows\": " << report.FailedRows() << ",\n \"rows\": [";
+      << ",\n \"failedRows\": " << report.FailedRows()
+      << ",\n \"postedRows\": " << report.PostedRows() << ",\n \"rows\": [";
   for (std::size_t r = 0; r < report.rows.size(); ++r) {
     const ReportRow& row = report.rows[r];
     out << (r == 0 ? "\n  " : ",\n  ") << "{\"row\": " << row.number
@@ -167,7 +184,16 @@ void WriteReportJson(const ImportReport& report, std::ostream& out) {
     for (std::size_t i = 0; i < report.keys.size(); ++i) {
       out << ", \"" << report.keys[i] << "\": " << JsonString(row.cells[i]);
     }
-    out << ", \"reason\": " << (row.passed ? "null" : JsonString(row.reason)) << '}';
+    out << ", \"reason\": " << (row.passed ? "null" : JsonString(row.reason));
+    out << ", \"posted\": ";
+    if (row.posted) {
+      out << "{\"code\": " << JsonString(row.posted->code)
+          << ", \"range\": " << JsonString(row.posted->range)
+          << ", \"number\": " << row.posted->number << '}';
+    } else {
+      out << "null";
+    }
+    out << '}';
   }
   out << (report.rows.empty() ? "]}\n" : "\n ]}\n");
 }

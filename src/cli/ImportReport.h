@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "host/Host.h"
+
 class CImportDlg;
 class MemoryFields;
 
@@ -14,8 +16,9 @@ struct ReportRow {
   int number = 0;  // from 1, as the window's messages count
   bool active = false;
   bool passed = true;
-  std::vector<std::string> cells;  // in the order of ImportReport::titles
-  std::string reason;              // the "Ok?" cell's tool tip, for a failing row
+  std::vector<std::string> cells;           // in the order of ImportReport::titles
+  std::string reason;                       // the "Ok?" cell's tool tip, for a failing row
+  std::optional<PostedTransaction> posted;  // booked already, by the host's answer at the fill
 };
 
 struct ImportReport {
@@ -28,6 +31,7 @@ struct ImportReport {
   std::optional<std::string> balanceBefore, balanceAfter;  // attached only
   int FailedRows() const;
   int ActiveRows() const;
+  int PostedRows() const;
 };
 
 // The report of the window's table as it stands; checks every active row once more, which

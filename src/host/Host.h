@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "contract/Debtor.h"
 
@@ -48,6 +49,15 @@ struct AccountInfo {
   bool IgnoresTaxKey() const { return ignoreTaxKey != 0; }  // the module then takes 0
 };
 
+// A statement row's transaction code that the host has stored with a posting, and the document
+// range and number that row was posted under.
+struct PostedTransaction {
+  std::string code;
+  std::string range;
+  std::int32_t number = 0;
+  bool operator==(const PostedTransaction&) const = default;
+};
+
 // The 24 arguments of CreateDebtor, in order (contract/DebtorFields.h lists them).
 using DebtorArgs = contract::Debtor;
 
@@ -69,11 +79,16 @@ class Host {
   virtual std::int32_t GetAccountBalance(std::int32_t account, std::int16_t& output) = 0;
   virtual AccountInfo GetAccountInfo(std::int32_t account) = 0;
   virtual std::int16_t AddBookingsToBatch(const std::string& records) = 0;
-  // The batch and the range's advance in one step: stores records and advances range by count
-  // when the range's number is still firstNumber, else stores nothing. 0: done; else an error
-  // number for GetErrorText. With count 0 the range is not looked at.
+  // The batch and the range's advance in one step: stores records, advances range by count and
+  // remembers the posted rows' transaction codes (count of them, in order, empty for a row
+  // without one) when the range's number is still firstNumber, else stores nothing. 0: done;
+  // else an error number for GetErrorText. With count 0 the range is not looked at.
   virtual std::int16_t PostBatch(const std::string& records, const std::string& range,
-                                 std::int32_t firstNumber, std::int32_t count) = 0;
+                                 std::int32_t firstNumber, std::int32_t count,
+                                 const std::vector<std::string>& codes) = 0;
+  // The known ones among codes, each once, with the range and number of their latest posting.
+  virtual std::vector<PostedTransaction> FindPostedTransactions(
+      const std::vector<std::string>& codes) = 0;
   virtual std::int32_t CreateDebtor(const DebtorArgs& args) = 0;
 };
 
@@ -90,9 +105,12 @@ class UnattachedHost : public Host {
   std::int32_t GetAccountBalance(std::int32_t, std::int16_t&) override { return 0; }
   AccountInfo GetAccountInfo(std::int32_t) override { return {}; }
   std::int16_t AddBookingsToBatch(const std::string&) override { return 0; }
-  std::int16_t PostBatch(const std::string&, const std::string&, std::int32_t,
-                         std::int32_t) override {
+  std::int16_t PostBatch(const std::string&, const std::string&, std::int32_t, std::int32_t,
+                         const std::vector<std::string>&) override {
     return 0;
+  }
+  std::vector<PostedTransaction> FindPostedTransactions(const std::vector<std::string>&) override {
+    return {};
   }
   std::int32_t CreateDebtor(const DebtorArgs&) override { return 0; }
 };

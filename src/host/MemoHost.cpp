@@ -34,9 +34,10 @@ AccountInfo MemoHost::GetAccountInfo(std::int32_t account) {
 }
 
 std::int16_t MemoHost::PostBatch(const std::string& records, const std::string& range,
-                                 std::int32_t firstNumber, std::int32_t count) {
+                                 std::int32_t firstNumber, std::int32_t count,
+                                 const std::vector<std::string>& codes) {
   documentNumbers_.erase(range);
-  return inner_.PostBatch(records, range, firstNumber, count);
+  return inner_.PostBatch(records, range, firstNumber, count, codes);
 }
 
 std::int32_t MemoHost::CreateDebtor(const DebtorArgs& args) {

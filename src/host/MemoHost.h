@@ -34,7 +34,12 @@ class MemoHost : public Host {
   }
   // Changes the number: the range's remembered number goes.
   std::int16_t PostBatch(const std::string& records, const std::string& range,
-                         std::int32_t firstNumber, std::int32_t count) override;
+                         std::int32_t firstNumber, std::int32_t count,
+                         const std::vector<std::string>& codes) override;
+  std::vector<PostedTransaction> FindPostedTransactions(
+      const std::vector<std::string>& codes) override {
+    return inner_.FindPostedTransactions(codes);
+  }
   // Adds an account: what was remembered about accounts goes.
   std::int32_t CreateDebtor(const DebtorArgs& args) override;
 

@@ -83,6 +83,15 @@ std::string BatchTooLarge(std::size_t bytes, std::size_t maxBytes) {
          "das Häkchen \"Aktiv\".";
 }
 
+std::string RepostQuestion(int rowNumber, const PostedTransaction& posted, int otherRows) {
+  std::string text = "Die " + Number(rowNumber) + ". Zeile wurde bereits gebucht (Belegkreis " +
+                     posted.range + ", Belegnummer " + Number(posted.number) +
+                     ", Transaktionscode " + posted.code + ")";
+  if (otherRows == 1) text += ", ebenso 1 weitere aktive Zeile";
+  if (otherRows > 1) text += ", ebenso " + Number(otherRows) + " weitere aktive Zeilen";
+  return text + ".\n\nSollen bereits gebuchte Zeilen erneut gebucht werden?";
+}
+
 std::string AccountInfoFailed(AccountRole role, int rowNumber) {
   std::string text = "Fehler beim Abrufen der Kontoinformationen für das ";
   text.append(AccountName(role));

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/Host.h"
 #include "posting/RecordFormat.h"
 
 // The texts the posting run shows; row numbers count from 1.
@@ -22,6 +23,9 @@ std::string YearMismatch(int bookingYear, int rowYear, int rowNumber);
 std::string BatchRefused(std::int16_t errorNumber, std::string_view hostText);
 // The records of all active rows together are larger than the host takes in one call.
 std::string BatchTooLarge(std::size_t bytes, std::size_t maxBytes);
+// The Yes/No question before rows that the host has booked already are booked again: the first
+// such row, and how many more there are.
+std::string RepostQuestion(int rowNumber, const PostedTransaction& posted, int otherRows);
 
 enum class AccountRole { Debit, Credit, Fee };
 std::string AccountInfoFailed(AccountRole role, int rowNumber);

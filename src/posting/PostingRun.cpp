@@ -1,8 +1,10 @@
 #include "posting/PostingRun.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "host/MemoHost.h"
+#include "host/PostedRows.h"
 #include "import/CaseKind.h"
 #include "posting/RecordFormat.h"
 #include "text/Text.h"
@@ -47,13 +49,14 @@ void PostingRun::Run() {
   const int bookingYear = host.GetBookingYear();
   const int rowCount = window_.RowCount();
   if (!CheckRows(host, rowCount, bookingYear)) return;
+  if (!ConfirmRepost(host, rowCount)) return;
 
   WaitCursor waitCursor(screen_);
   const std::string range = window_.RangeText();
   std::string records;
-  const int postedRows = BuildRecords(host, range, rowCount, records);
-  if (postedRows < 0) return;
-  HandOver(host, range, records, postedRows);
+  std::vector<std::string> codes;
+  if (BuildRecords(host, range, rowCount, records, codes) < 0) return;
+  HandOver(host, range, records, codes);
 }
 
 bool PostingRun::CheckRows(Host& host, int rowCount, int bookingYear) {
@@ -91,8 +94,28 @@ bool PostingRun::CheckOneRow(Host& host, int row, int bookingYear) {
   return true;
 }
 
+// Asked about the rows that will get records, as the second pass picks them.
+bool PostingRun::ConfirmRepost(Host& host, int rowCount) {
+  std::vector<std::string> codes(static_cast<std::size_t>(rowCount));
+  for (int row = 0; row < rowCount; ++row) {
+    if (!window_.IsRowActive(row)) continue;
+    std::string code = window_.TransactionCode(row);
+    if (code.empty() || RecordKindOf(CaseKindOf(window_.Row(row).caseKind)) == RecordKind::None)
+      continue;
+    codes[static_cast<std::size_t>(row)] = std::move(code);
+  }
+  const auto posted = FindPostedRows(host, codes);
+  const auto first = std::find_if(posted.begin(), posted.end(), [](const auto& p) { return p; });
+  if (first == posted.end()) return true;
+  const int others = static_cast<int>(
+      std::count_if(first + 1, posted.end(), [](const auto& p) { return p.has_value(); }));
+  const int rowNumber = static_cast<int>(first - posted.begin()) + 1;
+  return screen_.ShowMessage(posting_text::RepostQuestion(rowNumber, **first, others),
+                             MsgButtons::YesNo) == MsgAnswer::Yes;
+}
+
 int PostingRun::BuildRecords(Host& host, const std::string& range, int rowCount,
-                             std::string& records) {
+                             std::string& records, std::vector<std::string>& codes) {
   RecordTexts texts = texts_;
   texts.range = range;
   BookingRecordBuilder builder(host, screen_, std::move(texts));
@@ -102,24 +125,19 @@ int PostingRun::BuildRecords(Host& host, const std::string& range, int rowCount,
   for (int row = 0; row < rowCount; ++row) {
     if (!window_.IsRowActive(row)) continue;
     const PostingRow cells = window_.Row(row);
-    bool built = true;
-    switch (RecordKindOf(CaseKindOf(cells.caseKind))) {
-      case RecordKind::Booking:
-        built = builder.BuildBookingRecord(cells, row, ++position, records);
-        break;
-      case RecordKind::Sale:
-        built = builder.BuildSaleRecord(cells, row, ++position, records);
-        break;
-      case RecordKind::None:
-        break;
-    }
+    const RecordKind kind = RecordKindOf(CaseKindOf(cells.caseKind));
+    if (kind == RecordKind::None) continue;
+    const bool built = kind == RecordKind::Sale
+                           ? builder.BuildSaleRecord(cells, row, ++position, records)
+                           : builder.BuildBookingRecord(cells, row, ++position, records);
     if (!built) return -1;
+    codes.push_back(window_.TransactionCode(row));
   }
   return position + 1;
 }
 
 void PostingRun::HandOver(Host& host, const std::string& range, std::string& records,
-                          int postedRows) {
+                          const std::vector<std::string>& codes) {
   if (!records.empty()) records.pop_back();  // the last line goes without its line feed
   // The host would refuse it, and a text this large could not even cross the bus (a D-Bus
   // message carries at most 128 MiB): nothing is sent.
@@ -128,10 +146,11 @@ void PostingRun::HandOver(Host& host, const std::string& range, std::string& rec
                         MsgButtons::Ok);
     return;
   }
+  const auto postedRows = static_cast<std::int32_t>(codes.size());
   // The number the records were built from (remembered, no further call); the host refuses
   // the whole batch when another posting has moved the range on since.
   const std::int32_t firstNumber = postedRows > 0 ? host.GetDocumentNumber(range) : 0;
-  const std::int16_t result = host.PostBatch(records, range, firstNumber, postedRows);
+  const std::int16_t result = host.PostBatch(records, range, firstNumber, postedRows, codes);
   if (result != 0) {
     const std::string hostText = host.GetErrorText(result);
     screen_.ShowMessage(posting_text::BatchRefused(result, hostText), MsgButtons::Ok);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "contract/HostLimits.h"
 #include "host/Host.h"
@@ -21,6 +22,9 @@ class PostingWindow {
   virtual std::string RangeText() const = 0;
   // The row's value in the statement's "Währung" column; empty when the statement has none.
   virtual std::string Currency(int row) const = 0;
+  // The row's value in the statement's "Transaktionscode" column; empty when the statement has
+  // none.
+  virtual std::string TransactionCode(int row) const = 0;
 };
 
 // Reads accountText as a decimal integer and asks the host whether that account exists; shows
@@ -29,7 +33,9 @@ bool CheckAccountExists(Host& host, Screen& screen, std::string_view accountText
 
 // Command 1002: checks every active row, builds the records of all of them and hands them to the
 // host in one call that also advances the document range by one per posted row, provided the
-// range still stands where the records' numbers began. The first problem stops the run before
+// range still stands where the records' numbers began, and stores the posted rows' transaction
+// codes with them. When the host has booked one of the rows to post already, the user is asked
+// once whether to book such rows again. The first problem (or a "Nein") stops the run before
 // anything reaches the host; so does a text larger than the host takes in one call. Within a run
 // each distinct question is asked of the host once. Host failures (HostError) pass through.
 class PostingRun {
@@ -49,9 +55,14 @@ class PostingRun {
  private:
   bool CheckRows(Host& host, int rowCount, int bookingYear);
   bool CheckOneRow(Host& host, int row, int bookingYear);
-  // The number of rows that got records, or -1 when a row was refused.
-  int BuildRecords(Host& host, const std::string& range, int rowCount, std::string& records);
-  void HandOver(Host& host, const std::string& range, std::string& records, int postedRows);
+  // False when a row to post was booked already and the user does not want it booked again.
+  bool ConfirmRepost(Host& host, int rowCount);
+  // The number of rows that got records, or -1 when a row was refused. codes gets each posted
+  // row's transaction code, in order.
+  int BuildRecords(Host& host, const std::string& range, int rowCount, std::string& records,
+                   std::vector<std::string>& codes);
+  void HandOver(Host& host, const std::string& range, std::string& records,
+                const std::vector<std::string>& codes);
 
   PostingWindow& window_;
   Host& host_;

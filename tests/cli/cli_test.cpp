@@ -49,22 +49,23 @@ const std::string kCheckJsonRest =
     " \"balanceAfter\": null,\n"
     " \"activeRows\": 3,\n"
     " \"failedRows\": 1,\n"
+    " \"postedRows\": 0,\n"
     " \"rows\": [\n"
     "  {\"row\": 1, \"active\": true, \"passed\": true, \"ok\": \">\", \"case\": \"Umbuchung "
     "(ein)\", "
     "\"debit\": \"1210\", \"credit\": \"1360\", \"feeAccount\": \"\", \"date\": \"05.03.2012\", "
     "\"gross\": \"100,00\", \"fee\": \"\", \"text\": \"Einzahlungen Bank T1 \", \"reason\": "
-    "null},\n"
+    "null, \"posted\": null},\n"
     "  {\"row\": 2, \"active\": true, \"passed\": false, \"ok\": \"?\", \"case\": \"Kauf\", "
     "\"debit\": \"\", \"credit\": \"1210\", \"feeAccount\": \"\", \"date\": \"06.03.2012\", "
     "\"gross\": \"-1.012,50\", \"fee\": \"\", \"text\": \"Zahlung gesendet Lampen GmbH T2 \", "
-    "\"reason\": \"Sollkonto ungültig, editierbar\"},\n"
+    "\"reason\": \"Sollkonto ungültig, editierbar\", \"posted\": null},\n"
     "  {\"row\": 3, \"active\": true, \"passed\": true, \"ok\": \">01\", \"case\": \"Verkauf\", "
     "\"debit\": \"1210\", \"credit\": \"8400\", \"feeAccount\": \"4970\", \"date\": "
     "\"07.03.2012\", "
     "\"gross\": \"40,00\", \"fee\": \"-1,06\", \"text\": \"Website-Zahlung erhalten Max Muster T3 "
     "\", "
-    "\"reason\": null}\n"
+    "\"reason\": null, \"posted\": null}\n"
     " ]}\n";
 
 const std::string kCheckCsv =
@@ -362,9 +363,35 @@ TEST_F(CliHostTest, PostHandsTheBatchOverOnceAndAdvancesTheRange) {
   EXPECT_EQ(Show("batch"), ExampleBatchLines(170));
   EXPECT_EQ(NextNumber(), "173");
 
-  // The next dry run shows the numbers the next post would use.
+  // The host now knows the three rows: a dry run over the same statement leaves them out and
+  // says so, so the next post would book nothing twice.
   ProcessResult next = Cli({"records", statement_, "--range", "RE", "--today", "14.03.2012"});
-  EXPECT_EQ(SplitLines(next.out), ExampleBatchLines(173));
+  EXPECT_EQ(next.exitCode, 0) << next.err;
+  EXPECT_EQ(next.out, "");
+  EXPECT_NE(next.err.find("3 Zeilen des Kontoauszugs wurden bereits gebucht"), std::string::npos)
+      << next.err;
+}
+
+// With a host, check names the rows the host has booked already, with range and number.
+TEST_F(CliHostTest, CheckShowsRowsAlreadyPosted) {
+  ASSERT_EQ(Cli({"post", statement_, "--range", "RE", "--today", "14.03.2012"}).exitCode, 0);
+  std::string more =
+      kExampleStatement + "08.03.2012,Bank,Einzahlungen,Abgeschlossen,\"5,00\",,T9\r\n";
+  const std::string path = WriteStatement("more.csv", more);
+
+  ProcessResult run = Cli({"check", path});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("Bereits gebucht: Belegkreis RE, Belegnummer 171 (Transaktionscode T2)"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("Zeilen: 4, aktiv: 1, fehlerhaft: 0, bereits gebucht: 3\n"),
+            std::string::npos)
+      << run.out;
+  ProcessResult json = Cli({"check", path, "--format", "json"});
+  EXPECT_NE(json.out.find("\"posted\": {\"code\": \"T3\", \"range\": \"RE\", \"number\": 172}"),
+            std::string::npos)
+      << json.out;
+  EXPECT_NE(json.out.find("\"postedRows\": 3,"), std::string::npos) << json.out;
 }
 
 TEST_F(CliHostTest, RefusedPostLeavesTheBooksUnchanged) {

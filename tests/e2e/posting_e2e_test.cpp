@@ -30,6 +30,10 @@ namespace {
 using Lines = std::vector<std::string>;
 
 constexpr const char* kPosted = "Kontoauszug wurde erfolgreich importiert.";
+// The question before the example statement's three rows are booked a second time.
+constexpr const char* kRepostQuestion =
+    "Die 1. Zeile wurde bereits gebucht (Belegkreis RE, Belegnummer 170, Transaktionscode T1), "
+    "ebenso 2 weitere aktive Zeilen.\n\nSollen bereits gebuchte Zeilen erneut gebucht werden?";
 
 const std::string& kStatement = kExampleStatement;
 
@@ -110,7 +114,11 @@ TEST_F(PostingE2eTest, PostsAndRepostsWithTheNextNumbers) {
   EXPECT_EQ(Batch(), StatementBatch(170));
   EXPECT_EQ(NextNumber("RE"), 173);
 
+  // The same rows again: only after "Ja" to the question.
+  screen.messages.clear();
+  screen.answers = {MsgAnswer::Yes};
   Post();
+  EXPECT_EQ(screen.Texts(), (Lines{kRepostQuestion, kPosted}));
   Lines both = StatementBatch(170);
   for (const std::string& line : StatementBatch(173)) both.push_back(line);
   EXPECT_EQ(Batch(), both);
@@ -196,7 +204,11 @@ TEST_F(PostingE2eTest, StoppedRunLeavesTheBooksUnchanged) {
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Load(c.statement);
+    // Rows of their own, not the ones just booked (which the window would leave out).
+    std::string statement = c.statement;
+    for (const char* code : {",T1\r", ",T2\r", ",T3\r"})
+      statement.replace(statement.find(code), 3, std::string(",N") + code[2]);
+    Load(statement);
     if (!c.edit.empty()) EditCell(c.row, c.column, c.edit);
     Post();
     EXPECT_EQ(screen.Texts(), (Lines{c.message}));
@@ -234,10 +246,13 @@ TEST_F(PostingE2eTest, PostingThatLandsFirstMakesTheOtherStartAgain) {
     EXPECT_EQ(Batch(), StatementBatch(170));
     EXPECT_EQ(NextNumber("RE"), 173);
 
+    // Started again, the run finds the rows the other window has booked, and books them again
+    // only after "Ja".
     beforeHandOver = nullptr;
     first.screen.messages.clear();
+    first.screen.answers = {MsgAnswer::Yes};
     first.dlg->OnCommand(control::kPostBookings);
-    EXPECT_EQ(first.screen.Texts(), (Lines{kPosted}));
+    EXPECT_EQ(first.screen.Texts(), (Lines{kRepostQuestion, kPosted}));
     Lines both = StatementBatch(170);
     for (const std::string& line : StatementBatch(173)) both.push_back(line);
     EXPECT_EQ(Batch(), both);
@@ -263,6 +278,119 @@ TEST_F(PostingE2eTest, HostRefusalKeepsTheRange) {
   EXPECT_EQ(message.back(), ')');
   EXPECT_TRUE(Batch().empty());
   EXPECT_EQ(NextNumber("RE"), 170);
+}
+
+// ---- safe re-import: rows already booked are recognised by their transaction code ----
+
+// A statement of transfers in, one per code: "Einzahlungen" from the bank on the given day.
+std::string Transfers(const std::vector<std::pair<std::string, std::string>>& dayAndCode) {
+  std::string statement =
+      "\xEF\xBB\xBF"
+      "Datum,Name,Art,Status,Brutto,Gebühr,Transaktionscode\r\n";
+  for (const auto& [day, code] : dayAndCode)
+    statement +=
+        day + ".03.2012,Bank,Einzahlungen,Abgeschlossen,\"25,00\",\"0,00\"," + code + "\r\n";
+  return statement;
+}
+
+class ReimportE2eTest : public PostingE2eTest {
+ protected:
+  std::vector<int> InactiveRows() {
+    std::vector<int> rows;
+    for (int row = 0; row < dlg->ImportTable().GetItemCount(); ++row)
+      if (!dlg->IsRowActive(row)) rows.push_back(row);
+    return rows;
+  }
+  void TickAgain(int row) {
+    dlg->ImportTable().ClickCheckbox(row, col::kActive);
+    dlg->OnImportTableClick(row, col::kActive);
+  }
+  const std::string& ActiveTip(int row) {
+    return dlg->ImportTable().GetItemToolTipText(row, col::kActive);
+  }
+};
+
+TEST_F(ReimportE2eTest, PostedStatementLoadedAgainIsRecognisedAndNotPostedTwice) {
+  Load(kStatement);
+  Post();
+  ASSERT_EQ(screen.Texts(), (Lines{kPosted}));
+  const Lines posted = Batch();
+
+  screen.messages.clear();
+  ChooseStatement(kStatement);
+  EXPECT_EQ(screen.Texts(),
+            (Lines{"3 Zeilen des Kontoauszugs wurden bereits gebucht (der Transaktionscode ist dem "
+                   "Buchhaltungsprogramm bekannt) und wurden deaktiviert.\nDer Tooltip der "
+                   "Spalte \"Aktiv\" nennt Belegkreis und Belegnummer."}));
+  EXPECT_EQ(InactiveRows(), (std::vector<int>{0, 1, 2}));
+  for (int row = 0; row < 3; ++row) {
+    const std::string tip = "Bereits gebucht: Belegkreis RE, Belegnummer " +
+                            std::to_string(170 + row) + " (Transaktionscode T" +
+                            std::to_string(row + 1) + ")";
+    EXPECT_EQ(ActiveTip(row), tip);
+    EXPECT_EQ(dlg->ImportTable().GetItemToolTipText(row, col::kText), tip);
+  }
+  EXPECT_EQ(fields.balanceAfter, fields.balanceBefore);
+
+  // Posting now books nothing; ticked again, the rows are booked only after "Ja".
+  screen.messages.clear();
+  Post();
+  EXPECT_EQ(Batch(), posted);
+  for (int row = 0; row < 3; ++row) TickAgain(row);
+  screen.messages.clear();
+  screen.answers = {MsgAnswer::No};
+  Post();
+  EXPECT_EQ(screen.Texts(), (Lines{kRepostQuestion}));
+  EXPECT_EQ(Batch(), posted);
+  EXPECT_EQ(NextNumber("RE"), 173);
+
+  screen.messages.clear();
+  screen.answers = {MsgAnswer::Yes};
+  Post();
+  EXPECT_EQ(screen.Texts(), (Lines{kRepostQuestion, kPosted}));
+  EXPECT_EQ(NextNumber("RE"), 176);
+}
+
+// Two statements that overlap by three rows: exactly those three are deactivated. A row alike in
+// day, amount and name to a booked one but with a code of its own is a payment of its own and
+// stays active. Once the first batch is removed in quorva, nothing is recognised any more.
+TEST_F(ReimportE2eTest, OverlapByThreeRowsAndRemovalOfTheBatch) {
+  const std::string first = Transfers({{"01", "A1"}, {"02", "A2"}, {"03", "A3"}, {"04", "A4"}});
+  const std::string second =
+      Transfers({{"02", "A2"}, {"03", "A3"}, {"04", "A4"}, {"04", "B5"}, {"05", "B6"}});
+  Load(first);
+  Post();
+  ASSERT_EQ(screen.Texts(), (Lines{kPosted}));
+  ASSERT_EQ(NextNumber("RE"), 174);
+
+  screen.messages.clear();
+  ChooseStatement(second);
+  EXPECT_EQ(InactiveRows(), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(ActiveTip(2), "Bereits gebucht: Belegkreis RE, Belegnummer 173 (Transaktionscode A4)");
+  EXPECT_EQ(ActiveTip(3), "");  // the same day, amount and name as A4, but B5
+  ASSERT_EQ(screen.messages.size(), 1u);
+  EXPECT_EQ(screen.messages[0].text.rfind("3 Zeilen des Kontoauszugs", 0), 0u);
+
+  screen.messages.clear();
+  Post();  // no question: no active row is booked already
+  EXPECT_EQ(screen.Texts(), (Lines{kPosted}));
+  EXPECT_EQ(NextNumber("RE"), 176);
+  EXPECT_EQ(Batch().size(), 6u);
+
+  ProcessResult batches = RunProcess({QuorvaExecutable(), "show", "batches", books_});
+  EXPECT_EQ(batches.out,
+            "1\t4\t4\tRE\t170\t173\t01.03.2012\t04.03.2012\t4\n"
+            "2\t2\t2\tRE\t174\t175\t04.03.2012\t05.03.2012\t2\n");
+  ProcessResult removed = RunProcess({QuorvaExecutable(), "remove-batch", books_, "1"});
+  ASSERT_EQ(removed.exitCode, 0) << removed.err;
+
+  screen.messages.clear();
+  ChooseStatement(first);
+  EXPECT_TRUE(screen.Texts().empty());
+  EXPECT_TRUE(InactiveRows().empty());
+  ChooseStatement(second);  // B5 and B6 are still booked
+  EXPECT_EQ(InactiveRows(), (std::vector<int>{3, 4}));
+  EXPECT_EQ(NextNumber("RE"), 176);  // the range is not turned back
 }
 
 }  // namespace

@@ -27,6 +27,38 @@ TEST_F(WindowFixture, ScreenshotWithAStatementLoaded) {
   std::printf("screenshot: %s\n", path.toLocal8Bit().constData());
 }
 
+// Rows the host has booked already, recognised when the statement loads: their "Aktiv" boxes
+// cleared and their text grey, for a person to look at. Screen readers (and this test) read where
+// each was booked from the "Aktiv" cell's description.
+TEST_F(WindowFixture, ScreenshotWithRecognisedRows) {
+  host.posted = {{"7K1", {"7K1", "RE", 170}}, {"7K3", {"7K3", "RE", 172}}};
+  Open();
+  LoadStatement();
+  ASSERT_EQ(screen.messages.size(), 1u);
+  EXPECT_EQ(screen.messages[0].text.rfind("2 Zeilen des Kontoauszugs wurden bereits gebucht", 0),
+            0u);
+  for (int row : {0, 2}) {
+    EXPECT_EQ(Table().GetCheckbox(row, col::kActive), 0) << row;
+    EXPECT_EQ(View().model()->index(row, col::kActive).data(Qt::CheckStateRole).toInt(),
+              Qt::Unchecked);
+  }
+  EXPECT_EQ(View()
+                .model()
+                ->index(2, col::kActive)
+                .data(Qt::AccessibleDescriptionRole)
+                .toString()
+                .toStdString(),
+            "Bereits gebucht: Belegkreis RE, Belegnummer 172 (Transaktionscode 7K3)");
+  View().clearSelection();
+  const QString screenshots = QStringLiteral(BRISOLUX_BINARY_DIR "/screenshots");
+  ASSERT_TRUE(QDir().mkpath(screenshots));
+  const QString path = screenshots + QStringLiteral("/import-window-recognised.png");
+  const QPixmap picture = window->grab();
+  ASSERT_TRUE(picture.save(path));
+  EXPECT_EQ(QImage(path).size(), window->size() * picture.devicePixelRatio());
+  std::printf("screenshot: %s\n", path.toLocal8Bit().constData());
+}
+
 // The debtor dialog with three proposals, one of them left out (grey), for a person to look at.
 TEST_F(DebtorDialogFixture, ScreenshotOfTheDebtorDialogWithThreeProposals) {
   Open();

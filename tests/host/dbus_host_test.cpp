@@ -178,22 +178,34 @@ TEST_F(DbusHostTest, HundredThousandLinesInOneCall) {
 TEST_F(DbusHostTest, PostBatchStoresAndAdvancesOrRefusesWhenTheRangeMoved) {
   auto host = AttachNew();
   const std::string sale = kSale[0] + "\n" + kSale[1] + "\n" + kSale[2];
-  EXPECT_EQ(host->PostBatch(sale, "RE", 170, 1), 0);
+  EXPECT_EQ(host->PostBatch(sale, "RE", 170, 1, {"T-1"}), 0);
   EXPECT_EQ(host->GetDocumentNumber("RE"), 171);
-  const std::int16_t moved = host->PostBatch(kPurchase, "RE", 170, 1);
+  const std::int16_t moved = host->PostBatch(kPurchase, "RE", 170, 1, {"T-2"});
   EXPECT_NE(moved, 0);
   EXPECT_NE(host->GetErrorText(moved).find("Buchungseinstellung erneut"), std::string::npos)
       << host->GetErrorText(moved);
   EXPECT_EQ(StoredBatch(), kSale);
   EXPECT_EQ(host->GetDocumentNumber("RE"), 171);
-  EXPECT_EQ(host->PostBatch("", "", 0, 0), 0);  // an empty run with no range chosen
+  EXPECT_EQ(host->PostBatch("", "", 0, 0, {}), 0);  // an empty run with no range chosen
+}
+
+// The codes of posted rows come back with their range and number, each once, in the order
+// asked; unknown and empty codes are left out.
+TEST_F(DbusHostTest, FindPostedTransactionsAnswersTheKnownCodes) {
+  auto host = AttachNew();
+  EXPECT_TRUE(host->FindPostedTransactions({"T-1", "T-2"}).empty());
+  const std::string two = kPurchase + "\n" + kSale[0] + "\n" + kSale[1] + "\n" + kSale[2];
+  ASSERT_EQ(host->PostBatch(two, "RE", 170, 2, {"T-1", "Zürich-2"}), 0);
+  EXPECT_EQ(host->FindPostedTransactions({"X", "Zürich-2", "", "T-1", "T-1"}),
+            (std::vector<PostedTransaction>{{"Zürich-2", "RE", 171}, {"T-1", "RE", 170}}));
+  EXPECT_TRUE(host->FindPostedTransactions({}).empty());
 }
 
 namespace {
 
 // What the books hold after a hand-over, read with the sqlite3 program as a second process.
 struct BooksState {
-  long lines = -1, nextNumber = -1;
+  long lines = -1, nextNumber = -1, codes = -1;
   std::string integrity;
 };
 
@@ -201,12 +213,22 @@ BooksState ReadBooksState(const std::string& books) {
   const ProcessResult read =
       RunProcess({"/usr/bin/sqlite3", books,
                   "SELECT COUNT(*) FROM batch; SELECT next_number FROM ranges WHERE name = 'RE'; "
-                  "PRAGMA integrity_check;"});
+                  "SELECT COUNT(*) FROM posted_codes; PRAGMA integrity_check;"});
   EXPECT_EQ(read.exitCode, 0) << read.err;
   BooksState state;
   std::istringstream out(read.out);
-  out >> state.lines >> state.nextNumber >> state.integrity;
+  out >> state.lines >> state.nextNumber >> state.codes >> state.integrity;
   return state;
+}
+
+// One distinct transaction code per posted row.
+std::vector<std::string> Codes(int rows) {
+  static int batch = 0;
+  ++batch;
+  std::vector<std::string> codes;
+  for (int row = 0; row < rows; ++row)
+    codes.push_back("B" + std::to_string(batch) + "-" + std::to_string(row));
+  return codes;
 }
 
 // The head lines of a record text: every line but the split lines, which begin with ";;".
@@ -233,7 +255,7 @@ TEST_F(DbusHostTest, KilledDuringPostBatchLeavesAllOrNothing) {
 
   // One undisturbed hand-over, by which the moments of the others are timed.
   const Clock::time_point start = Clock::now();
-  ASSERT_EQ(AttachNew()->PostBatch(records, "RE", 170, heads), 0);
+  ASSERT_EQ(AttachNew()->PostBatch(records, "RE", 170, heads, Codes(heads)), 0);
   const Clock::duration whole = Clock::now() - start;
   BooksState state = ReadBooksState(books_);
   ASSERT_EQ(state.lines, 100000);
@@ -252,7 +274,8 @@ TEST_F(DbusHostTest, KilledDuringPostBatchLeavesAllOrNothing) {
     std::int16_t result = -1;
     std::string lostText;  // the host went away before it answered
     try {
-      result = host->PostBatch(records, "RE", static_cast<std::int32_t>(before.nextNumber), heads);
+      result = host->PostBatch(records, "RE", static_cast<std::int32_t>(before.nextNumber), heads,
+                               Codes(heads));
     } catch (const HostError& error) {
       lostText = error.what();
     }
@@ -262,11 +285,14 @@ TEST_F(DbusHostTest, KilledDuringPostBatchLeavesAllOrNothing) {
 
     const BooksState after = ReadBooksState(books_);
     EXPECT_EQ(after.integrity, "ok");
-    const bool all =
-        after.lines == before.lines + 100000 && after.nextNumber == before.nextNumber + heads;
-    const bool none = after.lines == before.lines && after.nextNumber == before.nextNumber;
+    const bool all = after.lines == before.lines + 100000 &&
+                     after.nextNumber == before.nextNumber + heads &&
+                     after.codes == before.codes + heads;
+    const bool none = after.lines == before.lines && after.nextNumber == before.nextNumber &&
+                      after.codes == before.codes;
     EXPECT_TRUE(all || none) << "lines " << before.lines << " -> " << after.lines << ", range "
-                             << before.nextNumber << " -> " << after.nextNumber;
+                             << before.nextNumber << " -> " << after.nextNumber << ", codes "
+                             << before.codes << " -> " << after.codes;
     if (result == 0) {
       EXPECT_TRUE(all);  // an accepted batch stays accepted
     }

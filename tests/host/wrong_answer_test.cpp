@@ -1,6 +1,8 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVirtualObject>
+#include <QList>
+#include <QStringList>
 #include <QThread>
 #include <functional>
 #include <map>
@@ -66,6 +68,9 @@ class WrongAnswers : public BusFixture {
       {"GetAccountInfo", {Short(0), QString("Kasse")}},
       {"AddBookingsToBatch", {}},
       {"CreateDebtor", {QString("10001")}},
+      // The contract's signature, but a range and a number fewer than codes.
+      {"FindPostedTransactions",
+       {QStringList{"T1", "T2"}, QStringList{"RE"}, QVariant::fromValue(QList<int>{170})}},
   }};
 };
 
@@ -92,6 +97,10 @@ TEST_F(WrongAnswers, NoValueIsTakenFromAnAnswerOutsideTheContract) {
       {"GetAccountInfo", [&] { host.GetAccountInfo(1000); }},
       {"AddBookingsToBatch", [&] { host.AddBookingsToBatch(""); }},
       {"CreateDebtor", [&] { host.CreateDebtor(DebtorArgs{}); }},
+      {"FindPostedTransactions",
+       [&] {
+         host.FindPostedTransactions({"T1", "T2"});
+       }},
   };
   for (const Case& c : cases) {
     try {

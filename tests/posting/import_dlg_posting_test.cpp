@@ -114,8 +114,13 @@ TEST_F(ImportDlgPostingTest, PostsALoadedStatementAndAdvancesTheRange) {
   EXPECT_EQ(host.batches, (Texts{kStatementBatch}));
   EXPECT_EQ(host.ranges[0], (std::pair<std::string, std::int32_t>{"RE", 173}));
 
-  // The run changes nothing in the table: the same rows go again, with the next numbers.
+  // The run changes nothing in the table: the same rows go again, with the next numbers, once
+  // the question about rows booked already is answered "Ja".
+  screen.messages.clear();
+  screen.answers = {MsgAnswer::Yes};
   Post();
+  ASSERT_EQ(screen.messages.size(), 2u);
+  EXPECT_EQ(screen.messages[0].buttons, MsgButtons::YesNo);
   ASSERT_EQ(host.batches.size(), 2u);
   std::string next = kStatementBatch;
   for (const char* number : {"170", "171", "172"}) {
@@ -178,7 +183,7 @@ TEST_F(ImportDlgPostingTest, HostRefusalKeepsTheRange) {
   Post();
   EXPECT_EQ(screen.Texts(),
             (Texts{"Buchungseinstellung gescheitert.\nFehlernummer 7\n\n(Fehlertext 7)"}));
-  EXPECT_EQ(host.postings, (std::vector<FakeHost::Posting>{{"RE", 170, 3}}));
+  EXPECT_EQ(host.postings, (std::vector<FakeHost::Posting>{{"RE", 170, 3, {"T1", "T2", "T3"}}}));
   EXPECT_TRUE(host.batches.empty());
   EXPECT_EQ(host.ranges[0].second, 170);
 }
@@ -219,6 +224,7 @@ TEST_F(ImportDlgPostingTest, RowInAnotherCurrencyStopsTheRun) {
         at += value.size() + 3;
       }
     }
+    host.posted.clear();  // each case posts the statement as new
     LoadStatement(statement);
     host.batches.clear();
     host.ranges[0].second = 170;

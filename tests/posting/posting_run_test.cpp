@@ -66,10 +66,15 @@ class TableWindow : public PostingWindow {
     auto found = currencies.find(row);
     return found == currencies.end() ? std::string() : found->second;
   }
+  std::string TransactionCode(int row) const override {
+    auto found = codes.find(row);
+    return found == codes.end() ? std::string() : found->second;
+  }
 
   CellTable table;
   std::string range = "RE";
   std::map<int, std::string> currencies;  // the statement's "Währung" per row; none: empty
+  std::map<int, std::string> codes;       // the statement's "Transaktionscode" per row
   std::set<int> failingRows;
   std::vector<int> checkedRows;
 };
@@ -114,7 +119,7 @@ TEST_F(PostingRunTest, PostsAllActiveRowsInOneCallWithConsecutiveNumbers) {
             ";;\"\";;\"Erlöse\";40,00;;8400;3;\"\";\"\";\"EUR\"\n"
             ";;\"\";;\"Paypal Gebühren\";-1,06;;4970;0;\"\";\"\";\"EUR\"\n"
             "06.01.2012;15.01.2012;\"RE\";173;\"klein\";1000,00;4980;1210;0;\"\";\"\";\"EUR\"");
-  EXPECT_EQ(host.postings, (Postings{{"RE", 170, 4}}));
+  EXPECT_EQ(host.postings, (Postings{{"RE", 170, 4, Texts(4)}}));
   EXPECT_EQ(Count("IncrementDocumentNumber"), 0u);
   EXPECT_EQ(NextNumber("RE"), 174);
   EXPECT_EQ(screen.Texts(), (Texts{"Kontoauszug wurde erfolgreich importiert."}));
@@ -249,7 +254,7 @@ TEST_F(PostingRunTest, OnlyActiveRowsInAnotherCurrencyStopTheRun) {
   window.currencies = {{0, "EUR"}, {2, "USD"}};
   Run();
   EXPECT_EQ(screen.Texts(), (Texts{"Kontoauszug wurde erfolgreich importiert."}));
-  EXPECT_EQ(host.postings, (Postings{{"RE", 170, 3}}));
+  EXPECT_EQ(host.postings, (Postings{{"RE", 170, 3, Texts(3)}}));
 }
 
 TEST_F(PostingRunTest, SecondRunAsksTheHostAgain) {
@@ -265,14 +270,69 @@ TEST_F(PostingRunTest, SecondRunAsksTheHostAgain) {
   EXPECT_EQ(Count("AccountExists"), 4u);
 }
 
+// The posted rows' transaction codes go with the batch, one per posted row in its order (the
+// empty text for a row without one); rows that get no records give no code.
+TEST_F(PostingRunTest, TransactionCodesTravelWithThePostedRows) {
+  window.AddTransfer();       // 0
+  window.AddTransfer(false);  // 1: inactive
+  window.AddRow(true, "Sonstiges", "1210", "1360", "", "05.01.2012", "1,00", "", "y");  // 2
+  window.AddPurchase();  // 3: no code
+  window.AddSale();      // 4
+  window.codes = {{0, "T-0"}, {1, "T-1"}, {2, "T-2"}, {4, "T-4"}};
+  Run();
+  EXPECT_EQ(host.postings, (Postings{{"RE", 170, 3, {"T-0", "", "T-4"}}}));
+  EXPECT_EQ(host.lookups, (std::vector<Texts>{{"T-0", "T-4"}}));
+  EXPECT_EQ(host.posted.at("T-4"), (PostedTransaction{"T-4", "RE", 172}));
+}
+
+// Rows the host has booked already: one question names the first of them (and counts the
+// others); "Nein" sends nothing, "Ja" books them again with new numbers.
+TEST_F(PostingRunTest, RowsBookedAlreadyAreBookedAgainOnlyAfterYes) {
+  const std::string question =
+      "Die 2. Zeile wurde bereits gebucht (Belegkreis RE, Belegnummer 170, Transaktionscode "
+      "T-1), ebenso 1 weitere aktive Zeile.\n\nSollen bereits gebuchte Zeilen erneut gebucht "
+      "werden?";
+  struct Case {
+    MsgAnswer answer;
+    std::size_t postings;
+  };
+  for (const Case& c : {Case{MsgAnswer::No, 0}, Case{MsgAnswer::Yes, 1}}) {
+    SCOPED_TRACE(c.postings);
+    FakeHost books;
+    books.posted = {
+        {"T-1", {"T-1", "RE", 170}}, {"T-2", {"T-2", "RE", 171}}, {"T-9", {"T-9", "RE", 5}}};
+    TableWindow table;
+    table.AddTransfer();
+    table.AddPurchase();
+    table.AddTransfer(false);  // booked too, but left out
+    table.AddSale();
+    table.codes = {{0, "T-0"}, {1, "T-1"}, {2, "T-9"}, {3, "T-2"}};
+    ScriptedScreen asked;
+    asked.answers = {c.answer};
+    PostingRun(table, books, asked, {"", "15.01.2012", "Erlöse", "Paypal Gebühren"}).Run();
+    ASSERT_FALSE(asked.messages.empty());
+    EXPECT_EQ(asked.messages[0].text, question);
+    EXPECT_EQ(asked.messages[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(books.postings.size(), c.postings);
+    EXPECT_TRUE(asked.answers.empty());  // asked once
+    if (c.answer == MsgAnswer::No) {
+      EXPECT_EQ(asked.messages.size(), 1u);
+      EXPECT_EQ(std::count(books.calls.begin(), books.calls.end(), "GetDocumentNumber"), 0);
+    } else {
+      EXPECT_EQ(asked.Texts().back(), "Kontoauszug wurde erfolgreich importiert.");
+      EXPECT_EQ(books.posted.at("T-1").number, 171);
+    }
+  }
+}
+
 // Another posting moved the range on after this run had built its records from the old number:
 // the host refuses the batch whole and the run says so.
 TEST_F(PostingRunTest, RangeMovedBeforeTheHandOverIsRefused) {
   struct RacedHost : FakeHost {
     std::int16_t PostBatch(const std::string& records, const std::string& range, std::int32_t first,
-                           std::int32_t count) override {
+                           std::int32_t count, const std::vector<std::string>& codes) override {
       IncrementDocumentNumber(range);  // the other window's posting lands first
-      return FakeHost::PostBatch(records, range, first, count);
+      return FakeHost::PostBatch(records, range, first, count, codes);
     }
   } raced;
   window.AddTransfer();
@@ -280,7 +340,7 @@ TEST_F(PostingRunTest, RangeMovedBeforeTheHandOverIsRefused) {
   PostingRun(window, raced, screen, {"", "15.01.2012", "Erlöse", "Paypal Gebühren"}).Run();
   EXPECT_EQ(screen.Texts(),
             (Texts{"Buchungseinstellung gescheitert.\nFehlernummer 301\n\n(Fehlertext 301)"}));
-  EXPECT_EQ(raced.postings, (Postings{{"RE", 170, 2}}));
+  EXPECT_EQ(raced.postings, (Postings{{"RE", 170, 2, Texts(2)}}));
   EXPECT_TRUE(raced.batches.empty());
   EXPECT_EQ(raced.ranges[0].second, 171);
 }
@@ -311,7 +371,8 @@ TEST_F(PostingRunTest, HostCallsDoNotGrowWithTheRows) {
     PostingRun(long_, counted, quiet, texts).Run();
     ASSERT_EQ(quiet.Texts(), (Texts{"Kontoauszug wurde erfolgreich importiert."}));
     EXPECT_EQ(counted.calls.size(), 13u);  // 1 year + 5 exists + 1 number + 5 info + 1 batch
-    EXPECT_EQ(counted.postings, (Postings{{"RE", 170, rows}}));
+    EXPECT_EQ(counted.postings,
+              (Postings{{"RE", 170, rows, Texts(static_cast<std::size_t>(rows))}}));
 
     // Row by row, every question asked each time.
     FakeHost perRow;
@@ -377,7 +438,7 @@ TEST_F(PostingRunTest, HostRefusalShowsItsTextAndKeepsTheRange) {
   Run();
   EXPECT_EQ(screen.Texts(),
             (Texts{"Buchungseinstellung gescheitert.\nFehlernummer 5\n\n(Fehlertext 5)"}));
-  EXPECT_EQ(host.postings, (Postings{{"RE", 170, 1}}));
+  EXPECT_EQ(host.postings, (Postings{{"RE", 170, 1, Texts(1)}}));
   EXPECT_TRUE(host.batches.empty());
   EXPECT_EQ(NextNumber("RE"), 170);
   EXPECT_EQ(screen.waitCursorDepth, 0);
@@ -443,8 +504,8 @@ TEST_F(PostingRunTest, HostFailureEndsTheRunWhereItOccurs) {
 TEST_F(PostingRunTest, HostFailureInTheSecondPassTakesTheWaitCursorAway) {
   window.AddTransfer();
   struct FailingBatchHost : FakeHost {
-    std::int16_t PostBatch(const std::string&, const std::string&, std::int32_t,
-                           std::int32_t) override {
+    std::int16_t PostBatch(const std::string&, const std::string&, std::int32_t, std::int32_t,
+                           const std::vector<std::string>&) override {
       throw HostError("");
     }
   } failing;

@@ -2,7 +2,10 @@
 
 #include <filesystem>
 
+#include "Books.h"
+#include "HostService.h"
 #include "ServiceFile.h"
+#include "Sqlite.h"
 #include "support/ChildProcess.h"
 #include "support/FileBytes.h"
 #include "support/PrivateBus.h"
@@ -38,6 +41,9 @@ TEST_F(QuorvaCli, WrongCommandLinesExitWithTwoAndSayWhy) {
       {{"init", books_, "--year", "2012", "--colour"}, "unexpected argument: --colour"},
       {{"show", "journal", books_}, "not journal"},
       {{"show", "batch"}, "show needs"},
+      {{"remove-batch", books_}, "remove-batch needs"},
+      {{"remove-batch", books_, "0"}, "not a batch number"},
+      {{"remove-batch", books_, "2x"}, "not a batch number"},
       {{"serve"}, "serve needs"},
       {{"register"}, "register needs"},
       {{"unregister", books_}, "takes no arguments"},
@@ -56,7 +62,8 @@ TEST_F(QuorvaCli, HelpListsEveryCommand) {
   EXPECT_EQ(result.exitCode, 0);
   for (const char* command :
        {"init BOOKS --year YEAR [--demo]", "serve BOOKS", "show batch", "show accounts",
-        "show ranges", "show debtors", "register BOOKS", "unregister"})
+        "show ranges", "show debtors", "show batches", "show codes", "remove-batch BOOKS NUMBER",
+        "register BOOKS", "unregister"})
     EXPECT_NE(result.out.find(command), std::string::npos) << command;
 }
 
@@ -139,4 +146,61 @@ TEST_F(QuorvaCli, ShowEscapesControlCharactersOfStoredTexts) {
   const auto accounts = Quorva({"show", "accounts", books_}).out;
   EXPECT_NE(accounts.find("1000\tKas\\x0Dse\\u{0085}\t35050\t0\t0\n"), std::string::npos)
       << accounts;
+}
+
+// Stored batches are listed one per line, and one can be removed whole, its transaction codes
+// with it, in one step; the range's counter stays where it is, and the other batches stay.
+TEST_F(QuorvaCli, ListsBatchesAndRemovesOneWithItsCodes) {
+  ASSERT_EQ(Quorva({"init", books_, "--year", "2012", "--demo"}).exitCode, 0);
+  const std::string purchase =
+      R"(05.03.2012;14.03.2012;"RE";170;"Bestellung 4711";1234,56;3400;1210;0;"";"";"EUR")";
+  const std::string sale =
+      "06.03.2012;14.03.2012;\"RE\";171;\"Verkauf 1\";1.199,56;1210;0;0;\"\";\"\";\"EUR\"\n"
+      ";;\"\";;\"Erlöse\";1.234,56;;8400;3;\"\";\"\";\"EUR\"\n"
+      ";;\"\";;\"Paypal Gebühren\";-35,00;;4970;0;\"\";\"\";\"EUR\"";
+  const std::string later =
+      R"(07.03.2012;14.03.2012;"RE";172;"Bestellung 4712";10,00;3400;1210;0;"";"";"EUR")";
+  {
+    Books books(books_);
+    HostService service(books);
+    ASSERT_EQ(service.PostBatch(":1.1", purchase + "\n" + sale, "RE", 170, 2, {"T-1", ""}), 0);
+    ASSERT_EQ(service.PostBatch(":1.1", later, "RE", 172, 1, {"T-3"}), 0);
+  }
+  EXPECT_EQ(Quorva({"show", "batches", books_}).out,
+            "1\t4\t2\tRE\t170\t171\t05.03.2012\t06.03.2012\t1\n"
+            "2\t1\t1\tRE\t172\t172\t07.03.2012\t07.03.2012\t1\n");
+  EXPECT_EQ(Quorva({"show", "codes", books_}).out, "T-1\tRE\t170\t1\nT-3\tRE\t172\t2\n");
+
+  const auto removed = Quorva({"remove-batch", books_, "1"});
+  EXPECT_EQ(removed.exitCode, 0) << removed.err;
+  EXPECT_EQ(Quorva({"show", "batches", books_}).out,
+            "2\t1\t1\tRE\t172\t172\t07.03.2012\t07.03.2012\t1\n");
+  EXPECT_EQ(Quorva({"show", "codes", books_}).out, "T-3\tRE\t172\t2\n");
+  EXPECT_EQ(Quorva({"show", "batch", books_}).out, later + "\n");
+  EXPECT_EQ(Quorva({"show", "ranges", books_}).out, "RE\t173\nPP\t1\nBA\t1\n");
+
+  const auto again = Quorva({"remove-batch", books_, "1"});
+  EXPECT_EQ(again.exitCode, 1);
+  EXPECT_NE(again.err.find("hold no batch 1"), std::string::npos) << again.err;
+}
+
+// A removal that fails part-way leaves the batch and its codes as they were.
+TEST_F(QuorvaCli, FailedRemovalKeepsBatchAndCodes) {
+  ASSERT_EQ(Quorva({"init", books_, "--year", "2012", "--demo"}).exitCode, 0);
+  const std::string purchase =
+      R"(05.03.2012;14.03.2012;"RE";170;"Bestellung 4711";1234,56;3400;1210;0;"";"";"EUR")";
+  {
+    Books books(books_);
+    HostService service(books);
+    ASSERT_EQ(service.PostBatch(":1.1", purchase, "RE", 170, 1, {"T-1"}), 0);
+    Database db(books_, Database::Mode::OpenExisting);
+    db.Execute(
+        "CREATE TRIGGER locked BEFORE DELETE ON batch "
+        "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
+  }
+  const auto removed = Quorva({"remove-batch", books_, "1"});
+  EXPECT_EQ(removed.exitCode, 1);
+  EXPECT_NE(removed.err.find("disk I/O error"), std::string::npos) << removed.err;
+  EXPECT_EQ(Quorva({"show", "codes", books_}).out, "T-1\tRE\t170\t1\n");
+  EXPECT_EQ(Quorva({"show", "batch", books_}).out, purchase + "\n");
 }

@@ -319,24 +319,36 @@ TEST(HostServicePostBatch, StoresAndAdvancesTogetherOrNotAtAll) {
     const char* prepareSql;  // nullptr: the demo books as made
     std::string records, range;
     std::int32_t first, count;
+    std::vector<std::string> codes;
     std::int16_t result;
     std::size_t storedLines;
     std::int32_t nextNumber;  // of RE afterwards
   };
   const std::string two = kPurchase + "\n" + kSale;  // two head lines, four lines
+  const std::vector<std::string> a{"A"}, ab{"A", "B"}, abc{"A", "B", "C"}, none{"", ""};
+  const std::vector<std::string> lineFeed{"A", "B\nC"}, tooLong{std::string(4001, 'A'), "B"};
+  const auto kCount = err::kPostingCount;
+  const auto kCode = err::kTransactionCode;
   const Case cases[] = {
-      {"range still at the first number", nullptr, two, "RE", 170, 2, 0, 4, 172},
-      {"range moved on by another posting", nullptr, two, "RE", 169, 2, err::kRangeMoved, 0, 170},
-      {"count above the head lines", nullptr, two, "RE", 170, 3, err::kPostingCount, 0, 170},
-      {"count below the head lines", nullptr, two, "RE", 170, 1, err::kPostingCount, 0, 170},
-      {"negative count", nullptr, "", "RE", 170, -1, err::kPostingCount, 0, 170},
-      {"unknown range", nullptr, two, "XX", 0, 2, err::kUnknownRange, 0, 170},
-      {"bad line", nullptr, kPurchase + "\n" + kPurchase.substr(1), "RE", 170, 2, err::kDate, 0,
+      {"range still at the first number", nullptr, two, "RE", 170, 2, ab, 0, 4, 172},
+      {"rows without codes", nullptr, two, "RE", 170, 2, none, 0, 4, 172},
+      {"range moved on by another posting", nullptr, two, "RE", 169, 2, ab, err::kRangeMoved, 0,
        170},
-      {"empty run, no range chosen", nullptr, "", "", 0, 0, 0, 0, 170},
+      {"count above the head lines", nullptr, two, "RE", 170, 3, abc, kCount, 0, 170},
+      {"count below the head lines", nullptr, two, "RE", 170, 1, a, kCount, 0, 170},
+      {"fewer codes than rows", nullptr, two, "RE", 170, 2, a, kCount, 0, 170},
+      {"more codes than rows", nullptr, two, "RE", 170, 2, abc, kCount, 0, 170},
+      {"code with a line feed", nullptr, two, "RE", 170, 2, lineFeed, kCode, 0, 170},
+      {"code too long", nullptr, two, "RE", 170, 2, tooLong, kCode, 0, 170},
+      {"negative count", nullptr, "", "RE", 170, -1, {}, kCount, 0, 170},
+      {"unknown range", nullptr, two, "XX", 0, 2, ab, err::kUnknownRange, 0, 170},
+      {"bad line", nullptr, kPurchase + "\n" + kPurchase.substr(1), "RE", 170, 2, ab, err::kDate, 0,
+       170},
+      {"empty run, no range chosen", nullptr, "", "", 0, 0, {}, 0, 0, 170},
       {"range at its last number", "UPDATE ranges SET next_number = 2147483647 WHERE name = 'RE'",
-       two, "RE", 2147483647, 2, err::kPostingCount, 0, 2147483647},
+       two, "RE", 2147483647, 2, ab, kCount, 0, 2147483647},
   };
+
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder folder;
@@ -345,22 +357,28 @@ TEST(HostServicePostBatch, StoresAndAdvancesTogetherOrNotAtAll) {
     if (c.prepareSql) ExecuteOn(path, c.prepareSql);
     Books books(path);
     HostService service(books);
-    EXPECT_EQ(service.PostBatch(":1.1", c.records, c.range, c.first, c.count), c.result);
+    EXPECT_EQ(service.PostBatch(":1.1", c.records, c.range, c.first, c.count, c.codes), c.result);
     EXPECT_EQ(books.BatchTexts().size(), c.storedLines);
+    // Codes are stored exactly when the batch is, each with its row's number.
+    const bool stored = c.result == 0 && c.storedLines > 0;
+    const auto known = service.FindPostedTransactions({"A", "B", "C", ""});
+    EXPECT_EQ(known, stored && c.codes[0] == "A"
+                         ? (std::vector<Books::PostedCode>{{"A", "RE", 170}, {"B", "RE", 171}})
+                         : std::vector<Books::PostedCode>{});
     EXPECT_EQ(service.GetDocumentNumber("RE"), c.nextNumber);
   }
 }
 
 TEST_F(HostServiceTest, RangeMovedTextSaysToStartAgain) {
   ASSERT_TRUE(service_->IncrementDocumentNumber("RE"));  // another posting came first
-  const std::int16_t number = service_->PostBatch(":1.1", kPurchase, "RE", 170, 1);
+  const std::int16_t number = service_->PostBatch(":1.1", kPurchase, "RE", 170, 1, {"A"});
   ASSERT_EQ(number, err::kRangeMoved);
   EXPECT_EQ(service_->GetErrorText(":1.1", number),
             "Der Belegkreis ist inzwischen weitergezählt worden: Eine andere "
             "Buchungseinstellung ist zuvorgekommen. Es wurde nichts eingestellt. Bitte starten "
             "Sie die Buchungseinstellung erneut.");
   // Started again from the current number, it goes through.
-  EXPECT_EQ(service_->PostBatch(":1.1", kPurchase, "RE", 171, 1), 0);
+  EXPECT_EQ(service_->PostBatch(":1.1", kPurchase, "RE", 171, 1, {"A"}), 0);
   EXPECT_EQ(service_->GetDocumentNumber("RE"), 172);
 }
 
@@ -368,7 +386,7 @@ TEST_F(HostServiceTest, PostBatchThatFailsWhileStoringKeepsTheRange) {
   ExecuteOn(path_,
             "CREATE TRIGGER full_disk BEFORE INSERT ON batch WHEN NEW.line = 3 "
             "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
-  EXPECT_THROW(service_->PostBatch(":1.1", kSale, "RE", 170, 1), SqliteError);
+  EXPECT_THROW(service_->PostBatch(":1.1", kSale, "RE", 170, 1, {"A"}), SqliteError);
   EXPECT_TRUE(books_->BatchTexts().empty());
   EXPECT_EQ(service_->GetDocumentNumber("RE"), 170);
 }

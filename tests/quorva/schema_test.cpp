@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "Books.h"
@@ -107,6 +108,25 @@ TEST_F(Schema, MigratedBooksTakeNewDebtorsAndBatches) {
   EXPECT_EQ(books.Debtors().at(1).debtor.designation, "Max Muster");
   EXPECT_TRUE(books.IncrementDocumentNumber("RE"));
   EXPECT_EQ(books.DocumentNumber("RE"), 173);
+}
+
+// Books from before transaction codes were kept get the table for them: a batch posted after the
+// migration remembers its codes, and the batch stored before lists with none.
+TEST_F(Schema, MigratedBooksRememberTransactionCodes) {
+  MakeUnversionedBooks();
+  Books books(path_);
+  EXPECT_TRUE(books.FindPostedCodes({"T-1"}).empty());
+  const auto parsed = ParseRecords(
+      R"(05.03.2012;14.03.2012;"RE";172;"Bestellung 4711";1234,56;3400;1210;0;"";"";"EUR")",
+      books.LookupContext());
+  const auto* lines = std::get_if<std::vector<RecordLine>>(&parsed);
+  ASSERT_TRUE(lines);
+  ASSERT_EQ(books.PostBatch(*lines, "RE", 172, 1, {"T-1"}), Books::PostOutcome::Stored);
+  EXPECT_EQ(books.FindPostedCodes({"T-1"}), (std::vector<Books::PostedCode>{{"T-1", "RE", 172}}));
+  const auto batches = books.Batches();
+  ASSERT_EQ(batches.size(), 2u);
+  EXPECT_EQ(batches[0].codes, 0);
+  EXPECT_EQ(batches[1].codes, 1);
 }
 
 // As before, except that the German postcode stored as a number is shown with its leading zero.

@@ -1,5 +1,7 @@
 #include "support/FakeHost.h"
 
+#include <set>
+
 #include "support/ForwardingHost.h"
 
 FakeHost::FakeHost() {
@@ -88,9 +90,10 @@ std::int16_t FakeHost::AddBookingsToBatch(const std::string& records) {
 }
 
 std::int16_t FakeHost::PostBatch(const std::string& records, const std::string& range,
-                                 std::int32_t firstNumber, std::int32_t count) {
+                                 std::int32_t firstNumber, std::int32_t count,
+                                 const std::vector<std::string>& codes) {
   Enter("PostBatch");
-  postings.push_back({range, firstNumber, count});
+  postings.push_back({range, firstNumber, count, codes});
   if (batchResult != 0) return batchResult;
   if (count == 0) {
     batches.push_back(records);
@@ -100,10 +103,27 @@ std::int16_t FakeHost::PostBatch(const std::string& records, const std::string& 
     if (name != range) continue;
     if (next != firstNumber) return kRangeMovedResult;
     batches.push_back(records);
+    for (std::size_t k = 0; k < codes.size(); ++k) {
+      if (!codes[k].empty())
+        posted[codes[k]] = {codes[k], range, firstNumber + static_cast<std::int32_t>(k)};
+    }
     next += count;
     return 0;
   }
   return kRangeMovedResult;
+}
+
+std::vector<PostedTransaction> FakeHost::FindPostedTransactions(
+    const std::vector<std::string>& codes) {
+  Enter("FindPostedTransactions");
+  lookups.push_back(codes);
+  std::vector<PostedTransaction> known;
+  std::set<std::string> answered;
+  for (const std::string& code : codes) {
+    auto found = posted.find(code);
+    if (found != posted.end() && answered.insert(code).second) known.push_back(found->second);
+  }
+  return known;
 }
 
 std::int32_t FakeHost::CreateDebtor(const DebtorArgs& args) {

@@ -32,10 +32,13 @@ class FakeHost : public Host {
   std::int32_t GetAccountBalance(std::int32_t account, std::int16_t& output) override;
   AccountInfo GetAccountInfo(std::int32_t account) override;
   std::int16_t AddBookingsToBatch(const std::string& records) override;
-  // Stores the records and advances the range as one step; refuses with kRangeMovedResult when
-  // the range is unknown or no longer at firstNumber.
+  // Stores the records, advances the range and remembers the codes as one step; refuses with
+  // kRangeMovedResult when the range is unknown or no longer at firstNumber.
   std::int16_t PostBatch(const std::string& records, const std::string& range,
-                         std::int32_t firstNumber, std::int32_t count) override;
+                         std::int32_t firstNumber, std::int32_t count,
+                         const std::vector<std::string>& codes) override;
+  std::vector<PostedTransaction> FindPostedTransactions(
+      const std::vector<std::string>& codes) override;
   std::int32_t CreateDebtor(const DebtorArgs& args) override;
 
   // The books.
@@ -53,8 +56,12 @@ class FakeHost : public Host {
   struct Posting {
     std::string range;
     std::int32_t firstNumber = 0, count = 0;
+    std::vector<std::string> codes = {};
     bool operator==(const Posting&) const = default;
   };
+  // The codes stored by PostBatch, with the range and number of their latest posting.
+  std::map<std::string, PostedTransaction> posted;
+  std::vector<std::vector<std::string>> lookups;  // the codes of every FindPostedTransactions
   std::vector<Posting> postings;  // every PostBatch call, stored or not (the records: batches)
   static constexpr std::int16_t kRangeMovedResult = 301;
   std::vector<DebtorArgs> debtors;

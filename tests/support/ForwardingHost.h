@@ -32,8 +32,12 @@ class ForwardingHost : public Host {
     return target_.AddBookingsToBatch(r);
   }
   std::int16_t PostBatch(const std::string& r, const std::string& range, std::int32_t first,
-                         std::int32_t count) override {
-    return target_.PostBatch(r, range, first, count);
+                         std::int32_t count, const std::vector<std::string>& codes) override {
+    return target_.PostBatch(r, range, first, count, codes);
+  }
+  std::vector<PostedTransaction> FindPostedTransactions(
+      const std::vector<std::string>& codes) override {
+    return target_.FindPostedTransactions(codes);
   }
   std::int32_t CreateDebtor(const DebtorArgs& d) override { return target_.CreateDebtor(d); }
 

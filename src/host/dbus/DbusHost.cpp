@@ -1,6 +1,7 @@
 #include "host/dbus/DbusHost.h"
 
 #include <QDBusPendingReply>
+#include <QStringList>
 #include <utility>
 
 #include "QuorvaProxy.h"
@@ -64,6 +65,12 @@ short Wire(std::int16_t number) {
 }
 int Wire(std::int32_t number) {
   return number;
+}
+QStringList Wire(const std::vector<std::string>& texts) {
+  QStringList wire;
+  wire.reserve(static_cast<qsizetype>(texts.size()));
+  for (const std::string& text : texts) wire.push_back(QString::fromStdString(text));
+  return wire;
 }
 
 void ReadWire(const QVariant& value, std::string& text) {
@@ -134,11 +141,31 @@ std::int16_t DbusHost::AddBookingsToBatch(const std::string& records) {
 }
 
 std::int16_t DbusHost::PostBatch(const std::string& records, const std::string& range,
-                                 std::int32_t firstNumber, std::int32_t count) {
+                                 std::int32_t firstNumber, std::int32_t count,
+                                 const std::vector<std::string>& codes) {
   return Await("PostBatch",
-               batchBooks_->PostBatch(Wire(records), Wire(range), Wire(firstNumber), Wire(count)),
+               batchBooks_->PostBatch(Wire(records), Wire(range), Wire(firstNumber), Wire(count),
+                                      Wire(codes)),
                Effect::Writes)
       .value();
+}
+
+std::vector<PostedTransaction> DbusHost::FindPostedTransactions(
+    const std::vector<std::string>& codes) {
+  // A statement's worth of codes in one call: the batch timeout, not the default.
+  const auto reply =
+      Await("FindPostedTransactions", batchBooks_->FindPostedTransactions(Wire(codes)));
+  const QStringList known = reply.argumentAt<0>();
+  const QStringList ranges = reply.argumentAt<1>();
+  const QList<int> numbers = reply.argumentAt<2>();
+  if (ranges.size() != known.size() || numbers.size() != known.size())
+    throw HostError(
+        "Das Buchhaltungsprogramm hat auf FindPostedTransactions ungültig geantwortet.");
+  std::vector<PostedTransaction> posted;
+  posted.reserve(static_cast<std::size_t>(known.size()));
+  for (qsizetype i = 0; i < known.size(); ++i)
+    posted.push_back({known[i].toStdString(), ranges[i].toStdString(), numbers[i]});
+  return posted;
 }
 
 std::int32_t DbusHost::CreateDebtor(const DebtorArgs& debtor) {

@@ -36,7 +36,10 @@ class DbusHost : public Host {
   AccountInfo GetAccountInfo(std::int32_t account) override;
   std::int16_t AddBookingsToBatch(const std::string& records) override;
   std::int16_t PostBatch(const std::string& records, const std::string& range,
-                         std::int32_t firstNumber, std::int32_t count) override;
+                         std::int32_t firstNumber, std::int32_t count,
+                         const std::vector<std::string>& codes) override;
+  std::vector<PostedTransaction> FindPostedTransactions(
+      const std::vector<std::string>& codes) override;
   std::int32_t CreateDebtor(const DebtorArgs& args) override;
 
  private:

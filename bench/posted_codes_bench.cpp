@@ -1,0 +1,111 @@
+// FindPostedTransactions over a private session bus into a real quorva: the question a window
+// asks when it fills its table from a statement, for a whole statement's transaction codes in
+// one call. The books hold 100,000 codes that one PostBatch stored. Beside it, the books' own
+// lookup without the bus, to tell the two parts apart.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Books.h"
+#include "HostService.h"
+#include "host/dbus/DbusHostLocator.h"
+#include "support/ChildProcess.h"
+#include "support/PrivateBus.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+constexpr int kStoredCodes = 100000;
+constexpr std::int32_t kFirstNumber = 170;  // the demo books' range RE
+
+std::string Code(const char* prefix, int n) {
+  return prefix + std::to_string(1000000 + n);  // as long as a real code, give or take
+}
+
+// One purchase line per code, numbered from the range's first number.
+std::string Purchases(int rows) {
+  std::string records;
+  for (int row = 0; row < rows; ++row) {
+    if (row > 0) records += '\n';
+    records += "05.03.2012;14.03.2012;\"RE\";" + std::to_string(kFirstNumber + row) +
+               ";\"Bestellung\";12,50;3400;1210;0;\"\";\"\";\"EUR\"";
+  }
+  return records;
+}
+
+// state.range(0) codes asked; state.range(1) of every 100 of them known to the books.
+void BM_FindPostedTransactions(benchmark::State& state) {
+  const auto asked = static_cast<int>(state.range(0));
+  const auto knownPercent = static_cast<int>(state.range(1));
+  TempFolder folder;
+  const std::string books = folder.Path() + "/books.db";
+  if (RunProcess({QuorvaExecutable(), "init", books, "--year", "2012", "--demo"}).exitCode != 0)
+    throw std::runtime_error("quorva init failed");
+  PrivateBus bus;
+  bus.StartHost(books);
+  const QString name = "posted-codes-bench";
+  {
+    QDBusConnection connection =
+        QDBusConnection::connectToBus(QString::fromStdString(bus.Address()), name);
+    std::unique_ptr<Host> host = DbusHostLocator(connection).Attach();
+    std::vector<std::string> stored;
+    for (int n = 0; n < kStoredCodes; ++n) stored.push_back(Code("K", n));
+    if (host->PostBatch(Purchases(kStoredCodes), "RE", kFirstNumber, kStoredCodes, stored) != 0)
+      throw std::runtime_error("the host refused the codes");
+
+    std::vector<std::string> codes;
+    for (int n = 0; n < asked; ++n)
+      codes.push_back(n % 100 < knownPercent ? Code("K", n) : Code("U", n));
+    std::size_t known = 0;
+    for (auto _ : state) known = host->FindPostedTransactions(codes).size();
+    if (known != static_cast<std::size_t>(asked) * static_cast<std::size_t>(knownPercent) / 100)
+      state.SkipWithError("the host did not know the stored codes");
+    state.SetItemsProcessed(state.iterations() * asked);
+  }
+  QDBusConnection::disconnectFromBus(name);
+}
+
+// The same question asked of the books in this process: the index lookups alone.
+void BM_FindPostedCodesInTheBooks(benchmark::State& state) {
+  const auto asked = static_cast<int>(state.range(0));
+  TempFolder folder;
+  const std::string path = folder.Path() + "/books.db";
+  Books::Create(path, 2012, true);
+  Books books(path);
+  HostService service(books);
+  std::vector<std::string> stored;
+  for (int n = 0; n < kStoredCodes; ++n) stored.push_back(Code("K", n));
+  if (service.PostBatch(":1.1", Purchases(kStoredCodes), "RE", kFirstNumber, kStoredCodes,
+                        stored) != 0)
+    throw std::runtime_error("the books refused the codes");
+  const std::vector<std::string> codes(stored.begin(), stored.begin() + asked);
+  std::size_t known = 0;
+  for (auto _ : state) known = books.FindPostedCodes(codes).size();
+  if (known != codes.size()) state.SkipWithError("the books did not know the stored codes");
+  state.SetItemsProcessed(state.iterations() * asked);
+}
+
+BENCHMARK(BM_FindPostedCodesInTheBooks)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_FindPostedTransactions)
+    ->Args({1000, 100})
+    ->Args({100000, 0})
+    ->Args({100000, 100})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);  // Qt D-Bus wants an application object
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,24 @@
+#include "host/PostedRows.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+std::vector<std::optional<PostedTransaction>> FindPostedRows(
+    Host& host, const std::vector<std::string>& codes) {
+  std::vector<std::optional<PostedTransaction>> rows(codes.size());
+  std::vector<std::string> asked;
+  std::copy_if(codes.begin(), codes.end(), std::back_inserter(asked),
+               [](const std::string& code) { return !code.empty(); });
+  if (asked.empty() || !host.IsAttached()) return rows;
+
+  std::unordered_map<std::string, PostedTransaction> known;
+  for (PostedTransaction& posted : host.FindPostedTransactions(asked)) {
+    std::string code = posted.code;
+    known.emplace(std::move(code), std::move(posted));
+  }
+  if (known.empty()) return rows;
+  for (std::size_t row = 0; row < codes.size(); ++row) {
+    if (auto found = known.find(codes[row]); found != known.end()) rows[row] = found->second;
+  }
+  return rows;
+}

@@ -1,0 +1,162 @@
+// Rows the host has booked already, recognised by their transaction code whenever the table is
+// filled or renewed: deactivated, with where they were booked in their tool tips, and one message.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "ImportFixture.h"
+
+namespace {
+
+// Rows: 0 transfer in, 1 and 2 two purchases alike in date, amount and name but for their codes,
+// 3 a sale.
+const std::string kStatement =
+    std::string(kHeader) +
+    "01.01.2012,Bank,Einzahlungen,Abgeschlossen,\"50,00\",,T0\n"
+    "02.01.2012,Lampen Fuchs,Zahlung,Abgeschlossen,\"-5,00\",,T1\n"
+    "02.01.2012,Lampen Fuchs,Zahlung,Abgeschlossen,\"-5,00\",,T2\n"
+    "03.01.2012,Jörg,Website-Zahlung,Abgeschlossen,\"100,00\",\"-2,25\",T3\n";
+
+const char* const kTwoRecognised =
+    "2 Zeilen des Kontoauszugs wurden bereits gebucht (der Transaktionscode ist dem "
+    "Buchhaltungsprogramm bekannt) und wurden deaktiviert.\nDer Tooltip der Spalte \"Aktiv\" "
+    "nennt Belegkreis und Belegnummer.";
+
+class PostedRowsTest : public ImportFixture {
+ protected:
+  std::size_t Lookups() const {
+    return static_cast<std::size_t>(
+        std::count(host.calls.begin(), host.calls.end(), "FindPostedTransactions"));
+  }
+  bool Active(int row) { return dlg->IsRowActive(row); }
+};
+
+}  // namespace
+
+TEST_F(PostedRowsTest, FillDeactivatesBookedRowsAndSaysWhereTheyWereBooked) {
+  host.accounts[1210].balanceCents = 1000;
+  host.posted = {{"T1", {"T1", "RE", 170}}, {"T3", {"T3", "KA", 12}}};
+  Load(Utf8File(kStatement));
+
+  EXPECT_EQ(host.lookups, (std::vector<std::vector<std::string>>{{"T0", "T1", "T2", "T3"}}));
+  EXPECT_EQ(screen.Texts(), (std::vector<std::string>{kTwoRecognised}));
+  EXPECT_EQ(screen.messages[0].icon, MsgIcon::Information);
+  for (int row : {1, 3}) {
+    EXPECT_EQ(Table().GetCheckbox(row, col::kActive), 0) << row;
+    EXPECT_FALSE(Active(row));
+    EXPECT_EQ(Text(row, col::kOk), "");
+    EXPECT_EQ(Table().CellAt(row, col::kText)->textColour, Colour::Rgb(128, 128, 128));
+  }
+  const std::string tip = "Bereits gebucht: Belegkreis RE, Belegnummer 170 (Transaktionscode T1)";
+  EXPECT_EQ(Tip(1, col::kActive), tip);
+  EXPECT_EQ(Tip(1, col::kText), tip);
+  EXPECT_EQ(Tip(3, col::kActive),
+            "Bereits gebucht: Belegkreis KA, Belegnummer 12 (Transaktionscode T3)");
+  // The row alike in date, amount and name but with a code of its own is a purchase of its own.
+  EXPECT_TRUE(Active(0));
+  EXPECT_TRUE(Active(2));
+  EXPECT_EQ(Text(2, col::kOk), ">01");
+  EXPECT_EQ(Tip(2, col::kActive), "");
+  // Only the rows left active count: 10 + 50 - 5.
+  EXPECT_EQ(fields.balanceAfter, "55,00");
+}
+
+TEST_F(PostedRowsTest, OneRecognisedRowIsNamedInTheSingular) {
+  host.posted = {{"T2", {"T2", "RE", 171}}};
+  Load(Utf8File(kStatement));
+  EXPECT_EQ(screen.Texts(),
+            (std::vector<std::string>{
+                "1 Zeile des Kontoauszugs wurde bereits gebucht (der Transaktionscode ist dem "
+                "Buchhaltungsprogramm bekannt) und wurde deaktiviert.\nDer Tooltip der Spalte "
+                "\"Aktiv\" nennt Belegkreis und Belegnummer."}));
+  EXPECT_FALSE(Active(2));
+  EXPECT_TRUE(Active(1));
+}
+
+// Nothing known, no code column, or no code in any row: the fill is as it always was.
+TEST_F(PostedRowsTest, WithoutKnownCodesNothingChanges) {
+  struct Case {
+    const char* name;
+    std::string statement;
+    std::size_t lookups;
+  };
+  const Case cases[] = {
+      {"codes the host does not know", kStatement, 1},
+      {"no code column",
+       "Datum,Name,Art,Status,Brutto,Gebühr\n01.01.2012,Bank,Einzahlungen,Abgeschlossen,"
+       "\"50,00\",\n",
+       0},
+      {"code column without codes",
+       std::string(kHeader) + "01.01.2012,Bank,Einzahlungen,Abgeschlossen,\"50,00\",,\n", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.calls.clear();
+    host.posted = {{"T9", {"T9", "RE", 170}}};
+    screen.messages.clear();
+    if (dlg->IsAttached()) {
+      ChooseStatement(Utf8File(c.statement));
+    } else {
+      Load(Utf8File(c.statement));
+    }
+    EXPECT_EQ(Lookups(), c.lookups);
+    EXPECT_TRUE(screen.Texts().empty());
+    for (int row = 0; row < Table().GetItemCount(); ++row) {
+      EXPECT_EQ(Table().GetCheckbox(row, col::kActive), 1) << row;
+      EXPECT_EQ(Tip(row, col::kActive), "") << row;
+    }
+  }
+}
+
+// Each renewal asks again: rows booked since the fill are deactivated, the balance follows, and
+// the message says how many were recognised.
+TEST_F(PostedRowsTest, RenewalsDeactivateRowsBookedSinceTheFill) {
+  host.accounts[1210].balanceCents = 123456;
+  Load(Utf8File(kStatement));
+  ASSERT_TRUE(screen.Texts().empty());
+  for (int command : {control::kRenewCases, control::kRenewAccounts, control::kRenewRuleAccounts}) {
+    SCOPED_TRACE(command);
+    host.posted = {{"T0", {"T0", "RE", 170}}, {"T3", {"T3", "RE", 171}}};
+    for (int row = 0; row < Table().GetItemCount(); ++row) {
+      Table().SetCheckbox(row, col::kActive, 1);
+      dlg->OnImportTableClick(row, col::kActive);
+    }
+    ASSERT_EQ(fields.balanceAfter, "1.372,31");  // 1.234,56 + 50 - 5 - 5 + 100 - 2,25
+    screen.messages.clear();
+    const std::size_t before = Lookups();
+    dlg->OnCommand(command);
+    EXPECT_EQ(Lookups(), before + 1);
+    EXPECT_EQ(screen.Texts(), (std::vector<std::string>{kTwoRecognised}));
+    EXPECT_FALSE(Active(0));
+    EXPECT_FALSE(Active(3));
+    EXPECT_TRUE(Active(1));
+    EXPECT_EQ(fields.balanceAfter, "1.224,56");  // 1.234,56 - 5 - 5
+  }
+}
+
+// A recognised row ticked again is posted only after "Ja" to the one question.
+TEST_F(PostedRowsTest, TickedAgainARecognisedRowIsPostedOnlyAfterYes) {
+  host.posted = {{"T1", {"T1", "RE", 170}}};
+  Load(Utf8File(kStatement));
+  dlg->SetTodayForRecords("14.03.2012");
+  ASSERT_TRUE(fields.SelectRangeIgnoreCase("RE"));
+  Table().ClickCheckbox(1, col::kActive);
+  dlg->OnImportTableClick(1, col::kActive);
+  ASSERT_TRUE(Active(1));
+  screen.messages.clear();
+  host.ranges[0].second = 172;
+
+  screen.answers = {MsgAnswer::No};
+  dlg->OnCommand(control::kPostBookings);
+  EXPECT_EQ(screen.Texts(),
+            (std::vector<std::string>{
+                "Die 2. Zeile wurde bereits gebucht (Belegkreis RE, Belegnummer 170, "
+                "Transaktionscode T1).\n\nSollen bereits gebuchte Zeilen erneut gebucht werden?"}));
+  EXPECT_TRUE(host.postings.empty());
+
+  screen.answers = {MsgAnswer::Yes};
+  dlg->OnCommand(control::kPostBookings);
+  ASSERT_EQ(host.postings.size(), 1u);
+  EXPECT_EQ(host.postings[0].codes, (std::vector<std::string>{"T0", "T1", "T2", "T3"}));
+  EXPECT_EQ(host.posted.at("T1").number, 173);
+}
