@@ -52,7 +52,13 @@ StatementReadResult ReadStatementTable(const std::filesystem::path& path, Statem
 void SplitStatementBytes(std::string_view bytes, StatementTable& table) {
   bytes = bytes.substr(0, bytes.find(kEndOfFile));
   if (bytes.starts_with(kUtf8Bom)) {
-    SplitStatementText(bytes.substr(kUtf8Bom.size()), table);  // UTF-8 already: no copy
+    bytes.remove_prefix(kUtf8Bom.size());
+    if (IsValidUtf8(bytes)) {
+      SplitStatementText(bytes, table);  // UTF-8 already: no copy
+    } else {
+      // A stray 8-bit byte must not put invalid UTF-8 into the table and on to the host.
+      SplitStatementText(Utf8OrCp1252ToUtf8(bytes), table);
+    }
   } else {
     SplitStatementText(Cp1252ToUtf8(bytes), table);
   }

@@ -17,7 +17,8 @@ enum class StatementReadResult {
 StatementReadResult ReadStatementTable(const std::filesystem::path& path, StatementTable& table);
 
 // The file's bytes into rows: a file that begins with the UTF-8 byte-order mark is UTF-8 (the
-// mark dropped), any other is Windows-1252, one character per byte. 0x1A ends the text.
+// mark dropped; a byte that is not valid UTF-8 reads as Windows-1252), any other is
+// Windows-1252, one character per byte. 0x1A ends the text.
 void SplitStatementBytes(std::string_view bytes, StatementTable& table);
 
 // Cuts decoded text into rows of trimmed fields: a line ends at a line feed (a carriage return

@@ -42,40 +42,59 @@ std::size_t Utf8CharLength(std::string_view utf8, std::size_t i) {
   return length;
 }
 
+std::size_t ValidUtf8Length(std::string_view bytes, std::size_t i) {
+  auto byte = static_cast<unsigned char>(bytes[i]);
+  if (byte < 0x80) return 1;
+  std::size_t length;
+  char32_t cp;
+  if (byte >= 0xC2 && byte <= 0xDF) {
+    length = 2;
+    cp = byte & 0x1F;
+  } else if (byte >= 0xE0 && byte <= 0xEF) {
+    length = 3;
+    cp = byte & 0x0F;
+  } else if (byte >= 0xF0 && byte <= 0xF4) {
+    length = 4;
+    cp = byte & 0x07;
+  } else {
+    return 0;  // a stray continuation byte, an overlong lead or beyond U+10FFFF
+  }
+  if (bytes.size() - i < length) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    auto next = static_cast<unsigned char>(bytes[i + k]);
+    if (!IsUtf8Continuation(next)) return 0;
+    cp = (cp << 6) | (next & 0x3F);
+  }
+  if ((length == 3 && cp < 0x800) || (length == 4 && cp < 0x10000)) return 0;  // overlong
+  if (cp >= 0xD800 && cp <= 0xDFFF) return 0;                                  // surrogate
+  if (cp > 0x10FFFF) return 0;
+  return length;
+}
+
 bool IsValidUtf8(std::string_view bytes) {
   std::size_t i = 0;
   while (i < bytes.size()) {
-    auto byte = static_cast<unsigned char>(bytes[i]);
-    if (byte < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t length;
-    char32_t cp;
-    if (byte >= 0xC2 && byte <= 0xDF) {
-      length = 2;
-      cp = byte & 0x1F;
-    } else if (byte >= 0xE0 && byte <= 0xEF) {
-      length = 3;
-      cp = byte & 0x0F;
-    } else if (byte >= 0xF0 && byte <= 0xF4) {
-      length = 4;
-      cp = byte & 0x07;
-    } else {
-      return false;  // a stray continuation byte, an overlong lead or beyond U+10FFFF
-    }
-    if (bytes.size() - i < length) return false;
-    for (std::size_t k = 1; k < length; ++k) {
-      auto next = static_cast<unsigned char>(bytes[i + k]);
-      if (!IsUtf8Continuation(next)) return false;
-      cp = (cp << 6) | (next & 0x3F);
-    }
-    if ((length == 3 && cp < 0x800) || (length == 4 && cp < 0x10000)) return false;  // overlong
-    if (cp >= 0xD800 && cp <= 0xDFFF) return false;                                  // surrogate
-    if (cp > 0x10FFFF) return false;
+    const std::size_t length = ValidUtf8Length(bytes, i);
+    if (length == 0) return false;
     i += length;
   }
   return true;
+}
+
+std::string Utf8OrCp1252ToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const std::size_t length = ValidUtf8Length(bytes, i);
+    if (length == 0) {
+      AppendCp1252(out, static_cast<unsigned char>(bytes[i++]));
+    } else {
+      out.append(bytes.substr(i, length));
+      i += length;
+    }
+  }
+  return out;
 }
 
 void AppendCp1252(std::string& out, unsigned char byte) {

@@ -29,6 +29,11 @@ std::string_view TrimBlanks(std::string_view text);
 
 // Encodings: UTF-8 inside the program.
 bool IsValidUtf8(std::string_view bytes);
+// The length of the valid UTF-8 sequence that starts at position i (1 to 4), or 0 when none does.
+std::size_t ValidUtf8Length(std::string_view bytes, std::size_t i);
+// Valid UTF-8 sequences as they are and every other byte read as Windows-1252: text that is
+// mostly UTF-8 with a few bytes from an 8-bit editor keeps both.
+std::string Utf8OrCp1252ToUtf8(std::string_view bytes);
 // Windows-1252 bytes to UTF-8 (the five bytes that code page leaves undefined map to U+0081 etc.).
 std::string Cp1252ToUtf8(std::string_view bytes);
 // Appends the UTF-8 form of one byte read as Windows-1252.

@@ -61,6 +61,28 @@ TEST(Cp1252Test, EveryByteGivesValidUtf8) {
   EXPECT_EQ(CountCodePoints(utf8), 256u);
 }
 
+TEST(Utf8OrCp1252Test, KeepsUtf8AndReadsOnlyTheOtherBytesAs8Bit) {
+  const struct {
+    std::string_view bytes;
+    std::string_view text;
+  } cases[] = {
+      {"Geb\xC3\xBChr", "Gebühr"},
+      {"Geb\xC3\xBChr Gr\xF6\xDF"
+       "e",
+       "Gebühr Größe"},
+      {"\x80\xE2\x82\xAC", "€€"},
+      {"\xC3", "Ã"},                   // a sequence cut short at the end
+      {"\xE2\x82x", "â‚x"},            // cut short before another character
+      {"\xED\xA0\x80", "í\xC2\xA0€"},  // a surrogate is no character
+      {"\xC0\xAF", "À¯"},              // overlong
+      {std::string_view("a\0\xFC", 3), std::string_view("a\0ü", 4)},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Utf8OrCp1252ToUtf8(c.bytes), c.text) << c.bytes;
+    EXPECT_TRUE(IsValidUtf8(Utf8OrCp1252ToUtf8(c.bytes))) << c.bytes;
+  }
+}
+
 TEST(CodePointTest, CutsAndCountsCodePointsNotBytes) {
   EXPECT_EQ(CountCodePoints(""), 0u);
   EXPECT_EQ(CountCodePoints("äöü€x"), 5u);
