@@ -114,8 +114,10 @@ void ShowWhat(Books& books, const std::string& what, std::ostream& out) {
       out << Safe(c.code) << "\t" << Safe(c.range) << "\t" << c.documentNumber << "\t" << batch
           << "\n";
   } else {
-    for (const auto& [number, d, postcode] : books.Debtors()) {
+    for (const auto& [number, d, postcodeText] : books.Debtors()) {
       out << number;
+      // A named copy: clang before 16 cannot capture a structured binding in a lambda.
+      const std::string& postcode = postcodeText;
       const auto print = [&](const auto& field) {
         out << "\t";
         if (field.name == "postcode") {

@@ -49,8 +49,10 @@ StatementReadResult ReadStatementTable(const std::filesystem::path& path, Statem
 std::string DecodeStatementBytes(std::string bytes) {
   bytes.erase(std::min(bytes.find(kEndOfFile), bytes.size()));
   if (!bytes.starts_with(kUtf8Bom)) return Cp1252ToUtf8(bytes);
-  bytes.erase(0, kUtf8Bom.size());  // UTF-8 already
-  return bytes;
+  bytes.erase(0, kUtf8Bom.size());
+  if (IsValidUtf8(bytes)) return bytes;  // UTF-8 already
+  // A stray 8-bit byte must not put invalid UTF-8 into the table and on to the host.
+  return MixedUtf8Cp1252ToUtf8(bytes);
 }
 
 void SplitStatementBytes(std::string_view bytes, StatementTable& table) {

@@ -17,7 +17,8 @@ enum class StatementReadResult {
 StatementReadResult ReadStatementTable(const std::filesystem::path& path, StatementTable& table);
 
 // The file's bytes as text: a file that begins with the UTF-8 byte-order mark is UTF-8 (the mark
-// dropped), any other is Windows-1252, one character per byte. 0x1A ends the text.
+// dropped; a byte that is not valid UTF-8 reads as Windows-1252), any other is Windows-1252, one
+// character per byte. 0x1A ends the text.
 std::string DecodeStatementBytes(std::string bytes);
 
 // The file's bytes into rows, decoded as above.

@@ -61,7 +61,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"Ä€", "Straße"}}},
         ParseCase{
             "ByteOrderMarkMeansUtf8", "\xEF\xBB\xBFGeb\xC3\xBChr,\xE2\x82\xAC", {{"Gebühr", "€"}}},
-        ParseCase{"MarkNotAtStartIsEightBit", "a,\xEF\xBB\xBF", {{"a", "ï»¿"}}}),
+        ParseCase{"MarkNotAtStartIsEightBit", "a,\xEF\xBB\xBF", {{"a", "ï»¿"}}},
+        // One value retyped by an 8-bit editor: the byte reads as Windows-1252, the rest as UTF-8.
+        ParseCase{"MarkWithStrayEightBitByte",
+                  "\xEF\xBB\xBFGeb\xC3\xBChr,Gr\xF6\xDF"
+                  "e",
+                  {{"Gebühr", "Größe"}}}),
     [](const ::testing::TestParamInfo<ParseCase>& test) { return test.param.name; });
 
 class ReadStatementFileTest : public ImportFixture {};

@@ -77,8 +77,17 @@ TEST(MixedEncodingTest, KeepsUtf8AndReadsOnlyTheStrayBytesAsWindows1252) {
       {"\xE2\x82\xAC\xE2\x82", "€â‚"},   // a whole sequence, then a cut one
       {"\xED\xA0\x80", "í\xC2\xA0€"},    // a surrogate is not UTF-8
       {"\xEF\xBB\xBF", "\xEF\xBB\xBF"},  // the mark is UTF-8 (dropping it is the reader's job)
+      {"Geb\xC3\xBChr Gr\xF6\xDF"
+       "e",
+       "Gebühr Größe"},
+      {"\x80\xE2\x82\xAC", "€€"},
+      {"\xC0\xAF", "À¯"},  // overlong
+      {std::string("a\0\xFC", 3), std::string("a\0ü", 4)},
   };
-  for (const Case& c : cases) EXPECT_EQ(MixedUtf8Cp1252ToUtf8(c.bytes), c.text) << c.bytes;
+  for (const Case& c : cases) {
+    EXPECT_EQ(MixedUtf8Cp1252ToUtf8(c.bytes), c.text) << c.bytes;
+    EXPECT_TRUE(IsValidUtf8(MixedUtf8Cp1252ToUtf8(c.bytes))) << c.bytes;
+  }
 
   std::string all;
   for (int byte = 0; byte < 256; ++byte) all += static_cast<char>(byte);

@@ -1,0 +1,40 @@
+// The statement reader on any file content: every line becomes a row, the fields are UTF-8 and
+// trimmed, and nothing after the end-of-file byte is read.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "FuzzCheck.h"
+#include "import/StatementReader.h"
+#include "text/Text.h"
+
+namespace {
+
+// Rows the reader must make of the file: one per line feed, and one for a last line without it.
+std::size_t ExpectedRows(std::string_view bytes) {
+  bytes = bytes.substr(0, bytes.find('\x1A'));
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  const auto feeds = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+  return feeds + (!bytes.empty() && bytes.back() != '\n' ? 1 : 0);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  StatementTable table;
+  SplitStatementBytes(bytes, table);
+
+  FUZZ_CHECK(table.size() == ExpectedRows(bytes));
+  for (const CMyStringArray& row : table) {
+    for (const std::string& field : row) {
+      FUZZ_CHECK(IsValidUtf8(field));
+      FUZZ_CHECK(TrimStatementField(field) == field);
+      FUZZ_CHECK(field.find('\n') == std::string::npos);
+      FUZZ_CHECK(field.find('\x1A') == std::string::npos);
+    }
+  }
+  return 0;
+}
