@@ -80,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(text == bytes);
   FUZZ_CHECK(file.IsText() == IsIniText(bytes));
 
-  const std::vector<std::string> sections = SectionCandidates(text);
+  // The reader decodes names (a byte that is not UTF-8 reads as Windows-1252): so must the guess.
+  const std::vector<std::string> sections = SectionCandidates(MixedUtf8Cp1252ToUtf8(text));
   std::vector<Entries> before;
   for (const std::string& section : sections) {
     before.push_back(file.SectionEntries(section));

@@ -28,12 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SplitStatementBytes(bytes, table);
 
   FUZZ_CHECK(table.size() == ExpectedRows(bytes));
-  for (const CMyStringArray& row : table) {
-    for (const std::string& field : row) {
+  for (std::size_t row = 0; row < table.size(); ++row) {
+    for (std::size_t column = 0; column < table.FieldCount(row); ++column) {
+      const std::string_view field = table.Field(row, column);
       FUZZ_CHECK(IsValidUtf8(field));
       FUZZ_CHECK(TrimStatementField(field) == field);
-      FUZZ_CHECK(field.find('\n') == std::string::npos);
-      FUZZ_CHECK(field.find('\x1A') == std::string::npos);
+      FUZZ_CHECK(field.find('\n') == std::string_view::npos);
+      FUZZ_CHECK(field.find('\x1A') == std::string_view::npos);
     }
   }
   return 0;

@@ -5,8 +5,8 @@
 #include <variant>
 
 #include "DebtorChecks.h"
-#include "HostLimits.h"
 #include "TextChecks.h"
+#include "contract/HostLimits.h"
 
 namespace err = host_errors;
 

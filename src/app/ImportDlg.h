@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -121,7 +122,9 @@ class CImportDlg {
   bool RefreshRowDisplay(int row, const ImportContext& context);
   bool FillRow(int row, const ImportContext& context);
   // Asks the host once which of the statement's rows it has booked already (by transaction code).
-  void LookUpPostedRows();
+  // A host that cannot answer leaves no row recognised; its failure is handed back, so that the
+  // fill or renewal is done before the failure is shown.
+  std::exception_ptr LookUpPostedRows();
   // A row the host has booked: its "Aktiv" box cleared, and where it was booked in the tool tips
   // of its "Aktiv" and booking-text cells. False for any other row.
   bool DeactivatePostedRow(int row);

@@ -32,7 +32,7 @@ class DialogPostingWindow : public PostingWindow {
     return std::string(StatementField(dialog_.Statement(), currencyColumn_, row));
   }
   std::string TransactionCode(int row) const override {
-    return StatementField(dialog_.Statement(), codeColumn_, row);
+    return std::string(StatementField(dialog_.Statement(), codeColumn_, row));
   }
 
  private:

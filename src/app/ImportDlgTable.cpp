@@ -224,7 +224,7 @@ void CImportDlg::FillImportTable() {
     ShowBalanceAfterImport(context);
     return;
   }
-  LookUpPostedRows();
+  const std::exception_ptr lookupFailure = LookUpPostedRows();
   {
     RedrawLock lock(importTable_);
     importTable_.Reserve(static_cast<std::size_t>(dataRows));
@@ -234,14 +234,21 @@ void CImportDlg::FillImportTable() {
     }
     ShowBalanceAfterImport(context, &checked);
   }
+  if (lookupFailure) std::rethrow_exception(lookupFailure);
   ReportPostedRows(static_cast<int>(
       std::count_if(postedRows_.begin(), postedRows_.end(), [](const auto& p) { return p; })));
 }
 
 // ---- rows the host has booked already ----
 
-void CImportDlg::LookUpPostedRows() {
-  postedRows_ = FindPostedRows(*host_, TransactionCodes(statement_));
+std::exception_ptr CImportDlg::LookUpPostedRows() {
+  try {
+    postedRows_ = FindPostedRows(*host_, TransactionCodes(statement_));
+  } catch (const HostError&) {
+    postedRows_.clear();
+    return std::current_exception();
+  }
+  return nullptr;
 }
 
 bool CImportDlg::DeactivatePostedRow(int row) {
@@ -293,7 +300,7 @@ void CImportDlg::OnRenewRuleAccounts() {
 // rows the host has booked by now are deactivated again, and the balance then follows.
 void CImportDlg::RenewRows(Renewal renewal) {
   ImportContext context = MakeImportContext();
-  LookUpPostedRows();
+  const std::exception_ptr lookupFailure = LookUpPostedRows();
   int postedRows = 0;
   {
     RedrawLock lock(importTable_);
@@ -302,6 +309,7 @@ void CImportDlg::RenewRows(Renewal renewal) {
       RenewRow(renewal, row, context);
     }
   }
+  if (lookupFailure) std::rethrow_exception(lookupFailure);
   if (postedRows == 0) return;
   ShowBalanceAfterImport(context);
   ReportPostedRows(postedRows);

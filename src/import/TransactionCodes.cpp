@@ -8,6 +8,7 @@ std::vector<std::string> TransactionCodes(const StatementTable& statement) {
   const int dataRows = static_cast<int>(statement.size()) - 1;
   std::vector<std::string> codes;
   codes.reserve(static_cast<std::size_t>(dataRows));
-  for (int row = 0; row < dataRows; ++row) codes.push_back(StatementField(statement, column, row));
+  for (int row = 0; row < dataRows; ++row)
+    codes.emplace_back(StatementField(statement, column, row));
   return codes;
 }

@@ -159,6 +159,21 @@ TEST_F(HostGoneTest, HostCommandsEndWithOneClearMessageAndTheRestKeepsWorking) {
          EXPECT_TRUE(debtorDialogShown);
          EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
        }},
+      // The renewals ask which rows are booked already; the renewal itself is done first.
+      {"renew cases",
+       [&] {
+         Table().SetEditable(0, col::kCase, true);
+         ASSERT_TRUE(Table().EndEdit(0, col::kCase, "Kauf"));
+         Click(kRenewCases);
+       },
+       [&] { EXPECT_EQ(Table().GetItemText(0, col::kCase), "Umbuchung (ein)"); }},
+      {"renew rule accounts",
+       [&] {
+         Table().SetEditable(1, col::kDebit, true);
+         ASSERT_TRUE(Table().EndEdit(1, col::kDebit, "9999"));
+         Click(kRenewRuleAccounts);
+       },
+       [&] { EXPECT_NE(Table().GetItemText(1, col::kDebit), "9999"); }},
       {"choose another statement", [&] { ChooseStatement(otherStatement); },
        [&] {
          EXPECT_EQ(Table().GetItemCount(), 2);
@@ -202,15 +217,6 @@ TEST_F(HostGoneTest, HostCommandsEndWithOneClearMessageAndTheRestKeepsWorking) {
       {"rules hint",
        [&] { Click(kRulesHint); },
        {"Die Regeln werden der Regelnummer nach abgearbeitet."}},
-      {"renew cases",
-       [&] {
-         Table().SetEditable(0, col::kCase, true);
-         ASSERT_TRUE(Table().EndEdit(0, col::kCase, "Kauf"));
-         Click(kRenewCases);
-         EXPECT_EQ(Table().GetItemText(0, col::kCase), "Umbuchung (ein)");
-       },
-       {}},
-      {"renew rule accounts", [&] { Click(kRenewRuleAccounts); }, {}},
       {"type an account and choose a range",
        [&] {
          QWidget* fee = window_->Control(kFeeAccount);

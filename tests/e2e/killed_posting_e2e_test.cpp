@@ -117,6 +117,18 @@ TEST_F(KilledPostingTest, HundredThousandRowsLeaveAllOrNothingAndPostAgainAfterw
   const long linesPerRun = once.lines, rowsPerRun = once.nextNumber - 170;
   ASSERT_GT(rowsPerRun, 50000);
 
+  // The same rows again: the window asks once whether booked rows shall be booked again; "Ja".
+  const auto postAgain = [&] {
+    window_.screen.messages.clear();
+    window_.screen.answers.push_back(MsgAnswer::Yes);
+    window_.dlg->OnCommand(control::kPostBookings);
+    auto& messages = window_.screen.messages;
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages[0].buttons, MsgButtons::YesNo) << messages[0].text;
+    messages.erase(messages.begin());
+    EXPECT_TRUE(window_.screen.answers.empty());
+  };
+
   int stored = 0, notStored = 0;
   for (double fraction : {0.05, 0.5, 0.95}) {
     SCOPED_TRACE(fraction);
@@ -130,8 +142,7 @@ TEST_F(KilledPostingTest, HundredThousandRowsLeaveAllOrNothingAndPostAgainAfterw
         kill(quorva, SIGKILL);
       });
     };
-    window_.screen.messages.clear();
-    window_.dlg->OnCommand(control::kPostBookings);
+    postAgain();
     ASSERT_TRUE(killer.joinable()) << "the run never reached its hand-over";
     killer.join();
 
@@ -167,7 +178,9 @@ TEST_F(KilledPostingTest, HundredThousandRowsLeaveAllOrNothingAndPostAgainAfterw
   // With the host back, the same window posts again from where the range stands.
   beforeHandOver_ = nullptr;
   const BooksState before = ReadBooksState(books_);
-  ASSERT_TRUE(window_.Post(failure)) << failure;
+  postAgain();
+  ASSERT_EQ(window_.screen.messages.size(), 1u);
+  EXPECT_EQ(window_.screen.messages[0].text, kPosted);
   const BooksState after = ReadBooksState(books_);
   EXPECT_EQ(after.lines, before.lines + linesPerRun);
   EXPECT_EQ(after.nextNumber, before.nextNumber + rowsPerRun);

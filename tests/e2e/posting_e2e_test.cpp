@@ -305,7 +305,7 @@ class ReimportE2eTest : public PostingE2eTest {
     dlg->ImportTable().ClickCheckbox(row, col::kActive);
     dlg->OnImportTableClick(row, col::kActive);
   }
-  const std::string& ActiveTip(int row) {
+  std::string ActiveTip(int row) {
     return dlg->ImportTable().GetItemToolTipText(row, col::kActive);
   }
 };
