@@ -45,7 +45,11 @@ struct PostingWindow {
   void PostRuns(int runs) {
     for (int run = 0; run < runs; ++run) {
       window.screen.messages.clear();
+      // Rows an earlier run has booked make a run ask once whether to book them again: "Ja".
+      window.screen.answers.assign({MsgAnswer::Yes});
       window.dlg->OnCommand(control::kPostBookings);
+      auto& messages = window.screen.messages;
+      std::erase_if(messages, [](const auto& m) { return m.buttons == MsgButtons::YesNo; });
       const std::vector<std::string> texts = window.screen.Texts();
       if (texts == std::vector<std::string>{kPosted}) {
         ++posted;
