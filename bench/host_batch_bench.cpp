@@ -8,27 +8,20 @@
 #include <memory>
 #include <stdexcept>
 
+#include "DemoHost.h"
 #include "contract/BusNames.h"
 #include "host/dbus/DbusHostLocator.h"
-#include "support/ChildProcess.h"
 #include "support/DemoBatch.h"
-#include "support/PrivateBus.h"
-#include "support/TempFolder.h"
 
 namespace {
 
 void BM_AddBookingsToBatch(benchmark::State& state) {
   const auto lines = static_cast<std::size_t>(state.range(0));
-  TempFolder folder;
-  const std::string books = folder.Path() + "/books.db";
-  if (RunProcess({QuorvaExecutable(), "init", books, "--year", "2012", "--demo"}).exitCode != 0)
-    throw std::runtime_error("quorva init failed");
-  PrivateBus bus;
-  bus.StartHost(books);
+  DemoHost demo;
   const QString name = "host-batch-bench";
   {
     QDBusConnection connection =
-        QDBusConnection::connectToBus(QString::fromStdString(bus.Address()), name);
+        QDBusConnection::connectToBus(QString::fromStdString(demo.bus.Address()), name);
     std::unique_ptr<Host> host = DbusHostLocator(connection).Attach();
     const std::string records = DemoBatchText(lines);
     for (auto _ : state) {
@@ -50,16 +43,11 @@ BENCHMARK(BM_AddBookingsToBatch)
 // A hostile batch: 50 MB of ";" must be refused at its first line, not after reading it all.
 // The bus carries the text either way; compare with the transport alone (an unknown method).
 void BM_RefuseFiftyMegabytesOfSemicolons(benchmark::State& state) {
-  TempFolder folder;
-  const std::string books = folder.Path() + "/books.db";
-  if (RunProcess({QuorvaExecutable(), "init", books, "--year", "2012", "--demo"}).exitCode != 0)
-    throw std::runtime_error("quorva init failed");
-  PrivateBus bus;
-  bus.StartHost(books);
+  DemoHost demo;
   const QString name = "hostile-batch-bench";
   {
     QDBusConnection connection =
-        QDBusConnection::connectToBus(QString::fromStdString(bus.Address()), name);
+        QDBusConnection::connectToBus(QString::fromStdString(demo.bus.Address()), name);
     const QString method = state.range(0) == 0 ? "NoSuchMethod" : "AddBookingsToBatch";
     const QString hostile(50'000'000, QChar(';'));
     for (auto _ : state) {

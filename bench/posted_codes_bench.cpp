@@ -12,10 +12,9 @@
 #include <vector>
 
 #include "Books.h"
+#include "DemoHost.h"
 #include "HostService.h"
 #include "host/dbus/DbusHostLocator.h"
-#include "support/ChildProcess.h"
-#include "support/PrivateBus.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -42,16 +41,11 @@ std::string Purchases(int rows) {
 void BM_FindPostedTransactions(benchmark::State& state) {
   const auto asked = static_cast<int>(state.range(0));
   const auto knownPercent = static_cast<int>(state.range(1));
-  TempFolder folder;
-  const std::string books = folder.Path() + "/books.db";
-  if (RunProcess({QuorvaExecutable(), "init", books, "--year", "2012", "--demo"}).exitCode != 0)
-    throw std::runtime_error("quorva init failed");
-  PrivateBus bus;
-  bus.StartHost(books);
+  DemoHost demo;
   const QString name = "posted-codes-bench";
   {
     QDBusConnection connection =
-        QDBusConnection::connectToBus(QString::fromStdString(bus.Address()), name);
+        QDBusConnection::connectToBus(QString::fromStdString(demo.bus.Address()), name);
     std::unique_ptr<Host> host = DbusHostLocator(connection).Attach();
     std::vector<std::string> stored;
     for (int n = 0; n < kStoredCodes; ++n) stored.push_back(Code("K", n));
