@@ -202,14 +202,16 @@ Books::PostOutcome Books::PostBatch(const std::vector<RecordLine>& lines, const 
     Statement advance(db_.Handle(), "UPDATE ranges SET next_number = ?1 WHERE name = ?2");
     advance.Bind(1, std::int64_t{firstNumber} + count).Bind(2, range).Run();
   }
-  if (!lines.empty()) InsertLines(lines);
-  if (!lines.empty()) InsertCodes(codes, range, firstNumber);
+  if (!lines.empty()) InsertCodes(codes, InsertLines(lines), range, firstNumber);
   transaction.Commit();
   return PostOutcome::Stored;
 }
 
-void Books::InsertLines(const std::vector<RecordLine>& lines) {
-  Statement call(db_.Handle(), "SELECT COALESCE(MAX(call), 0) + 1 FROM batch");
+std::int64_t Books::InsertLines(const std::vector<RecordLine>& lines) {
+  // Calls only grow with the rows' ids, so the last row holds the highest: found through the
+  // primary key, where MAX(call) would read every line of the books.
+  Statement call(db_.Handle(),
+                 "SELECT COALESCE((SELECT call FROM batch ORDER BY id DESC LIMIT 1), 0) + 1");
   call.Step();
   const std::int64_t callNumber = call.Int(0);
   Statement insert(db_.Handle(),
@@ -230,6 +232,7 @@ void Books::InsertLines(const std::vector<RecordLine>& lines) {
     insert.Run();
     insert.Reset();
   }
+  return callNumber;
 }
 
 std::vector<std::string> Books::BatchTexts() {

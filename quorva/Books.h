@@ -106,10 +106,11 @@ class Books {
   static std::string PostcodeText(std::string_view code, std::string_view country);
 
  private:
-  void InsertLines(const std::vector<RecordLine>& lines);  // inside a transaction
+  // Inside a transaction: stores the lines as the next batch and answers its number (its call).
+  std::int64_t InsertLines(const std::vector<RecordLine>& lines);
   // After InsertLines, inside the same transaction: the codes of the batch just stored.
-  void InsertCodes(const std::vector<std::string>& codes, const std::string& range,
-                   std::int32_t firstNumber);
+  void InsertCodes(const std::vector<std::string>& codes, std::int64_t call,
+                   const std::string& range, std::int32_t firstNumber);
 
   Database db_;
 };

@@ -1,26 +1,37 @@
 // The transaction codes that PostBatch remembers, and the stored batches as a whole: listed and
 // removed with their codes.
+#include <algorithm>
 #include <map>
-#include <set>
+#include <optional>
 
 #include "Books.h"
 
-void Books::InsertCodes(const std::vector<std::string>& codes, const std::string& range,
-                        std::int32_t firstNumber) {
-  // The call InsertLines has just given the batch: the highest one, inside this transaction.
-  Statement call(db_.Handle(), "SELECT MAX(call) FROM batch");
-  call.Step();
-  const std::int64_t callNumber = call.Int(0);
+namespace {
+
+// The positions of the non-empty codes, ordered by code (equal codes in the order given). Rows
+// touched in code order keep the index on the code in a few pages at a time; in the order of the
+// statement, 100,000 codes would each land on a different page.
+std::vector<std::size_t> ByCode(const std::vector<std::string>& codes) {
+  std::vector<std::size_t> order;
+  order.reserve(codes.size());
+  for (std::size_t i = 0; i < codes.size(); ++i)
+    if (!codes[i].empty()) order.push_back(i);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return codes[a] < codes[b]; });
+  return order;
+}
+
+}  // namespace
+
+void Books::InsertCodes(const std::vector<std::string>& codes, std::int64_t call,
+                        const std::string& range, std::int32_t firstNumber) {
   Statement insert(db_.Handle(),
                    "INSERT INTO posted_codes (code, call, range, document_number) "
                    "VALUES (?1, ?2, ?3, ?4)");
-  std::int64_t number = firstNumber;
-  for (const std::string& code : codes) {
-    if (!code.empty()) {
-      insert.Bind(1, code).Bind(2, callNumber).Bind(3, range).Bind(4, number).Run();
-      insert.Reset();
-    }
-    ++number;
+  for (const std::size_t i : ByCode(codes)) {
+    const std::int64_t number = std::int64_t{firstNumber} + static_cast<std::int64_t>(i);
+    insert.BindView(1, codes[i]).Bind(2, call).BindView(3, range).Bind(4, number).Run();
+    insert.Reset();
   }
 }
 
@@ -28,21 +39,31 @@ std::vector<Books::PostedCode> Books::FindPostedCodes(const std::vector<std::str
   Statement find(db_.Handle(),
                  "SELECT range, document_number FROM posted_codes WHERE code = ?1 "
                  "ORDER BY id DESC LIMIT 1");
-  std::set<std::string_view> asked;
-  std::vector<PostedCode> known;
-  ReadTransaction snapshot(db_);
-  for (const std::string& code : codes) {
-    if (code.empty() || !asked.insert(code).second) continue;
-    find.Bind(1, code);
-    if (find.Step()) known.push_back({code, find.Text(0), static_cast<std::int32_t>(find.Int(1))});
-    find.Reset();
+  // Looked up in code order, each once; answered in the order asked.
+  const std::vector<std::size_t> order = ByCode(codes);
+  std::vector<std::optional<PostedCode>> found(codes.size());
+  {
+    ReadTransaction snapshot(db_);
+    const std::string* previous = nullptr;
+    for (const std::size_t i : order) {
+      if (previous != nullptr && *previous == codes[i]) continue;  // asked and answered
+      previous = &codes[i];
+      find.BindView(1, codes[i]);
+      if (find.Step())
+        found[i] = PostedCode{codes[i], find.Text(0), static_cast<std::int32_t>(find.Int(1))};
+      find.Reset();
+    }
   }
+  std::vector<PostedCode> known;
+  for (std::optional<PostedCode>& code : found)
+    if (code) known.push_back(std::move(*code));
   return known;
 }
 
 std::vector<std::pair<std::int64_t, Books::PostedCode>> Books::PostedCodes() {
   Statement s(db_.Handle(),
-              "SELECT call, code, range, document_number FROM posted_codes ORDER BY id");
+              "SELECT call, code, range, document_number FROM posted_codes "
+              "ORDER BY call, document_number, id");  // stored in code order, listed in row order
   std::vector<std::pair<std::int64_t, PostedCode>> codes;
   while (s.Step())
     codes.push_back({s.Int(0), {s.Text(1), s.Text(2), static_cast<std::int32_t>(s.Int(3))}});

@@ -2,6 +2,7 @@
 
 #include <QDBusMessage>
 
+#include "BatchFile.h"
 #include "FailureReply.h"
 #include "HostService.h"
 #include "contract/BusNames.h"
@@ -103,6 +104,17 @@ short BusObject::PostBatch(const QString& records, const QString& range, int fir
     if (PlainlyOversize(records)) return service_.RefuseOversizeBatch(Caller());
     const QByteArray utf8 = records.toUtf8();
     return service_.PostBatch(Caller(), View(utf8), Utf8(range), firstNumber, count, Utf8(codes));
+  });
+}
+
+short BusObject::PostBatchFromFile(const QDBusUnixFileDescriptor& records, const QString& range,
+                                   int firstNumber, int count, const QStringList& codes) {
+  return Guarded(*this, [&] {
+    auto read = ReadBatchFile(records.fileDescriptor());
+    if (auto* refusal = std::get_if<host_errors::Refusal>(&read))
+      return service_.RefuseBatch(Caller(), *refusal);
+    return service_.PostBatch(Caller(), std::get<std::string>(read), Utf8(range), firstNumber,
+                              count, Utf8(codes));
   });
 }
 

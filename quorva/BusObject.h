@@ -2,6 +2,7 @@
 
 #include <QDBusContext>
 #include <QDBusObjectPath>
+#include <QDBusUnixFileDescriptor>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -42,6 +43,8 @@ class BusObject : public QObject, public QDBusContext {
   short AddBookingsToBatch(const QString& records);
   short PostBatch(const QString& records, const QString& range, int firstNumber, int count,
                   const QStringList& codes);
+  short PostBatchFromFile(const QDBusUnixFileDescriptor& records, const QString& range,
+                          int firstNumber, int count, const QStringList& codes);
   QStringList FindPostedTransactions(const QStringList& codes, QStringList& ranges,
                                      QList<int>& numbers);
 

@@ -93,6 +93,9 @@ std::string ErrorText(const Refusal& refusal) {
     case kBatchTooLarge:
       return "Der Buchungstext ist größer als " + std::to_string(host_limits::kMaxBatchBytes) +
              " Bytes und wurde nicht angenommen.";
+    case kBatchFile:
+      return "Die übergebene Datei mit den Buchungszeilen ließ sich nicht lesen. Es wurde nichts "
+             "eingestellt.";
     case kDebtorForbiddenChar:
     case kDebtorTextTooLong:
     case kDebtorNumberOutOfRange:

@@ -22,6 +22,9 @@ inline constexpr std::int16_t kEmptyLine = 112;
 inline constexpr std::int16_t kForbiddenChar = 113;
 inline constexpr std::int16_t kFieldTooLong = 114;
 inline constexpr std::int16_t kBatchTooLarge = 115;
+// PostBatchFromFile: the descriptor is not a regular file open for reading, or the file ended
+// before its size.
+inline constexpr std::int16_t kBatchFile = 116;
 inline constexpr std::int16_t kNoAccount = 150;  // GetAccountInfo of an account that is not there
 inline constexpr std::int16_t kDebtorDesignation = 201;
 inline constexpr std::int16_t kDebtorNumbersExhausted = 202;

@@ -123,8 +123,12 @@ std::vector<Books::PostedCode> HostService::FindPostedTransactions(
 }
 
 std::int16_t HostService::RefuseOversizeBatch(const std::string& caller) {
-  Refuse(caller, {err::kBatchTooLarge, 0, 0});
-  return err::kBatchTooLarge;
+  return RefuseBatch(caller, {err::kBatchTooLarge, 0, 0});
+}
+
+std::int16_t HostService::RefuseBatch(const std::string& caller, err::Refusal refusal) {
+  Refuse(caller, refusal);
+  return refusal.number;
 }
 
 std::int32_t HostService::CreateDebtor(const std::string& caller, const Books::Debtor& debtor) {

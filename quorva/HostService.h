@@ -29,6 +29,8 @@ class HostService {
   std::int16_t AddBookingsToBatch(const std::string& caller, std::string_view records);
   // A batch text known to exceed host_limits::kMaxBatchBytes before it was even converted.
   std::int16_t RefuseOversizeBatch(const std::string& caller);
+  // A refusal found before the records reached the parser, such as an unreadable batch file.
+  std::int16_t RefuseBatch(const std::string& caller, host_errors::Refusal refusal);
   // The records as AddBookingsToBatch takes them, the range advanced by count and the posted
   // rows' transaction codes, in one transaction, provided the range still stands at firstNumber
   // and count is the number of the records' head lines and of the codes. Anything else stores

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <thread>
 
+#include <QDBusConnectionInterface>
+
 #include "BusFixture.h"
 #include "host/dbus/DbusHost.h"
 #include "host/dbus/DbusHostLocator.h"
@@ -175,8 +177,30 @@ TEST_F(DbusHostTest, HundredThousandLinesInOneCall) {
   EXPECT_EQ(StoredBatch().size(), 100000u);
 }
 
-TEST_F(DbusHostTest, PostBatchStoresAndAdvancesOrRefusesWhenTheRangeMoved) {
-  auto host = AttachNew();
+// PostBatch hands the records over as a memory file where the bus passes files, and as a string
+// otherwise; the books must not tell the two apart.
+class PostBatchRoute : public DbusHostTest,
+                       public ::testing::WithParamInterface<DbusHost::BatchRoute> {
+ protected:
+  std::unique_ptr<Host> AttachByRoute() {
+    QDBusConnection connection = Connect();
+    // Else the file route would quietly go as text, and this test would not see the file.
+    EXPECT_TRUE(
+        connection.connectionCapabilities().testFlag(QDBusConnection::UnixFileDescriptorPassing));
+    const QString owner = connection.interface()->serviceOwner("Quorva.Document").value();
+    return std::make_unique<DbusHost>(connection, owner, GetParam());
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Routes, PostBatchRoute,
+                         ::testing::Values(DbusHost::BatchRoute::FileWhereThePeerTakesOne,
+                                           DbusHost::BatchRoute::Text),
+                         [](const auto& route) {
+                           return route.param == DbusHost::BatchRoute::Text ? "Text" : "File";
+                         });
+
+TEST_P(PostBatchRoute, StoresAndAdvancesOrRefusesWhenTheRangeMoved) {
+  auto host = AttachByRoute();
   const std::string sale = kSale[0] + "\n" + kSale[1] + "\n" + kSale[2];
   EXPECT_EQ(host->PostBatch(sale, "RE", 170, 1, {"T-1"}), 0);
   EXPECT_EQ(host->GetDocumentNumber("RE"), 171);
@@ -191,8 +215,8 @@ TEST_F(DbusHostTest, PostBatchStoresAndAdvancesOrRefusesWhenTheRangeMoved) {
 
 // The codes of posted rows come back with their range and number, each once, in the order
 // asked; unknown and empty codes are left out.
-TEST_F(DbusHostTest, FindPostedTransactionsAnswersTheKnownCodes) {
-  auto host = AttachNew();
+TEST_P(PostBatchRoute, FindPostedTransactionsAnswersTheKnownCodes) {
+  auto host = AttachByRoute();
   EXPECT_TRUE(host->FindPostedTransactions({"T-1", "T-2"}).empty());
   const std::string two = kPurchase + "\n" + kSale[0] + "\n" + kSale[1] + "\n" + kSale[2];
   ASSERT_EQ(host->PostBatch(two, "RE", 170, 2, {"T-1", "Zürich-2"}), 0);

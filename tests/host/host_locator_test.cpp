@@ -1,8 +1,8 @@
 #include "BusFixture.h"
 #include "app/ImportDlg.h"
 #include "app/MainWindowFields.h"
-#include "host/dbus/DbusHostLocator.h"
 #include "app/MemoryFields.h"
+#include "host/dbus/DbusHostLocator.h"
 #include "support/ScriptedScreen.h"
 
 // The module's three start-up paths, found over a private bus: not installed, installed but not

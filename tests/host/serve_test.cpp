@@ -58,6 +58,7 @@ TEST_F(Serve, IntrospectionShowsTheContract) {
   EXPECT_EQ(Signatures(books, "Quorva.Books.GetAccountInfo"), Sig("i", "nsnnnnnnnssn"));
   EXPECT_EQ(Signatures(books, "Quorva.Books.AddBookingsToBatch"), Sig("s", "n"));
   EXPECT_EQ(Signatures(books, "Quorva.Books.PostBatch"), Sig("ssiias", "n"));
+  EXPECT_EQ(Signatures(books, "Quorva.Books.PostBatchFromFile"), Sig("hsiias", "n"));
   EXPECT_EQ(Signatures(books, "Quorva.Books.FindPostedTransactions"), Sig("as", "asasai"));
   EXPECT_EQ(Signatures(books, "Quorva.Books.CreateDebtor"), Sig("nsssssssissssssssssnnnsn", "i"));
 }

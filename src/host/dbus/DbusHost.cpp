@@ -8,6 +8,7 @@
 #include "contract/AccountInfoFields.h"
 #include "contract/BusNames.h"
 #include "contract/DebtorFields.h"
+#include "host/dbus/MemoryFile.h"
 
 namespace {
 
@@ -82,8 +83,9 @@ void ReadWire(const QVariant& value, std::int16_t& number) {
 
 }  // namespace
 
-DbusHost::DbusHost(QDBusConnection bus, QString owner)
-    : document_(std::make_unique<QuorvaDocumentInterface>(owner, contract::kDocumentPath, bus)) {
+DbusHost::DbusHost(QDBusConnection bus, QString owner, BatchRoute batchRoute)
+    : batchRoute_(batchRoute),
+      document_(std::make_unique<QuorvaDocumentInterface>(owner, contract::kDocumentPath, bus)) {
   const QString booksPath = Await("GetBooks", document_->GetBooks()).value().path();
   books_ = std::make_unique<QuorvaBooksInterface>(owner, booksPath, bus);
   batchBooks_ = std::make_unique<QuorvaBooksInterface>(owner, booksPath, bus);
@@ -143,6 +145,18 @@ std::int16_t DbusHost::AddBookingsToBatch(const std::string& records) {
 std::int16_t DbusHost::PostBatch(const std::string& records, const std::string& range,
                                  std::int32_t firstNumber, std::int32_t count,
                                  const std::vector<std::string>& codes) {
+  if (batchRoute_ == BatchRoute::FileWhereThePeerTakesOne &&
+      batchBooks_->connection().connectionCapabilities().testFlag(
+          QDBusConnection::UnixFileDescriptorPassing)) {
+    QDBusUnixFileDescriptor file = MemoryFileHolding(records);
+    if (file.isValid()) {
+      return Await("PostBatchFromFile",
+                   batchBooks_->PostBatchFromFile(file, Wire(range), Wire(firstNumber), Wire(count),
+                                                  Wire(codes)),
+                   Effect::Writes)
+          .value();
+    }
+  }
   return Await("PostBatch",
                batchBooks_->PostBatch(Wire(records), Wire(range), Wire(firstNumber), Wire(count),
                                       Wire(codes)),

@@ -21,8 +21,14 @@ class DbusHost : public Host {
   // A 100,000-line batch is about 15 MB; storing it must not run into D-Bus's 25 s default.
   static constexpr int kBatchTimeoutMs = 10 * 60 * 1000;
 
+  // How PostBatch hands the records over. As a file where the connection passes file
+  // descriptors: a 100,000-row batch then takes milliseconds, where as a string the bus daemon
+  // and both ends copy, check and convert it for most of a second. As text otherwise.
+  enum class BatchRoute { FileWhereThePeerTakesOne, Text };
+
   // Attaches to the document of the host at `owner` (a unique bus name) and calls GetBooks.
-  DbusHost(QDBusConnection bus, QString owner);
+  DbusHost(QDBusConnection bus, QString owner,
+           BatchRoute batchRoute = BatchRoute::FileWhereThePeerTakesOne);
   ~DbusHost() override;
 
   bool IsAttached() const override { return true; }
@@ -43,6 +49,7 @@ class DbusHost : public Host {
   std::int32_t CreateDebtor(const DebtorArgs& args) override;
 
  private:
+  BatchRoute batchRoute_;
   std::unique_ptr<QuorvaDocumentInterface> document_;
   std::unique_ptr<QuorvaBooksInterface> books_;
   // The same object, with the timeout of the calls that hand over a whole batch.
