@@ -2,16 +2,15 @@
 // bus, the host's strict parser and one SQLite transaction per call.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <memory>
 #include <stdexcept>
 
-#include "DemoHost.h"
 #include "contract/BusNames.h"
 #include "host/dbus/DbusHostLocator.h"
 #include "support/DemoBatch.h"
+#include "support/DemoHost.h"
 
 namespace {
 
@@ -72,12 +71,3 @@ BENCHMARK(BM_RefuseFiftyMegabytesOfSemicolons)
     ->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);  // Qt D-Bus wants an application object
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

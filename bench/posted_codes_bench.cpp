@@ -4,7 +4,6 @@
 // lookup without the bus, to tell the two parts apart.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDBusConnection>
 #include <memory>
 #include <stdexcept>
@@ -12,9 +11,9 @@
 #include <vector>
 
 #include "Books.h"
-#include "DemoHost.h"
 #include "HostService.h"
 #include "host/dbus/DbusHostLocator.h"
+#include "support/DemoHost.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -23,7 +22,9 @@ constexpr int kStoredCodes = 100000;
 constexpr std::int32_t kFirstNumber = 170;  // the demo books' range RE
 
 std::string Code(const char* prefix, int n) {
-  return prefix + std::to_string(1000000 + n);  // as long as a real code, give or take
+  // Appended, not prefix + number: GCC 12 warns falsely (-Wrestrict) about inserting in front.
+  std::string code(prefix);
+  return code += std::to_string(1000000 + n);  // as long as a real code, give or take
 }
 
 // One purchase line per code, numbered from the range's first number.
@@ -94,12 +95,3 @@ BENCHMARK(BM_FindPostedTransactions)
     ->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);  // Qt D-Bus wants an application object
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

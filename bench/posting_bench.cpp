@@ -6,12 +6,10 @@
 // (counter "ratio").
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QString>
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,13 +17,11 @@
 #include "app/ImportDlg.h"
 #include "host/HostLocator.h"
 #include "host/dbus/DbusHostLocator.h"
-#include "support/ChildProcess.h"
+#include "support/DemoHost.h"
 #include "support/FakeHost.h"
 #include "support/ForwardingHost.h"
 #include "support/LoadedWindow.h"
-#include "support/PrivateBus.h"
 #include "support/StatementGenerator.h"
-#include "support/TempFolder.h"
 
 namespace {
 
@@ -172,19 +168,11 @@ double InProcessPlusBatchSeconds(HostLocator& busLocator, const std::string& rec
 
 void BM_PostingRunOverBus(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
-  TempFolder booksFolder;
-  const std::string books = booksFolder.Path() + "/books.db";
-  ProcessResult init = RunProcess({QuorvaExecutable(), "init", books, "--year", "2012", "--demo"});
-  if (init.exitCode != 0) {
-    Fail(state, "quorva init failed: " + init.err);
-    return;
-  }
-  PrivateBus bus;
-  bus.StartHost(books);
+  DemoHost demo;
   const QString connectionName = QString("posting-bench-%1").arg(rows);
   {
     DbusHostLocator busLocator(
-        QDBusConnection::connectToBus(QString::fromStdString(bus.Address()), connectionName));
+        QDBusConnection::connectToBus(QString::fromStdString(demo.bus.Address()), connectionName));
     HostWait wait;
     TimingLocator locator(busLocator, wait);
     std::unique_ptr<LoadedWindow> window = LoadWindow(locator, rows);
@@ -224,12 +212,3 @@ BENCHMARK(BM_PostingRunOverBus)
     ->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);  // the D-Bus client needs one
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -110,9 +110,19 @@ std::string UnsafeText(RecordText which, UnsafeChar found, int rowNumber) {
   TextNames names = NamesOf(which);
   std::string text(names.subject);
   text += " in Zeile " + Number(rowNumber) + " enthält ";
-  text += found == UnsafeChar::Quote
-              ? "ein Anführungszeichen (\")"
-              : "ein Steuerzeichen (zum Beispiel einen Zeilenumbruch oder Tabulator)";
+  switch (found) {
+    case UnsafeChar::Quote:
+      text += "ein Anführungszeichen (\")";
+      break;
+    case UnsafeChar::Control:
+      text += "ein Steuerzeichen (zum Beispiel einen Zeilenumbruch oder Tabulator)";
+      break;
+    default:
+      text +=
+          "ein Zeichen, das das Buchhaltungsprogramm nicht annimmt (ein Steuerzeichen, einen "
+          "Zeilen- oder Absatztrenner, ein Nichtzeichen oder kein gültiges UTF-8)";
+      break;
+  }
   text += " und kann nicht an das Buchhaltungsprogramm übergeben werden. ";
   text.append(names.remedy);
   return text;

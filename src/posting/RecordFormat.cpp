@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "contract/ForbiddenChars.h"
 #include "text/Amount.h"
 
 namespace {
@@ -18,11 +19,12 @@ void AppendInteger(std::string& out, std::int64_t value) {
 }  // namespace
 
 UnsafeChar FindUnsafeRecordChar(std::string_view text) {
-  for (char c : text) {
-    if (c == '"') return UnsafeChar::Quote;
-    if (static_cast<unsigned char>(c) < 0x20) return UnsafeChar::Control;
-  }
-  return UnsafeChar::None;
+  const std::size_t quote = text.find('"');
+  const std::size_t forbidden = forbidden_chars::FindForbiddenChar(text).value_or(text.size());
+  if (quote < forbidden) return UnsafeChar::Quote;
+  if (forbidden == text.size()) return UnsafeChar::None;
+  return static_cast<unsigned char>(text[forbidden]) < 0x20 ? UnsafeChar::Control
+                                                            : UnsafeChar::Refused;
 }
 
 std::string PlainAmountText(std::string_view gross) {

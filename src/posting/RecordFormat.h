@@ -14,10 +14,12 @@
 // The currency every record line carries (field 12).
 inline constexpr std::string_view kRecordCurrency = "EUR";
 
-enum class UnsafeChar { None, Quote, Control };
+// Control: below 0x20 (line feed, carriage return, tab ...). Refused: any other character the
+// host refuses in a stored text (DEL, a C1 control, a line or paragraph separator, a
+// noncharacter) or a byte that is not valid UTF-8.
+enum class UnsafeChar { None, Quote, Control, Refused };
 
-// The first thing in text that would break a record line: a double quotation mark or a character
-// below 0x20 (line feed, carriage return, tab ...).
+// The first thing in text that would break a record line or make the host refuse the batch.
 UnsafeChar FindUnsafeRecordChar(std::string_view text);
 
 // The amount of a transfer or purchase line: the gross text with every minus sign and every full

@@ -18,10 +18,9 @@
 #include "gui/GuiFixture.h"
 #include "host/dbus/DbusHostLocator.h"
 #include "support/ChildProcess.h"
+#include "support/DemoHost.h"
 #include "support/LoadedWindow.h"
-#include "support/PrivateBus.h"
 #include "support/StatementGenerator.h"
-#include "support/TempFolder.h"
 
 namespace {
 
@@ -76,13 +75,6 @@ class ConcurrentPostingTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { GuiApplication(); }
 
-  void SetUp() override {
-    const ProcessResult init =
-        RunProcess({QuorvaExecutable(), "init", books_, "--year", "2012", "--demo"});
-    ASSERT_EQ(init.exitCode, 0) << init.err;
-    bus_.StartHost(books_);
-  }
-
   void TearDown() override {
     for (PostingWindow& posting : windows_) {
       posting.window.dlg.reset();
@@ -97,7 +89,7 @@ class ConcurrentPostingTest : public ::testing::Test {
     PostingWindow& posting = windows_.emplace_back();
     posting.connectionName = QString("concurrent-posting-%1").arg(++connections);
     QDBusConnection connection = QDBusConnection::connectToBus(
-        QString::fromStdString(bus_.Address()), posting.connectionName);
+        QString::fromStdString(demo_.bus.Address()), posting.connectionName);
     EXPECT_TRUE(connection.isConnected());
     posting.locator.emplace(connection);
     CImportDlg& dlg = *posting.window.dlg;
@@ -109,9 +101,7 @@ class ConcurrentPostingTest : public ::testing::Test {
     return posting;
   }
 
-  TempFolder folder_;
-  std::string books_ = folder_.Path() + "/books.db";
-  PrivateBus bus_;
+  DemoHost demo_;
   std::deque<PostingWindow> windows_;  // stable addresses for the threads
 };
 
@@ -129,7 +119,7 @@ TEST_F(ConcurrentPostingTest, TwoWindowsInALoopNeverGiveANumberTwice) {
   first.PostRuns(1);
   ASSERT_EQ(first.posted, 1) << (first.otherEnds.empty() ? "" : first.otherEnds[0]);
   const long rowsPerRun =
-      QueryNumbers(books_, "SELECT next_number FROM ranges WHERE name = 'RE'").at(0) - 170;
+      QueryNumbers(demo_.books, "SELECT next_number FROM ranges WHERE name = 'RE'").at(0) - 170;
   ASSERT_GT(rowsPerRun, 100);
 
   std::thread firstThread([&] { first.PostRuns(kRunsPerWindow); });
@@ -153,7 +143,7 @@ TEST_F(ConcurrentPostingTest, TwoWindowsInALoopNeverGiveANumberTwice) {
   // The books: no number given twice, the head lines numbered 170 on without a gap, and the
   // range advanced by exactly the rows of the accepted runs.
   const std::vector<long> books = QueryNumbers(
-      books_,
+      demo_.books,
       "SELECT COUNT(*) FROM (SELECT 1 FROM batch WHERE split = 0 "
       "  GROUP BY range, document_number HAVING COUNT(*) > 1);"
       "SELECT COUNT(*), MIN(document_number), MAX(document_number) FROM batch WHERE split = 0;"
@@ -169,7 +159,7 @@ TEST_F(ConcurrentPostingTest, TwoWindowsInALoopNeverGiveANumberTwice) {
   EXPECT_EQ(highest, next - 1);
   EXPECT_EQ(calls, accepted);  // each accepted run is one hand-over, each refused one none
   const ProcessResult integrity =
-      RunProcess({"/usr/bin/sqlite3", books_, "PRAGMA integrity_check;"});
+      RunProcess({"/usr/bin/sqlite3", demo_.books, "PRAGMA integrity_check;"});
   EXPECT_EQ(integrity.out, "ok\n") << integrity.err;
 }
 

@@ -8,12 +8,10 @@
 #include <QDBusConnection>
 #include <QPushButton>
 #include <QTest>
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/qt/CDebitorenDlg.h"
@@ -24,9 +22,9 @@
 #include "host/dbus/DbusHostLocator.h"
 #include "import/ImportColumns.h"
 #include "support/ChildProcess.h"
+#include "support/DemoHost.h"
 #include "support/FileBytes.h"
 #include "support/PostingExample.h"
-#include "support/PrivateBus.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -46,14 +44,10 @@ class HostGoneTest : public ::testing::Test {
   static void SetUpTestSuite() { GuiApplication(); }
 
   void SetUp() override {
-    const ProcessResult init =
-        RunProcess({QuorvaExecutable(), "init", books_, "--year", "2012", "--demo"});
-    ASSERT_EQ(init.exitCode, 0) << init.err;
-    bus_.StartHost(books_);
     static int connections = 0;
     connectionName_ = QString("host-gone-%1").arg(++connections);
     QDBusConnection connection =
-        QDBusConnection::connectToBus(QString::fromStdString(bus_.Address()), connectionName_);
+        QDBusConnection::connectToBus(QString::fromStdString(demo_.bus.Address()), connectionName_);
     ASSERT_TRUE(connection.isConnected());
     locator_.emplace(connection);
 
@@ -85,26 +79,18 @@ class HostGoneTest : public ::testing::Test {
 
   // SIGKILL, as a crash ends it: nothing of the host runs after this.
   void KillHost() {
-    ASSERT_EQ(kill(bus_.HostPid(), SIGKILL), 0);
-    int exitCode = 0;
-    ASSERT_TRUE(bus_.WaitForHostExit(30, exitCode));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (bus_.NameHasOwner("Quorva.Document")) {
-      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the bus still names the host";
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));  // poll interval
-    }
+    ASSERT_EQ(kill(demo_.bus.HostPid(), SIGKILL), 0);
+    demo_.bus.AwaitHostGone();
   }
 
   std::string Show(const std::string& what) const {
-    const ProcessResult shown = RunProcess({QuorvaExecutable(), "show", what, books_});
+    const ProcessResult shown = RunProcess({QuorvaExecutable(), "show", what, demo_.books});
     EXPECT_EQ(shown.exitCode, 0) << shown.err;
     return shown.out;
   }
 
-  TempFolder folder_;
+  DemoHost demo_;
   TempFolder dataFolder_;
-  std::string books_ = folder_.Path() + "/books.db";
-  PrivateBus bus_;
   QString connectionName_;
   std::optional<DbusHostLocator> locator_;
   ScriptedScreen screen_;

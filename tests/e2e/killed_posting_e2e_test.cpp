@@ -10,19 +10,16 @@
 #include <functional>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 
 #include "app/ImportDlg.h"
 #include "gui/GuiFixture.h"
 #include "host/dbus/DbusHostLocator.h"
-#include "support/ChildProcess.h"
+#include "support/DemoHost.h"
 #include "support/LoadedWindow.h"
-#include "support/PrivateBus.h"
 #include "support/RacingLocator.h"
 #include "support/StatementGenerator.h"
-#include "support/TempFolder.h"
 
 namespace {
 
@@ -30,35 +27,13 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kPosted = "Kontoauszug wurde erfolgreich importiert.";
 
-// What the books hold, read with the sqlite3 program as a second process.
-struct BooksState {
-  long lines = -1, nextNumber = -1;
-  std::string integrity;
-};
-
-BooksState ReadBooksState(const std::string& books) {
-  const ProcessResult read =
-      RunProcess({"/usr/bin/sqlite3", books,
-                  "SELECT COUNT(*) FROM batch; SELECT next_number FROM ranges WHERE name = 'RE'; "
-                  "PRAGMA integrity_check;"});
-  EXPECT_EQ(read.exitCode, 0) << read.err;
-  BooksState state;
-  std::istringstream out(read.out);
-  out >> state.lines >> state.nextNumber >> state.integrity;
-  return state;
-}
-
 class KilledPostingTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { GuiApplication(); }
 
   void SetUp() override {
-    const ProcessResult init =
-        RunProcess({QuorvaExecutable(), "init", books_, "--year", "2012", "--demo"});
-    ASSERT_EQ(init.exitCode, 0) << init.err;
-    bus_.StartHost(books_);
     QDBusConnection connection =
-        QDBusConnection::connectToBus(QString::fromStdString(bus_.Address()), kConnection);
+        QDBusConnection::connectToBus(QString::fromStdString(demo_.bus.Address()), kConnection);
     ASSERT_TRUE(connection.isConnected());
     busLocator_.emplace(connection);
     locator_.emplace(*busLocator_, beforeHandOver_);
@@ -74,22 +49,14 @@ class KilledPostingTest : public ::testing::Test {
   // After the kill: the host's end awaited, a new one started on the same books, and the
   // window attached to it (as a user would start both again, without loading the table anew).
   void RestartHostAndAttach() {
-    int exitCode = 0;
-    ASSERT_TRUE(bus_.WaitForHostExit(30, exitCode));
-    const auto deadline = Clock::now() + std::chrono::seconds(30);
-    while (bus_.NameHasOwner("Quorva.Document")) {
-      ASSERT_LT(Clock::now(), deadline) << "the bus still names the killed host";
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));  // poll interval
-    }
-    bus_.StartHost(books_);
+    demo_.bus.AwaitHostGone();
+    demo_.bus.StartHost(demo_.books);
     window_.dlg->AttachHost(*locator_);
     ASSERT_TRUE(window_.fields.SelectRangeIgnoreCase("RE"));
   }
 
   static inline const QString kConnection = QStringLiteral("killed-posting");
-  TempFolder folder_;
-  std::string books_ = folder_.Path() + "/books.db";
-  PrivateBus bus_;
+  DemoHost demo_;
   std::function<void()> beforeHandOver_;
   std::optional<DbusHostLocator> busLocator_;
   std::optional<RacingLocator> locator_;
@@ -113,7 +80,7 @@ TEST_F(KilledPostingTest, HundredThousandRowsLeaveAllOrNothingAndPostAgainAfterw
   std::string failure;
   ASSERT_TRUE(window_.Post(failure)) << failure;
   const Clock::duration whole = Clock::now() - handOverStart;
-  const BooksState once = ReadBooksState(books_);
+  const BooksState once = ReadBooksState(demo_.books);
   const long linesPerRun = once.lines, rowsPerRun = once.nextNumber - 170;
   ASSERT_GT(rowsPerRun, 50000);
 
@@ -132,8 +99,8 @@ TEST_F(KilledPostingTest, HundredThousandRowsLeaveAllOrNothingAndPostAgainAfterw
   int stored = 0, notStored = 0;
   for (double fraction : {0.05, 0.5, 0.95}) {
     SCOPED_TRACE(fraction);
-    const BooksState before = ReadBooksState(books_);
-    const pid_t quorva = bus_.HostPid();
+    const BooksState before = ReadBooksState(demo_.books);
+    const pid_t quorva = demo_.bus.HostPid();
     std::thread killer;
     beforeHandOver_ = [&] {
       const auto delay = std::chrono::duration_cast<Clock::duration>(whole * fraction);
@@ -146,7 +113,7 @@ TEST_F(KilledPostingTest, HundredThousandRowsLeaveAllOrNothingAndPostAgainAfterw
     ASSERT_TRUE(killer.joinable()) << "the run never reached its hand-over";
     killer.join();
 
-    const BooksState after = ReadBooksState(books_);
+    const BooksState after = ReadBooksState(demo_.books);
     EXPECT_EQ(after.integrity, "ok");
     const bool all = after.lines == before.lines + linesPerRun &&
                      after.nextNumber == before.nextNumber + rowsPerRun;
@@ -177,11 +144,11 @@ TEST_F(KilledPostingTest, HundredThousandRowsLeaveAllOrNothingAndPostAgainAfterw
 
   // With the host back, the same window posts again from where the range stands.
   beforeHandOver_ = nullptr;
-  const BooksState before = ReadBooksState(books_);
+  const BooksState before = ReadBooksState(demo_.books);
   postAgain();
   ASSERT_EQ(window_.screen.messages.size(), 1u);
   EXPECT_EQ(window_.screen.messages[0].text, kPosted);
-  const BooksState after = ReadBooksState(books_);
+  const BooksState after = ReadBooksState(demo_.books);
   EXPECT_EQ(after.lines, before.lines + linesPerRun);
   EXPECT_EQ(after.nextNumber, before.nextNumber + rowsPerRun);
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <iostream>
-#include <sstream>
 #include <thread>
 
 #include <QDBusConnectionInterface>
@@ -12,6 +11,7 @@
 #include "host/dbus/DbusHost.h"
 #include "host/dbus/DbusHostLocator.h"
 #include "support/DemoBatch.h"
+#include "support/DemoHost.h"
 
 namespace {
 
@@ -227,24 +227,6 @@ TEST_P(PostBatchRoute, FindPostedTransactionsAnswersTheKnownCodes) {
 
 namespace {
 
-// What the books hold after a hand-over, read with the sqlite3 program as a second process.
-struct BooksState {
-  long lines = -1, nextNumber = -1, codes = -1;
-  std::string integrity;
-};
-
-BooksState ReadBooksState(const std::string& books) {
-  const ProcessResult read =
-      RunProcess({"/usr/bin/sqlite3", books,
-                  "SELECT COUNT(*) FROM batch; SELECT next_number FROM ranges WHERE name = 'RE'; "
-                  "SELECT COUNT(*) FROM posted_codes; PRAGMA integrity_check;"});
-  EXPECT_EQ(read.exitCode, 0) << read.err;
-  BooksState state;
-  std::istringstream out(read.out);
-  out >> state.lines >> state.nextNumber >> state.codes >> state.integrity;
-  return state;
-}
-
 // One distinct transaction code per posted row.
 std::vector<std::string> Codes(int rows) {
   static int batch = 0;
@@ -304,8 +286,7 @@ TEST_F(DbusHostTest, KilledDuringPostBatchLeavesAllOrNothing) {
       lostText = error.what();
     }
     killer.join();
-    int exitCode = 0;
-    ASSERT_TRUE(bus_.WaitForHostExit(30, exitCode));
+    bus_.AwaitHostGone();
 
     const BooksState after = ReadBooksState(books_);
     EXPECT_EQ(after.integrity, "ok");
@@ -329,9 +310,6 @@ TEST_F(DbusHostTest, KilledDuringPostBatchLeavesAllOrNothing) {
     }
     (all ? stored : notStored) += 1;
 
-    while (bus_.NameHasOwner("Quorva.Document")) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));  // poll interval
-    }
     bus_.StartHost(books_);
   }
   std::cout << "[ moments ] whole " << std::chrono::duration<double>(whole).count()

@@ -204,6 +204,11 @@ TEST_F(BookingRecordTest, UnsafeTextsAreRefusedBeforeAnyHostCall) {
        "Der Split-Buchungstext für die Erlöse in Zeile 4 enthält ein Anführungszeichen (\") "
        "und kann nicht an das Buchhaltungsprogramm übergeben werden. Bitte korrigieren Sie die "
        "Einstellung \"Buchungstext Split-Erlöse\"."},
+      {false, "RE", "Bestellung\xc2\x9d", "Erlöse", "Paypal Gebühren",
+       "Der Buchungstext in Zeile 4 enthält ein Zeichen, das das Buchhaltungsprogramm nicht "
+       "annimmt (ein Steuerzeichen, einen Zeilen- oder Absatztrenner, ein Nichtzeichen oder kein "
+       "gültiges UTF-8) und kann nicht an das Buchhaltungsprogramm übergeben werden. Bitte "
+       "korrigieren Sie den Buchungstext in der Tabelle."},
       {true, "RE", "Bestellung", "Erlöse", "Paypal\x0bGebühren",
        "Der Split-Buchungstext für die Gebühren in Zeile 4 enthält ein Steuerzeichen (zum "
        "Beispiel einen Zeilenumbruch oder Tabulator) und kann nicht an das "

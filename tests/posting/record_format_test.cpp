@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(RecordFormat, FindsQuotesAndControlCharacters) {
+TEST(RecordFormat, FindsQuotesControlCharactersAndWhatTheHostRefuses) {
   struct Case {
     std::string text;
     UnsafeChar expected;
@@ -26,6 +26,17 @@ TEST(RecordFormat, FindsQuotesAndControlCharacters) {
       {"Control \x01 before \" quote", UnsafeChar::Control},  // the first one found counts
       {"Quote \" before \n line feed", UnsafeChar::Quote},
       {"\xc2\xa0no-break space and \xe2\x82\xac", UnsafeChar::None},  // UTF-8 bytes >= 0x80
+      // What the host would refuse in the batch, found here to name the row.
+      {"Next line \xc2\x85 (C1, from byte 0x85 of a Windows text read as Latin-1)",
+       UnsafeChar::Refused},
+      {"DEL \x7f", UnsafeChar::Refused},
+      {"Line separator \xe2\x80\xa8", UnsafeChar::Refused},
+      {"Noncharacter \xef\xbf\xbf", UnsafeChar::Refused},
+      {"Stray byte \xe4 of Latin-1", UnsafeChar::Refused},
+      {"Cut short \xe2\x82", UnsafeChar::Refused},
+      {"\xc2\x81 before \" quote", UnsafeChar::Refused},
+      {"Quote \" before \xc2\x81", UnsafeChar::Quote},
+      {"\xc2\x81 before \n", UnsafeChar::Refused},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FindUnsafeRecordChar(c.text), c.expected) << c.text;

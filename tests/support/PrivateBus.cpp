@@ -152,6 +152,19 @@ bool PrivateBus::WaitForHostExit(int seconds, int& exitCode) {
   return false;
 }
 
+void PrivateBus::AwaitHostGone() {
+  constexpr int kSeconds = 30;
+  int exitCode = 0;
+  if (hostPid_ > 0 && !WaitForHostExit(kSeconds, exitCode))
+    throw std::runtime_error("the host did not end");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kSeconds);
+  while (NameHasOwner("Quorva.Document")) {
+    if (std::chrono::steady_clock::now() > deadline)
+      throw std::runtime_error("the bus still names the host that ended");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // poll interval
+  }
+}
+
 void PrivateBus::StopDaemon() {
   StopProcess(daemonPid_);
   daemonPid_ = -1;

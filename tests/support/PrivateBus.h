@@ -36,6 +36,9 @@ class PrivateBus {
   pid_t HostPid() const { return hostPid_; }
   // Waits up to `seconds` for the host to end by itself; true with its exit code when it did.
   bool WaitForHostExit(int seconds, int& exitCode);
+  // Waits up to 30 s for a host that was killed or is ending: until it has ended and the bus no
+  // longer names it, so that a new one can take the name. Throws std::runtime_error otherwise.
+  void AwaitHostGone();
   // Stops the bus daemon alone, leaving the host running (to test a lost connection).
   void StopDaemon();
 
