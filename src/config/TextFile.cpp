@@ -1,11 +1,14 @@
 #include "config/TextFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -61,17 +64,57 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+std::string TemporaryPrefix(const fs::path& target) {
+  return target.filename().string() + ".tmp-";
+}
+
 // Opens a new file beside target with a name no one else uses; -1 (errno set) on failure.
 int CreateTemporaryBeside(const fs::path& target, fs::path& temporary) {
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary = target;
-    temporary += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    temporary = target.parent_path() / TemporaryPrefix(target);
+    temporary += std::to_string(::getpid()) + "-" + std::to_string(counter++);
     // 0666 less the umask, as any newly created file gets.
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
+}
+
+std::optional<pid_t> DigitsValue(std::string_view digits) {
+  pid_t value = 0;
+  const auto [end, fault] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (digits.empty() || fault != std::errc() || end != digits.data() + digits.size())
+    return std::nullopt;
+  return value;
+}
+
+// A temporary of CreateTemporaryBeside ("<name>.tmp-<pid>-<n>") whose process no longer runs:
+// a write killed between creating it and the rename. One of a running process may still be
+// written, and a process id that has been given again keeps its file; both are left alone.
+bool IsStaleTemporary(const std::string& name, const std::string& prefix) {
+  if (!name.starts_with(prefix)) return false;
+  const std::string_view rest = std::string_view(name).substr(prefix.size());
+  const std::size_t dash = rest.find('-');
+  if (dash == std::string_view::npos || !DigitsValue(rest.substr(dash + 1))) return false;
+  const std::optional<pid_t> pid = DigitsValue(rest.substr(0, dash));
+  return pid && *pid > 0 && ::kill(*pid, 0) != 0 && errno == ESRCH;
+}
+
+// Housekeeping after a write that succeeded: a file that cannot be listed or removed stays,
+// harmless, as it was; it never takes the place of the target.
+void RemoveStaleTemporaries(const fs::path& target) {
+  const std::string prefix = TemporaryPrefix(target);
+  const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  std::error_code error;
+  for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+       entry.increment(error)) {
+    if (IsStaleTemporary(entry->path().filename().string(), prefix) &&
+        entry->is_regular_file(error)) {
+      fs::remove(entry->path(), error);
+    }
+    error.clear();  // one file's fault does not end the listing
+  }
 }
 
 void SyncFolder(const fs::path& folder) {
@@ -160,6 +203,7 @@ bool ReplaceFileAtomically(const fs::path& path, std::string_view bytes, std::er
     return false;
   }
   SyncFolder(target.parent_path());
+  RemoveStaleTemporaries(target);
   return true;
 }
 

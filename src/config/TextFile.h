@@ -19,7 +19,8 @@ FileRead ReadFileBytes(const std::filesystem::path& path, std::string& bytes);
 // that a reader, a crash or a full disk leaves either the old or the new file, never a part. A
 // symbolic link is followed and its target replaced. An existing file keeps its permissions; one
 // that may not be written is left alone (permission_denied). On failure error says why and
-// nothing at path has changed.
+// nothing at path has changed. After a write, the temporary files that earlier writes to path left
+// when they were killed midway are removed: those of processes that no longer run.
 bool ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                            std::error_code& error);
 bool ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes);

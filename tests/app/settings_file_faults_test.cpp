@@ -415,14 +415,16 @@ TEST(SettingsWriteFaultTest, KilledInTheMiddleOfAWriteLeavesTheOldOrTheNewFile) 
         << "round " << rounds << ": a file of " << now.size() << " bytes, neither version";
     (now == firstFile ? firsts : seconds) += 1;
     // A temporary file left behind: the kill came between its creation and the rename. It never
-    // takes the file's place.
-    bool leftBehind = false;
-    for (const auto& entry : fs::directory_iterator(folder.Path())) {
-      if (entry.path() == path) continue;
-      leftBehind = true;
-      fs::remove(entry.path());
-    }
-    inTheMiddle += leftBehind ? 1 : 0;
+    // takes the file's place, and the next write removes it.
+    const auto others = [&] {
+      int count = 0;
+      for (const auto& entry : fs::directory_iterator(folder.Path()))
+        count += entry.path() == path ? 0 : 1;
+      return count;
+    };
+    inTheMiddle += others() > 0 ? 1 : 0;
+    ASSERT_FALSE(settings.SaveSettings(rounds % 2 == 0 ? first : second));
+    ASSERT_EQ(others(), 0) << "round " << rounds << ": a temporary outlived the next write";
   }
   std::printf("%d kills, %d in the middle of a write: %d times the first version, %d the second\n",
               rounds, inTheMiddle, firsts, seconds);
