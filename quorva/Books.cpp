@@ -208,11 +208,10 @@ Books::PostOutcome Books::PostBatch(const std::vector<RecordLine>& lines, const 
 }
 
 std::int64_t Books::InsertLines(const std::vector<RecordLine>& lines) {
-  // Calls only grow with the rows' ids, so the last row holds the highest: found through the
-  // primary key, where MAX(call) would read every line of the books.
+  // The books count their batches, so a removed batch's number is not given again.
   Statement call(db_.Handle(),
-                 "SELECT COALESCE((SELECT call FROM batch ORDER BY id DESC LIMIT 1), 0) + 1");
-  call.Step();
+                 "UPDATE books SET last_batch = last_batch + 1 WHERE id = 1 RETURNING last_batch");
+  if (!call.Step()) throw SqliteError("the books hold no books row");
   const std::int64_t callNumber = call.Int(0);
   Statement insert(db_.Handle(),
                    "INSERT INTO batch (call, line, original, split, booking_date, entry_date, "

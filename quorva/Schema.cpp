@@ -75,8 +75,15 @@ CREATE INDEX posted_codes_by_code ON posted_codes (code);
 CREATE INDEX posted_codes_by_call ON posted_codes (call);
 )sql";
 
+// Version 3 to 4, and part of new books: the number of the last batch ever stored. A new batch
+// takes the next one, so the number of a removed batch is never given again.
+constexpr const char* kLastBatch = R"sql(
+ALTER TABLE books ADD COLUMN last_batch INTEGER NOT NULL DEFAULT 0;
+UPDATE books SET last_batch = (SELECT COALESCE(MAX(call), 0) FROM batch);
+)sql";
+
 // Step i takes the books from version i to version i + 1.
-constexpr const char* kSteps[] = {kNameReservedOutputs, kPostcodeAsText, kPostedCodes};
+constexpr const char* kSteps[] = {kNameReservedOutputs, kPostcodeAsText, kPostedCodes, kLastBatch};
 static_assert(std::size(kSteps) == schema::kVersion);
 #undef DEBTOR_COLUMNS
 
@@ -110,6 +117,7 @@ namespace schema {
 void Create(Database& db) {
   db.Execute(kTables);
   db.Execute(kPostedCodes);
+  db.Execute(kLastBatch);
   SetVersion(db, kVersion);
 }
 

@@ -184,6 +184,34 @@ TEST_F(QuorvaCli, ListsBatchesAndRemovesOneWithItsCodes) {
   EXPECT_NE(again.err.find("hold no batch 1"), std::string::npos) << again.err;
 }
 
+// A batch's number names it for good: after the last batch is removed, the next one does not
+// take its number again.
+TEST_F(QuorvaCli, TheNumberOfARemovedBatchIsNotGivenAgain) {
+  ASSERT_EQ(Quorva({"init", books_, "--year", "2012", "--demo"}).exitCode, 0);
+  const auto purchase = [](int number) {
+    return "05.03.2012;14.03.2012;\"RE\";" + std::to_string(number) +
+           ";\"Bestellung\";10,00;3400;1210;0;\"\";\"\";\"EUR\"";
+  };
+  {
+    Books books(books_);
+    HostService service(books);
+    ASSERT_EQ(service.PostBatch(":1.1", purchase(170), "RE", 170, 1, {"T-1"}), 0);
+    ASSERT_EQ(service.PostBatch(":1.1", purchase(171), "RE", 171, 1, {"T-2"}), 0);
+  }
+  ASSERT_EQ(Quorva({"remove-batch", books_, "2"}).exitCode, 0);
+  {
+    Books books(books_);
+    HostService service(books);
+    ASSERT_EQ(service.PostBatch(":1.1", purchase(172), "RE", 172, 1, {"T-3"}), 0);
+    ASSERT_EQ(service.AddBookingsToBatch(":1.1", purchase(173)), 0);
+  }
+  EXPECT_EQ(Quorva({"show", "batches", books_}).out,
+            "1\t1\t1\tRE\t170\t170\t05.03.2012\t05.03.2012\t1\n"
+            "3\t1\t1\tRE\t172\t172\t05.03.2012\t05.03.2012\t1\n"
+            "4\t1\t1\tRE\t173\t173\t05.03.2012\t05.03.2012\t0\n");
+  EXPECT_EQ(Quorva({"show", "codes", books_}).out, "T-1\tRE\t170\t1\nT-3\tRE\t172\t3\n");
+}
+
 // A removal that fails part-way leaves the batch and its codes as they were.
 TEST_F(QuorvaCli, FailedRemovalKeepsBatchAndCodes) {
   ASSERT_EQ(Quorva({"init", books_, "--year", "2012", "--demo"}).exitCode, 0);

@@ -127,6 +127,7 @@ TEST_F(Schema, MigratedBooksRememberTransactionCodes) {
   ASSERT_EQ(batches.size(), 2u);
   EXPECT_EQ(batches[0].codes, 0);
   EXPECT_EQ(batches[1].codes, 1);
+  EXPECT_EQ(batches[1].number, 2);  // counted on from the batch stored before
 }
 
 // As before, except that the German postcode stored as a number is shown with its leading zero.
