@@ -387,7 +387,7 @@ TEST(SettingsWriteFaultTest, KilledInTheMiddleOfAWriteLeavesTheOldOrTheNewFile) 
   const auto twoWrites = std::chrono::steady_clock::now() - start;
 
   int firsts = 0, seconds = 0, inTheMiddle = 0, rounds = 0;
-  for (; rounds < 40 && inTheMiddle < 4; ++rounds) {
+  for (; rounds < 200 && inTheMiddle < 4; ++rounds) {
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t child = ::fork();
@@ -417,14 +417,16 @@ TEST(SettingsWriteFaultTest, KilledInTheMiddleOfAWriteLeavesTheOldOrTheNewFile) 
     // A temporary file left behind: the kill came between its creation and the rename. It never
     // takes the file's place, and the next write removes it.
     const auto others = [&] {
-      int count = 0;
+      std::string names;
       for (const auto& entry : fs::directory_iterator(folder.Path()))
-        count += entry.path() == path ? 0 : 1;
-      return count;
+        if (entry.path() != path) names += entry.path().filename().string() + " ";
+      return names;
     };
-    inTheMiddle += others() > 0 ? 1 : 0;
-    ASSERT_FALSE(settings.SaveSettings(rounds % 2 == 0 ? first : second));
-    ASSERT_EQ(others(), 0) << "round " << rounds << ": a temporary outlived the next write";
+    inTheMiddle += others().empty() ? 0 : 1;
+    // The other version, so that the save writes (an unchanged file is not written again).
+    ASSERT_FALSE(settings.SaveSettings(now == firstFile ? second : first));
+    ASSERT_EQ(others(), "") << "round " << rounds << " (child " << child
+                            << "): a temporary outlived the next write";
   }
   std::printf("%d kills, %d in the middle of a write: %d times the first version, %d the second\n",
               rounds, inTheMiddle, firsts, seconds);
