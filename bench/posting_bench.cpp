@@ -15,11 +15,11 @@
 #include <string>
 
 #include "app/ImportDlg.h"
+#include "host/ForwardingHost.h"
 #include "host/HostLocator.h"
 #include "host/dbus/DbusHostLocator.h"
 #include "support/DemoHost.h"
 #include "support/FakeHost.h"
-#include "support/ForwardingHost.h"
 #include "support/LoadedWindow.h"
 #include "support/StatementGenerator.h"
 

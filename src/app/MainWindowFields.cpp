@@ -4,6 +4,11 @@
 
 #include "text/Text.h"
 
+AccountFieldTexts MainWindowFields::AccountTexts() const {
+  return {AccountFieldText(AccountField::Paypal), AccountFieldText(AccountField::Transit),
+          AccountFieldText(AccountField::Fee)};
+}
+
 bool RangeSortsBefore(const std::string& a, const std::string& b) {
   std::string foldedA = LowerAZ(a), foldedB = LowerAZ(b);
   if (foldedA != foldedB) return foldedA < foldedB;

@@ -3,13 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "session/SessionInputs.h"
+
 // The main window's controls other than the import table, as the logic sees them. The Qt window
 // implements it over its widgets; tests use MemoryFields (tests/support).
 enum class AccountField { Paypal /*1013*/, Transit /*1019*/, Fee /*1020*/ };
 
-class MainWindowFields {
+class MainWindowFields : public SessionInputs {
  public:
-  virtual ~MainWindowFields() = default;
+  // The three account fields, as the session reads them.
+  AccountFieldTexts AccountTexts() const override;
 
   virtual std::string AccountFieldText(AccountField field) const = 0;
   virtual void SetAccountFieldText(AccountField field, const std::string& text) = 0;
@@ -23,7 +26,7 @@ class MainWindowFields {
   virtual int RangeCount() const = 0;
   // Selects the first entry equal to name ignoring A-Z case; false (and no selection) if none.
   virtual bool SelectRangeIgnoreCase(const std::string& name) = 0;
-  virtual std::string RangeText() const = 0;  // the selected entry, or "" with nothing selected
+  std::string RangeText() const override = 0;  // the selected entry, or "" with nothing selected
 };
 
 // The order of the sorted range box: A-Z case folded first, then the plain bytes.

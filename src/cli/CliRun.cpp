@@ -1,23 +1,27 @@
 #include "cli/CliRun.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <system_error>
 
-#include "app/ImportDlg.h"
 #include "app/MemoryFields.h"
+#include "app/RulesCommands.h"
+#include "app/SessionView.h"
+#include "app/SettingsCommands.h"
 #include "cli/CliOptions.h"
 #include "cli/DryRunHost.h"
 #include "cli/ImportReport.h"
 #include "cli/TerminalScreen.h"
 #include "config/DataFolder.h"
+#include "host/ReportHostError.h"
 #include "import/ImportColumns.h"
 #include "import/ImportMessages.h"
 #include "import/StatementLookup.h"
 #include "posting/PostingMessages.h"
+#include "posting/PostingOutcome.h"
 #include "posting/PostingRow.h"
+#include "session/ImportSession.h"
 #include "text/Text.h"
 
 namespace fs = std::filesystem;
@@ -55,7 +59,7 @@ std::optional<fs::path> SettingsFolder(const CliOptions& options, std::ostream& 
   return std::nullopt;
 }
 
-// One run of a command over the window's logic.
+// One run of a command over an import session, shown through plain fields.
 class CliSession {
  public:
   CliSession(const CliOptions& options, const fs::path& settingsFolder, HostLocator& host,
@@ -65,9 +69,12 @@ class CliSession {
         out_(out),
         err_(err),
         screen_(err, options.yes),
-        dlg_(screen_, fields_, settingsFolder) {
-    if (options.today) dlg_.SetTodayForRecords(*options.today);
-    dlg_.ShowSavedValues();
+        session_(fields_, SessionFiles::In(settingsFolder)) {
+    if (session_.SettingsReadError())
+      ReportUnreadableSettings(session_.SettingsReadError(), screen_);
+    CheckRulesFile(session_.Rules(), screen_);
+    if (options.today) session_.SetTodayForRecords(*options.today);
+    ShowSavedValues(session_, fields_);
   }
 
   int Run() {
@@ -84,11 +91,11 @@ class CliSession {
 
  private:
   int Check() {
-    if (host_.IsRunning() && !RanWithoutHostError([&] { dlg_.AttachHost(host_); })) {
+    if (host_.IsRunning() && !RanWithoutHostError([&] { AttachHost(session_, fields_, host_); })) {
       return cli_exit::kNoHost;
     }
     if (int loaded = LoadStatement(); loaded != cli_exit::kOk) return loaded;
-    ImportReport report = MakeImportReport(dlg_, options_.statement, fields_);
+    ImportReport report = MakeImportReport(session_, options_.statement, fields_);
     switch (options_.format) {
       case OutputFormat::Text:
         WriteReportText(report, out_);
@@ -106,17 +113,18 @@ class CliSession {
   // The posting run against books that keep the batch; the batch is the result.
   int Records() {
     DryRunLocator books(host_, [this] { return FirstActiveRowYear(); });
-    if (!RanWithoutHostError([&] { dlg_.AttachHost(books); })) return cli_exit::kNoHost;
+    if (!RanWithoutHostError([&] { AttachHost(session_, fields_, books); }))
+      return cli_exit::kNoHost;
     if (!SelectRange(books.UsesRealBooks())) return cli_exit::kUsage;
     if (int loaded = LoadStatement(); loaded != cli_exit::kOk) return loaded;
 
+    // What the run said is shown only when it did not post: the records are the answer.
     const std::size_t before = screen_.Messages().size();
     screen_.Hold(true);
-    dlg_.OnCommand(control::kPostBookings);
+    const bool posted = PostRows();
     screen_.Hold(false);
-    const auto& messages = screen_.Messages();
-    const bool posted = messages.size() == before + 1 && messages.back() == posting_text::kPosted;
     if (!posted) {
+      const auto& messages = screen_.Messages();
       for (std::size_t i = before; i < messages.size(); ++i) screen_.Print(messages[i]);
       return cli_exit::kFailed;
     }
@@ -138,14 +146,21 @@ class CliSession {
       screen_.ShowMessage(posting_text::kUnattached, MsgButtons::Ok, MsgIcon::ByButtons);
       return cli_exit::kNoHost;
     }
-    if (!RanWithoutHostError([&] { dlg_.AttachHost(host_); })) return cli_exit::kNoHost;
+    if (!RanWithoutHostError([&] { AttachHost(session_, fields_, host_); }))
+      return cli_exit::kNoHost;
     if (!SelectRange(true)) return cli_exit::kUsage;
     if (int loaded = LoadStatement(); loaded != cli_exit::kOk) return loaded;
-    const std::size_t before = screen_.Messages().size();
-    dlg_.OnCommand(control::kPostBookings);
-    const auto& messages = screen_.Messages();
-    const bool posted = messages.size() == before + 1 && messages.back() == posting_text::kPosted;
-    return posted ? cli_exit::kOk : cli_exit::kFailed;
+    return PostRows() ? cli_exit::kOk : cli_exit::kFailed;
+  }
+
+  // The posting run with its message shown; true when the host stored the batch.
+  bool PostRows() {
+    std::optional<PostingOutcome> outcome;
+    RanWithoutHostError([&] {
+      outcome = session_.Post(screen_);
+      ShowPostingOutcome(screen_, *outcome);
+    });
+    return outcome && outcome->Posted();
   }
 
   // Runs handler as the window runs one; false when a failing host call ended it (its message
@@ -163,7 +178,7 @@ class CliSession {
   // The range the records carry: the one asked for (which the host must know), else the saved
   // one, as the window selects it at start.
   bool SelectRange(bool realBooks) {
-    std::string range = options_.range.value_or(dlg_.Exit().lastRange);
+    std::string range = options_.range.value_or(session_.SavedValues().lastRange);
     if (!realBooks && !range.empty()) fields_.AddRange(range);
     if (!options_.range || fields_.SelectRangeIgnoreCase(range)) return true;
     FileError(err_, "Den Belegkreis " + Quoted(range) + " gibt es im Buchhaltungsprogramm nicht.");
@@ -177,19 +192,19 @@ class CliSession {
     std::error_code ec;
     if (!fs::exists(path, ec))
       return FileError(err_, "Die Datei " + Quoted(path) + " gibt es nicht.");
-    const std::size_t before = screen_.Messages().size();
-    if (!RanWithoutHostError([&] { dlg_.LoadStatement(path); })) return cli_exit::kNoHost;
-    // The fill may report rows booked already; the reader's message means no statement.
-    const auto& messages = screen_.Messages();
-    if (std::find(messages.begin() + static_cast<std::ptrdiff_t>(before), messages.end(),
-                  import_text::kCannotOpenFile) != messages.end())
+    if (session_.LoadStatement(path) == StatementReadResult::CannotOpen) {
+      screen_.ShowMessage(import_text::kCannotOpenFile, MsgButtons::Ok, MsgIcon::ByButtons);
       return cli_exit::kUsage;
-    if (dlg_.Statement().empty())
+    }
+    // The fill may report rows booked already.
+    if (!RanWithoutHostError([&] { ShowRowsOutcome(screen_, fields_, session_.Fill()); }))
+      return cli_exit::kNoHost;
+    if (session_.Statement().empty())
       return FileError(err_, "Die Datei " + Quoted(path) + " ist leer.");
-    const UserSettings settings = dlg_.Settings().ReadUserSettings();
+    const UserSettings settings = session_.Settings().ReadUserSettings();
     for (const std::string* column :
          {&settings.dateColumn, &settings.grossColumn, &settings.feeColumn}) {
-      if (!FindStatementColumn(dlg_.Statement(), *column)) {
+      if (!FindStatementColumn(session_.Statement(), *column)) {
         return FileError(err_, "Die Datei " + Quoted(path) + " ist kein Kontoauszug: die Spalte " +
                                    Quoted(*column) + " fehlt in der ersten Zeile.");
       }
@@ -200,9 +215,9 @@ class CliSession {
   // Without books, the year the run checks every row against: the first active row's, the year
   // the run would compare the others with.
   std::int16_t FirstActiveRowYear() const {
-    const CellTable& table = dlg_.ImportTable();
+    const CellTable& table = session_.Table();
     for (int row = 0; row < table.GetItemCount(); ++row) {
-      if (!dlg_.IsRowActive(row)) continue;
+      if (!session_.IsRowActive(row)) continue;
       const std::string date = ReadPostingRow(table, row).date;
       return static_cast<std::int16_t>(ReadDecimalInt(LastCodePoints(date, 4)));
     }
@@ -215,7 +230,7 @@ class CliSession {
   std::ostream& err_;
   TerminalScreen screen_;
   MemoryFields fields_;
-  CImportDlg dlg_;
+  ImportSession session_;
 };
 
 }  // namespace

@@ -6,37 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "host/ForwardingHost.h"
 #include "host/Host.h"
 #include "host/HostLocator.h"
 
 // A dry run of the posting run: the host it talks to answers every question as the books do
 // but keeps the batch, so nothing is stored and no document number advances.
-class RecordingHost : public Host {
+class RecordingHost : public ForwardingHost {
  public:
-  explicit RecordingHost(std::unique_ptr<Host> books) : books_(std::move(books)) {}
+  explicit RecordingHost(std::unique_ptr<Host> books) : ForwardingHost(std::move(books)) {}
 
   // The records the run handed over, or empty when it handed over none.
   const std::string& Batch() const { return batch_; }
 
-  bool IsAttached() const override { return books_->IsAttached(); }
-  std::int16_t GetBookingYear() override { return books_->GetBookingYear(); }
-  std::string GetErrorText(std::int16_t number) override { return books_->GetErrorText(number); }
-  std::string GetDocumentRange(std::int16_t first) override {
-    return books_->GetDocumentRange(first);
-  }
-  std::int32_t GetDocumentNumber(const std::string& range) override {
-    return books_->GetDocumentNumber(range);
-  }
   bool IncrementDocumentNumber(const std::string&) override { return true; }
-  std::int16_t AccountExists(std::int32_t account) override {
-    return books_->AccountExists(account);
-  }
-  std::int32_t GetAccountBalance(std::int32_t account, std::int16_t& output) override {
-    return books_->GetAccountBalance(account, output);
-  }
-  AccountInfo GetAccountInfo(std::int32_t account) override {
-    return books_->GetAccountInfo(account);
-  }
   std::int16_t AddBookingsToBatch(const std::string& records) override {
     batch_ = records;
     return 0;
@@ -46,14 +29,9 @@ class RecordingHost : public Host {
     batch_ = records;
     return 0;
   }
-  std::vector<PostedTransaction> FindPostedTransactions(
-      const std::vector<std::string>& codes) override {
-    return books_->FindPostedTransactions(codes);
-  }
   std::int32_t CreateDebtor(const DebtorArgs&) override { return 0; }
 
  private:
-  std::unique_ptr<Host> books_;
   std::string batch_;
 };
 

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <array>
 
-#include "app/ImportDlg.h"
 #include "app/MemoryFields.h"
 #include "cli/OutputText.h"
 #include "import/ImportColumns.h"
 #include "import/ImportContext.h"
 #include "import/ImportMessages.h"
+#include "import/RowVerdictText.h"
+#include "session/ImportSession.h"
 #include "text/Text.h"
 
 namespace {
@@ -38,9 +39,9 @@ constexpr const char* kBalanceBeforeLabel = "Saldo Paypal-Konto vor Kontoauszugs
 constexpr const char* kBalanceAfterLabel = "Saldo Paypal-Konto nach Kontoauszugsimport";
 
 // The data rows: a statement of field names alone fills the table with one empty row.
-int DataRows(const CImportDlg& dlg) {
-  const int statementRows = static_cast<int>(dlg.Statement().size()) - 1;
-  return std::clamp(statementRows, 0, dlg.ImportTable().GetItemCount());
+int DataRows(const ImportSession& session) {
+  const int statementRows = static_cast<int>(session.Statement().size()) - 1;
+  return std::clamp(statementRows, 0, session.Table().GetItemCount());
 }
 
 // The last column: why a row fails, or where a row the host knows was booked.
@@ -86,16 +87,16 @@ int ImportReport::ActiveRows() const {
       std::count_if(rows.begin(), rows.end(), [](const ReportRow& row) { return row.active; }));
 }
 
-ImportReport MakeImportReport(CImportDlg& dlg, const std::string& statementPath,
+ImportReport MakeImportReport(ImportSession& session, const std::string& statementPath,
                               const MemoryFields& fields) {
   ImportReport report;
   report.statement = statementPath;
-  report.attached = dlg.IsAttached();
+  report.attached = session.IsAttached();
   if (report.attached) {
     report.balanceBefore = fields.balanceBefore;
     report.balanceAfter = fields.balanceAfter;
   }
-  CellTable& table = dlg.ImportTable();
+  const CellTable& table = session.Table();
   for (const ReportColumn& column : kColumns) {
     const ColumnSpec& spec = table.Column(column.tableColumn);
     report.titles.push_back(column.tableColumn == col::kText ? kTextTitle : spec.title);
@@ -103,17 +104,20 @@ ImportReport MakeImportReport(CImportDlg& dlg, const std::string& statementPath,
     report.keys.emplace_back(column.key);
   }
 
-  const ImportContext context = dlg.MakeImportContext();
-  const int rows = DataRows(dlg);
+  const ImportContext context = session.MakeContext();
+  const int rows = DataRows(session);
   report.rows.reserve(static_cast<std::size_t>(rows));
   for (int row = 0; row < rows; ++row) {
     ReportRow line;
     line.number = row + 1;
-    line.active = dlg.IsRowActive(row);
-    line.passed = !line.active || context.CheckRow(table, row);
-    if (!line.passed) line.reason = table.GetItemToolTipText(row, col::kOk);
-    if (static_cast<std::size_t>(row) < dlg.PostedRows().size())
-      line.posted = dlg.PostedRows()[static_cast<std::size_t>(row)];
+    line.active = session.IsRowActive(row);
+    if (line.active) {
+      const RowVerdict verdict = session.CheckRow(row, context);
+      line.passed = verdict.passed;
+      if (!line.passed) line.reason = OkToolTip(verdict);
+    }
+    if (static_cast<std::size_t>(row) < session.PostedRows().size())
+      line.posted = session.PostedRows()[static_cast<std::size_t>(row)];
     for (const ReportColumn& column : kColumns) {
       line.cells.push_back(table.GetItemText(row, column.tableColumn));
     }

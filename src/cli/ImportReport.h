@@ -7,7 +7,7 @@
 
 #include "host/Host.h"
 
-class CImportDlg;
+class ImportSession;
 class MemoryFields;
 
 // The import table as check prints it: for each data row its number, the cells the window
@@ -34,10 +34,10 @@ struct ImportReport {
   int PostedRows() const;
 };
 
-// The report of the window's table as it stands; checks every active row once more, which
-// gives the same answer and tool tip the fill gave.
+// The report of the session's table as it stands; checks every active row once more, which
+// gives the same verdict the fill gave.
 // Attached, the balances are those the window's fields show.
-ImportReport MakeImportReport(CImportDlg& dlg, const std::string& statementPath,
+ImportReport MakeImportReport(ImportSession& session, const std::string& statementPath,
                               const MemoryFields& fields);
 
 void WriteReportText(const ImportReport& report, std::ostream& out);

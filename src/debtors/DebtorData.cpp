@@ -21,7 +21,7 @@ std::optional<std::string_view> PairPartner(const CMyStringArray& pairs, std::st
 
 }  // namespace
 
-DebtorData CollectDebtorData(SalesSource& table, const SettingsFile& settings) {
+DebtorData CollectDebtorData(RowSource& table, const SettingsFile& settings) {
   DebtorData data;
   const int rows = table.RowCount();
   for (int row = 0; row < rows; ++row) {

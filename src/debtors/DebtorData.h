@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "import/RowSource.h"
 #include "import/StatementTable.h"
 #include "text/Fields.h"
 
@@ -18,20 +19,9 @@ struct DebtorData {
   CMyStringArray defaults;              // pairs: debtor field | fixed value
 };
 
-// The main window's import table as the collection sees it.
-class SalesSource {
- public:
-  virtual ~SalesSource() = default;
-  virtual int RowCount() const = 0;
-  virtual bool IsRowActive(int row) const = 0;
-  // The row check, with its usual marks on the row's cells.
-  virtual bool CheckRow(int row) = 0;
-  virtual std::string CaseText(int row) const = 0;
-};
-
 // The active sales that pass the row check, in table order, and the two lists from the settings
 // file as it is now.
-DebtorData CollectDebtorData(SalesSource& table, const SettingsFile& settings);
+DebtorData CollectDebtorData(RowSource& table, const SettingsFile& settings);
 
 // The initial text of a debtor field for the sale in dataRow: the statement column the first
 // matching map pair names (empty when the statement lacks it), else the first matching default,

@@ -1,6 +1,10 @@
 #include "debtors/DebtorDialog.h"
 
 #include <algorithm>
+#include <string>
+#include <type_traits>
+
+#include "contract/DebtorFields.h"
 
 #include "debtors/DebtorColumns.h"
 #include "debtors/DebtorMessages.h"
@@ -22,6 +26,20 @@ std::int16_t Low16Bits(std::int32_t value) {
 
 bool IsPostcodeText(std::string& text) {
   return IsDigitText(text) && DigitTextValue(text).has_value();
+}
+
+// The call's fields 1 to 18 are the table's columns 1 to 18 ("Bezeichnung*" to "IBAN/SWIFT"):
+// each takes its cell's text, the postcode read as a number.
+constexpr int kLastTextColumn = 18;
+
+template <typename T, typename CellText>
+void CopyCell(contract::Field<T> field, int column, const CellText& text) {
+  if (column < debtor_col::kDesignation || column > kLastTextColumn) return;
+  if constexpr (std::is_same_v<T, std::string>) {
+    field.value = text(column);
+  } else if constexpr (std::is_same_v<T, std::int32_t>) {
+    field.value = ReadDecimalInt(text(column));
+  }
 }
 
 bool IsDaysText(std::string& text) {
@@ -161,24 +179,10 @@ bool DebtorDialog::CreateDebtorAccount(int row) {
   auto text = [&](int column) { return table_.GetItemText(row, column); };
   DebtorArgs args;
   args.arg1 = 1;
-  args.designation = text(1);
-  args.customerNumber = text(2);
-  args.salutation = text(3);
-  args.company = text(4);
-  args.name = text(5);
-  args.addition = text(6);
-  args.street = text(7);
-  args.postcode = ReadDecimalInt(text(debtor_col::kPostcode));
-  args.city = text(9);
-  args.country = text(10);
-  args.contactPerson = text(11);
-  args.phone = text(12);
-  args.fax = text(13);
-  args.email = text(14);
-  args.bank = text(15);
-  args.bankCode = text(16);
-  args.accountNumber = text(17);
-  args.ibanSwift = text(18);
+  contract::WithDebtorFields(args, [&](auto... fields) {
+    int column = 0;
+    (CopyCell(fields, column++, text), ...);
+  });
   args.termDays = Low16Bits(ReadDecimalInt(text(debtor_col::kTermDays)));
   args.discountDays = Low16Bits(ReadDecimalInt(text(debtor_col::kDiscountDays)));
   std::string hundredths = text(debtor_col::kDiscount);

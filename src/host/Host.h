@@ -92,7 +92,11 @@ class Host {
   virtual std::int32_t CreateDebtor(const DebtorArgs& args) = 0;
 };
 
-// The host of an unattached window: touches nothing, answers 0 and empty texts.
+// What a host that is not there answers to a write: not 0, which would mean "stored".
+inline constexpr std::int16_t kNoHostRefusal = -1;
+
+// The host of an unattached window: touches nothing, answers 0 and empty texts to questions, and
+// refuses every write.
 class UnattachedHost : public Host {
  public:
   bool IsAttached() const override { return false; }
@@ -104,13 +108,14 @@ class UnattachedHost : public Host {
   std::int16_t AccountExists(std::int32_t) override { return 0; }
   std::int32_t GetAccountBalance(std::int32_t, std::int16_t&) override { return 0; }
   AccountInfo GetAccountInfo(std::int32_t) override { return {}; }
-  std::int16_t AddBookingsToBatch(const std::string&) override { return 0; }
+  std::int16_t AddBookingsToBatch(const std::string&) override { return kNoHostRefusal; }
   std::int16_t PostBatch(const std::string&, const std::string&, std::int32_t, std::int32_t,
                          const std::vector<std::string>&) override {
-    return 0;
+    return kNoHostRefusal;
   }
   std::vector<PostedTransaction> FindPostedTransactions(const std::vector<std::string>&) override {
     return {};
   }
-  std::int32_t CreateDebtor(const DebtorArgs&) override { return 0; }
+  // Below 10001: an error number, no account.
+  std::int32_t CreateDebtor(const DebtorArgs&) override { return kNoHostRefusal; }
 };

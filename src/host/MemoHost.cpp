@@ -12,36 +12,36 @@ typename Map::mapped_type Remembered(Map& memo, const Key& key, Ask ask) {
 }  // namespace
 
 std::int16_t MemoHost::GetBookingYear() {
-  if (!bookingYear_) bookingYear_ = inner_.GetBookingYear();
+  if (!bookingYear_) bookingYear_ = Inner().GetBookingYear();
   return *bookingYear_;
 }
 
 std::int32_t MemoHost::GetDocumentNumber(const std::string& range) {
-  return Remembered(documentNumbers_, range, [&] { return inner_.GetDocumentNumber(range); });
+  return Remembered(documentNumbers_, range, [&] { return Inner().GetDocumentNumber(range); });
 }
 
 bool MemoHost::IncrementDocumentNumber(const std::string& range) {
   documentNumbers_.erase(range);
-  return inner_.IncrementDocumentNumber(range);
+  return Inner().IncrementDocumentNumber(range);
 }
 
 std::int16_t MemoHost::AccountExists(std::int32_t account) {
-  return Remembered(accountExists_, account, [&] { return inner_.AccountExists(account); });
+  return Remembered(accountExists_, account, [&] { return Inner().AccountExists(account); });
 }
 
 AccountInfo MemoHost::GetAccountInfo(std::int32_t account) {
-  return Remembered(accountInfo_, account, [&] { return inner_.GetAccountInfo(account); });
+  return Remembered(accountInfo_, account, [&] { return Inner().GetAccountInfo(account); });
 }
 
 std::int16_t MemoHost::PostBatch(const std::string& records, const std::string& range,
                                  std::int32_t firstNumber, std::int32_t count,
                                  const std::vector<std::string>& codes) {
   documentNumbers_.erase(range);
-  return inner_.PostBatch(records, range, firstNumber, count, codes);
+  return Inner().PostBatch(records, range, firstNumber, count, codes);
 }
 
 std::int32_t MemoHost::CreateDebtor(const DebtorArgs& args) {
   accountExists_.clear();
   accountInfo_.clear();
-  return inner_.CreateDebtor(args);
+  return Inner().CreateDebtor(args);
 }

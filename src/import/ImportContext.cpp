@@ -121,8 +121,7 @@ int ImportContext::LookupRule(const CellTable& table, int row) const {
   return rules_.LookupRule(table.GetItemText(row, col::kCase), table.GetItemText(row, col::kText));
 }
 
-bool ImportContext::CheckRow(CellTable& table, int row, int* ruleNumber) const {
-  int rule = LookupRule(table, row);
-  if (ruleNumber) *ruleNumber = rule;
+RowVerdict ImportContext::CheckRow(const CellTable& table, int row) const {
+  const int rule = LookupRule(table, row);
   return CheckImportRow(table, row, DetectCase(row), rule, rules_.RuleLine(rule));
 }

@@ -10,6 +10,7 @@
 #include "import/CaseDetector.h"
 #include "import/CaseKind.h"
 #include "import/RowAmounts.h"
+#include "import/RowCheck.h"
 #include "import/StatementTable.h"
 #include "import/SupplementRules.h"
 
@@ -54,9 +55,9 @@ class ImportContext {
   // The number of the first rule of the row's case (as its "Fallart" cell names it) that applies
   // to its text cell, or 0.
   int LookupRule(const CellTable& table, int row) const;
-  // The row check of the import table's row, for the case detected now; ruleNumber, when given,
-  // receives the rule LookupRule names.
-  bool CheckRow(CellTable& table, int row, int* ruleNumber = nullptr) const;
+  // The row check of the import table's row, for the case detected now, with the rule
+  // LookupRule names; it writes nothing (ShowRowVerdict does).
+  RowVerdict CheckRow(const CellTable& table, int row) const;
 
   const SupplementRules& Rules() const { return rules_; }
   const AccountFieldTexts& Accounts() const { return accounts_; }

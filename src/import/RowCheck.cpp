@@ -9,74 +9,35 @@
 
 namespace {
 
-struct AccountNoteTexts {
-  std::string valid;
-  std::string invalid;
-  std::string validTip;
-  std::string invalidTip;
-};
-
-// Texts as strings once, so that checking many rows copies them into the cells without
-// building a temporary each time.
-const AccountNoteTexts kDebitNote = {"Sollkonto editierbar", "Sollkonto ungültig, editierbar",
-                                     "Sollkonto kann editiert werden.",
-                                     "Sollkonto ist laut Regel ungültig und muss editiert werden."};
-const AccountNoteTexts kCreditNote = {
-    "Habenkonto editierbar", "Habenkonto ungültig, editierbar", "Habenkonto kann editiert werden.",
-    "Habenkonto ist laut Regel ungültig und muss editiert werden."};
-const std::string kDebitInvalid = "Sollkonto ungültig";
-const std::string kCreditInvalid = "Habenkonto ungültig";
-const std::string kFeeAccountInvalid = "Gebührenkonto ungültig";
-const std::string kGrossInvalid = "Brutto ungültig";
-const std::string kFeeInvalid = "Gebühr ungültig";
-const std::string kTextMissing = "Buchungstext fehlt";
-const std::string kNoToolTip;
-
+// The steps of the check in order; a failing step, or a note, becomes the verdict's reason, so
+// the last one that spoke is the one the "Ok?" tool tip shows.
 class RowChecker {
  public:
-  RowChecker(CellTable& table, int row) : table_(table), row_(row) {}
+  RowChecker(const CellTable& table, int row) : table_(table), row_(row) {}
 
   std::string Text(int column) const { return table_.GetItemText(row_, column); }
   bool AccountSet(int column) const { return IsAccountSet(Text(column)); }
   bool AmountZero(int column) const { return IsZeroAmount(AmountToDouble(Text(column))); }
 
-  // A failing step: its message replaces the tool tip written before.
-  void Fail(const std::string& message) {
-    table_.SetItemToolTipText(row_, col::kOk, message);
-    passed_ = false;
-  }
-  void FailIf(bool failing, const std::string& message) {
-    if (failing) Fail(message);
+  void FailIf(bool failing, RowReason reason) {
+    if (!failing) return;
+    verdict_.reason = reason;
+    verdict_.passed = false;
   }
 
-  // The note on the account the user is expected to complete.
-  void AccountNote(int column, const AccountNoteTexts& texts, int ruleNumber,
-                   std::string_view ruleLine) {
-    bool set = AccountSet(column);
-    const std::string& base = set ? texts.valid : texts.invalid;
-    table_.SetItemToolTipText(row_, column, set ? texts.validTip : texts.invalidTip);
-    if (!set) passed_ = false;
-    std::string note;
-    note.reserve(base.size() + (ruleNumber != 0 ? 24 + ruleLine.size() : 0));
-    note += base;
-    if (ruleNumber != 0) {
-      note += " (Regel: ";
-      note += std::to_string(ruleNumber);
-      note += '=';
-      note += ruleLine;
-      note += ')';
-    }
-    table_.SetItemToolTipText(row_, col::kOk, note);
-    table_.SetEditable(row_, column, true);
+  void Note(int column) {
+    const bool set = AccountSet(column);
+    verdict_.note = {column, set};
+    verdict_.reason = RowReason::AccountNote;
+    if (!set) verdict_.passed = false;
   }
 
-  bool Passed() const { return passed_; }
-  void ClearOkToolTip() { table_.SetItemToolTipText(row_, col::kOk, kNoToolTip); }
+  RowVerdict& Verdict() { return verdict_; }
 
  private:
-  CellTable& table_;
+  const CellTable& table_;
   int row_;
-  bool passed_ = true;
+  RowVerdict verdict_{true, true, RowReason::None, {}, 0, {}};
 };
 
 }  // namespace
@@ -85,29 +46,32 @@ bool IsAccountSet(std::string_view text) {
   return ReadDecimalInt(text) != 0;
 }
 
-bool CheckImportRow(CellTable& table, int row, CaseKind kind, int ruleNumber,
-                    std::string_view ruleLine) {
-  bool transfer = kind == CaseKind::TransferIn || kind == CaseKind::TransferOut;
-  if (!transfer && kind != CaseKind::Purchase && kind != CaseKind::Sale) return true;
+RowVerdict CheckImportRow(const CellTable& table, int row, CaseKind kind, int ruleNumber,
+                          std::string_view ruleLine) {
+  const bool transfer = kind == CaseKind::TransferIn || kind == CaseKind::TransferOut;
+  if (!transfer && kind != CaseKind::Purchase && kind != CaseKind::Sale) return {};
   RowChecker check(table, row);
 
   if (kind == CaseKind::Purchase) {
-    check.AccountNote(col::kDebit, kDebitNote, ruleNumber, ruleLine);
+    check.Note(col::kDebit);
   } else {
-    check.FailIf(!check.AccountSet(col::kDebit), kDebitInvalid);
+    check.FailIf(!check.AccountSet(col::kDebit), RowReason::DebitInvalid);
   }
   if (kind == CaseKind::Sale) {
-    check.AccountNote(col::kCredit, kCreditNote, ruleNumber, ruleLine);
+    check.Note(col::kCredit);
   } else {
-    check.FailIf(!check.AccountSet(col::kCredit), kCreditInvalid);
+    check.FailIf(!check.AccountSet(col::kCredit), RowReason::CreditInvalid);
   }
-  bool feeAccountWanted = kind == CaseKind::Sale;
-  check.FailIf(check.AccountSet(col::kFeeAccount) != feeAccountWanted, kFeeAccountInvalid);
-  check.FailIf(check.AmountZero(col::kGross), kGrossInvalid);
-  bool feeWanted = kind == CaseKind::Sale;
-  check.FailIf(check.AmountZero(col::kFee) == feeWanted, kFeeInvalid);
-  bool textPresent = !check.Text(col::kText).empty();
-  check.FailIf(!textPresent, kTextMissing);
-  if (transfer && textPresent && check.Passed()) check.ClearOkToolTip();
-  return check.Passed();
+  const bool feeAccountWanted = kind == CaseKind::Sale;
+  check.FailIf(check.AccountSet(col::kFeeAccount) != feeAccountWanted,
+               RowReason::FeeAccountInvalid);
+  check.FailIf(check.AmountZero(col::kGross), RowReason::GrossInvalid);
+  const bool feeWanted = kind == CaseKind::Sale;
+  check.FailIf(check.AmountZero(col::kFee) == feeWanted, RowReason::FeeInvalid);
+  check.FailIf(check.Text(col::kText).empty(), RowReason::TextMissing);
+
+  RowVerdict& verdict = check.Verdict();
+  verdict.ruleNumber = ruleNumber;
+  if (ruleNumber != 0 && verdict.note.column >= 0) verdict.ruleLine = ruleLine;
+  return std::move(verdict);
 }

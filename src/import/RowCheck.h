@@ -1,17 +1,46 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "import/CaseKind.h"
 
 class CellTable;
 
-// Whether an import-table row can be posted as a booking of case kind (the detected case). Writes
-// the reason of the last failing step, or the account note, as the tool tip of the "Ok?" cell
-// and makes the account cell the user must complete editable. Rows of no known case pass
-// untouched. ruleNumber and ruleLine name the supplementary rule that applies to the row, if any.
-bool CheckImportRow(CellTable& table, int row, CaseKind kind, int ruleNumber,
-                    std::string_view ruleLine);
+// What the last step of the row check that spoke about the row said: the text of the "Ok?"
+// cell's tool tip. None: nothing to say (a transfer that passes).
+enum class RowReason {
+  None,
+  AccountNote,  // the note on the account the user completes
+  DebitInvalid,
+  CreditInvalid,
+  FeeAccountInvalid,
+  GrossInvalid,
+  FeeInvalid,
+  TextMissing,
+};
+
+// The account a purchase's or a sale's user is expected to complete.
+struct AccountNote {
+  int column = -1;  // the debit or the credit column; -1 for a row without a note
+  bool set = false;
+};
+
+// The row check's verdict on one import-table row, as a value.
+struct RowVerdict {
+  bool checked = false;  // false: a row of no known case, which passes untouched
+  bool passed = true;
+  RowReason reason = RowReason::None;
+  AccountNote note;
+  int ruleNumber = 0;    // the supplementary rule that applies to the row, or 0
+  std::string ruleLine;  // that rule's line, for the note
+};
+
+// Whether an import-table row can be posted as a booking of case kind (the detected case).
+// ruleNumber and ruleLine name the supplementary rule that applies to the row, if any. Reads the
+// row's cells only; ShowRowVerdict writes what the verdict says into the table.
+RowVerdict CheckImportRow(const CellTable& table, int row, CaseKind kind, int ruleNumber,
+                          std::string_view ruleLine);
 
 // An account cell is set when its text, read as a decimal integer, is not 0.
 bool IsAccountSet(std::string_view text);

@@ -25,6 +25,10 @@ std::string BalanceText(std::int32_t cents) {
   return AmountText(AmountToDouble(text));
 }
 
+std::string CentsText(std::int64_t cents) {
+  return AmountText(static_cast<double>(cents) / 100.0);
+}
+
 double AddRoundedAmount(double total, std::string_view amountText) {
   return AmountToDouble(AmountText(total + AmountToDouble(amountText)));
 }

@@ -10,7 +10,8 @@ using posting_text::AccountRole;
 using posting_text::RecordText;
 
 bool BookingRecordBuilder::Refuse(const std::string& message) {
-  screen_.ShowMessage(message, MsgButtons::Ok);
+  refusal_ = message;
+  if (screen_) screen_->ShowMessage(message, MsgButtons::Ok);
   return false;
 }
 

@@ -18,14 +18,18 @@ struct RecordTexts {
   std::string splitFee;      // "Buchungstext Split-Gebühren"
 };
 
-// Builds the record lines of one row and appends them to the run's text. A refused row shows
-// its message (row numbers from 1) and returns false; the caller then discards the text.
+// Builds the record lines of one row and appends them to the run's text. A refused row returns
+// false with its message (row numbers from 1) in Refusal(), shown at once on the screen when one
+// is given; the caller then discards the text.
 class BookingRecordBuilder {
  public:
   BookingRecordBuilder(Host& host, Screen& screen, RecordTexts texts)
-      : host_(host), screen_(screen), texts_(std::move(texts)) {}
+      : host_(host), screen_(&screen), texts_(std::move(texts)) {}
+  BookingRecordBuilder(Host& host, RecordTexts texts) : host_(host), texts_(std::move(texts)) {}
 
   const RecordTexts& Texts() const { return texts_; }
+  // Why the last refused row was refused.
+  const std::string& Refusal() const { return refusal_; }
 
   // A transfer or purchase: one line. Nothing is appended on refusal.
   bool BuildBookingRecord(const PostingRow& cells, int row, int offset, std::string& records);
@@ -41,6 +45,7 @@ class BookingRecordBuilder {
   bool Refuse(const std::string& message);
 
   Host& host_;
-  Screen& screen_;
+  Screen* screen_ = nullptr;
   RecordTexts texts_;
+  std::string refusal_;
 };

@@ -31,94 +31,104 @@ RecordKind RecordKindOf(CaseKind kind) {
 // Room for the lines of every row at once, so that a long run appends without reallocating.
 constexpr std::size_t kBytesPerRowEstimate = 160;
 
+PostingOutcome Stopped(PostingResult result, int rowNumber, std::string detail = {}) {
+  PostingOutcome outcome;
+  outcome.result = result;
+  outcome.rowNumber = rowNumber;
+  outcome.detail = std::move(detail);
+  return outcome;
+}
+
 }  // namespace
 
+bool AccountExists(Host& host, std::string_view accountText) {
+  return host.AccountExists(ReadDecimalInt(accountText)) != 0;
+}
+
 bool CheckAccountExists(Host& host, Screen& screen, std::string_view accountText, int rowNumber) {
-  if (host.AccountExists(ReadDecimalInt(accountText)) != 0) return true;
+  if (AccountExists(host, accountText)) return true;
   screen.ShowMessage(posting_text::UnknownAccount(accountText, rowNumber), MsgButtons::Ok);
   return false;
 }
 
-void PostingRun::Run() {
+PostingOutcome PostingRun::Run() {
   // Without the host there is no year, no account, no number and no batch to check against.
-  if (!host_.IsAttached()) {
-    screen_.ShowMessage(posting_text::kUnattached, MsgButtons::Ok);
-    return;
-  }
+  if (!host_.IsAttached()) return Stopped(PostingResult::Unattached, 0);
   MemoHost host(host_);  // this run's answers, asked once each
   const int bookingYear = host.GetBookingYear();
   const int rowCount = window_.RowCount();
-  if (!CheckRows(host, rowCount, bookingYear)) return;
-  if (!ConfirmRepost(host, rowCount)) return;
+  if (auto stop = CheckRows(host, rowCount, bookingYear)) return *stop;
+  if (auto stop = ConfirmRepost(host, rowCount)) return *stop;
 
   WaitCursor waitCursor(screen_);
   const std::string range = window_.RangeText();
   std::string records;
   std::vector<std::string> codes;
-  if (BuildRecords(host, range, rowCount, records, codes) < 0) return;
-  HandOver(host, range, records, codes);
+  if (auto stop = BuildRecords(host, range, rowCount, records, codes)) return *stop;
+  return HandOver(host, range, records, codes);
 }
 
-bool PostingRun::CheckRows(Host& host, int rowCount, int bookingYear) {
+std::optional<PostingOutcome> PostingRun::CheckRows(Host& host, int rowCount, int bookingYear) {
   for (int row = 0; row < rowCount; ++row) {
-    if (window_.IsRowActive(row) && !CheckOneRow(host, row, bookingYear)) return false;
+    if (!window_.IsRowActive(row)) continue;
+    if (auto stop = CheckOneRow(host, row, bookingYear)) return stop;
   }
-  return true;
+  return std::nullopt;
 }
 
-bool PostingRun::CheckOneRow(Host& host, int row, int bookingYear) {
+std::optional<PostingOutcome> PostingRun::CheckOneRow(Host& host, int row, int bookingYear) {
   const int rowNumber = row + 1;
-  if (!window_.CheckRow(row)) {
-    screen_.ShowMessage(posting_text::InvalidRow(rowNumber), MsgButtons::Ok);
-    return false;
-  }
+  if (!window_.CheckRow(row)) return Stopped(PostingResult::InvalidRow, rowNumber);
   // Records carry EUR; a row in another currency would be booked at its foreign amount.
-  const std::string currency = window_.Currency(row);
+  std::string currency = window_.Currency(row);
   if (!currency.empty() && currency != kRecordCurrency) {
-    screen_.ShowMessage(posting_text::ForeignCurrency(currency, rowNumber), MsgButtons::Ok);
-    return false;
+    return Stopped(PostingResult::ForeignCurrency, rowNumber, std::move(currency));
   }
   const PostingRow cells = window_.Row(row);
-  if (!CheckAccountExists(host, screen_, cells.debit, rowNumber)) return false;
-  if (!CheckAccountExists(host, screen_, cells.credit, rowNumber)) return false;
-  if (!cells.feeAccount.empty() &&
-      !CheckAccountExists(host, screen_, cells.feeAccount, rowNumber)) {
-    return false;
+  for (const std::string* account : {&cells.debit, &cells.credit, &cells.feeAccount}) {
+    // The fee account is asked about only when the row names one.
+    if (account == &cells.feeAccount && account->empty()) continue;
+    if (!AccountExists(host, *account))
+      return Stopped(PostingResult::UnknownAccount, rowNumber, *account);
   }
   const int rowYear = ReadDecimalInt(LastCodePoints(cells.date, 4));
   if (rowYear != bookingYear) {
-    screen_.ShowMessage(posting_text::YearMismatch(bookingYear, rowYear, rowNumber),
-                        MsgButtons::Ok);
-    return false;
+    PostingOutcome stop = Stopped(PostingResult::YearMismatch, rowNumber);
+    stop.bookingYear = bookingYear;
+    stop.rowYear = rowYear;
+    return stop;
   }
-  return true;
+  return std::nullopt;
 }
 
 // Asked about the rows that will get records, as the second pass picks them.
-bool PostingRun::ConfirmRepost(Host& host, int rowCount) {
+std::optional<PostingOutcome> PostingRun::ConfirmRepost(Host& host, int rowCount) {
   std::vector<std::string> codes(static_cast<std::size_t>(rowCount));
   for (int row = 0; row < rowCount; ++row) {
     if (!window_.IsRowActive(row)) continue;
     std::string code = window_.TransactionCode(row);
-    if (code.empty() || RecordKindOf(CaseKindOf(window_.Row(row).caseKind)) == RecordKind::None)
+    if (code.empty() || RecordKindOf(CaseKindOf(window_.CaseText(row))) == RecordKind::None)
       continue;
     codes[static_cast<std::size_t>(row)] = std::move(code);
   }
   const auto posted = FindPostedRows(host, codes);
   const auto first = std::find_if(posted.begin(), posted.end(), [](const auto& p) { return p; });
-  if (first == posted.end()) return true;
+  if (first == posted.end()) return std::nullopt;
   const int others = static_cast<int>(
       std::count_if(first + 1, posted.end(), [](const auto& p) { return p.has_value(); }));
   const int rowNumber = static_cast<int>(first - posted.begin()) + 1;
-  return screen_.ShowMessage(posting_text::RepostQuestion(rowNumber, **first, others),
-                             MsgButtons::YesNo) == MsgAnswer::Yes;
+  const MsgAnswer answer = screen_.ShowMessage(
+      posting_text::RepostQuestion(rowNumber, **first, others), MsgButtons::YesNo);
+  if (answer == MsgAnswer::Yes) return std::nullopt;
+  return Stopped(PostingResult::RepostDeclined, rowNumber);
 }
 
-int PostingRun::BuildRecords(Host& host, const std::string& range, int rowCount,
-                             std::string& records, std::vector<std::string>& codes) {
+std::optional<PostingOutcome> PostingRun::BuildRecords(Host& host, const std::string& range,
+                                                       int rowCount, std::string& records,
+                                                       std::vector<std::string>& codes) {
   RecordTexts texts = texts_;
   texts.range = range;
-  BookingRecordBuilder builder(host, screen_, std::move(texts));
+  BookingRecordBuilder builder(host, std::move(texts));
   records.reserve(static_cast<std::size_t>(rowCount) * kBytesPerRowEstimate);
 
   int position = -1;
@@ -130,21 +140,22 @@ int PostingRun::BuildRecords(Host& host, const std::string& range, int rowCount,
     const bool built = kind == RecordKind::Sale
                            ? builder.BuildSaleRecord(cells, row, ++position, records)
                            : builder.BuildBookingRecord(cells, row, ++position, records);
-    if (!built) return -1;
+    if (!built) return Stopped(PostingResult::RecordRefused, row + 1, builder.Refusal());
     codes.push_back(window_.TransactionCode(row));
   }
-  return position + 1;
+  return std::nullopt;
 }
 
-void PostingRun::HandOver(Host& host, const std::string& range, std::string& records,
-                          const std::vector<std::string>& codes) {
+PostingOutcome PostingRun::HandOver(Host& host, const std::string& range, std::string& records,
+                                    const std::vector<std::string>& codes) {
   if (!records.empty()) records.pop_back();  // the last line goes without its line feed
   // The host would refuse it, and a text this large could not even cross the bus (a D-Bus
   // message carries at most 128 MiB): nothing is sent.
   if (records.size() > maxBatchBytes_) {
-    screen_.ShowMessage(posting_text::BatchTooLarge(records.size(), maxBatchBytes_),
-                        MsgButtons::Ok);
-    return;
+    PostingOutcome stop = Stopped(PostingResult::BatchTooLarge, 0);
+    stop.batchBytes = records.size();
+    stop.maxBatchBytes = maxBatchBytes_;
+    return stop;
   }
   const auto postedRows = static_cast<std::int32_t>(codes.size());
   // The number the records were built from (remembered, no further call); the host refuses
@@ -152,9 +163,14 @@ void PostingRun::HandOver(Host& host, const std::string& range, std::string& rec
   const std::int32_t firstNumber = postedRows > 0 ? host.GetDocumentNumber(range) : 0;
   const std::int16_t result = host.PostBatch(records, range, firstNumber, postedRows, codes);
   if (result != 0) {
-    const std::string hostText = host.GetErrorText(result);
-    screen_.ShowMessage(posting_text::BatchRefused(result, hostText), MsgButtons::Ok);
-    return;
+    PostingOutcome stop = Stopped(PostingResult::BatchRefused, 0);
+    stop.hostError = result;
+    stop.hostText = host.GetErrorText(result);
+    return stop;
   }
-  screen_.ShowMessage(posting_text::kPosted, MsgButtons::Ok);
+  PostingOutcome posted;
+  posted.postedRows = postedRows;
+  posted.range = range;
+  posted.firstNumber = firstNumber;
+  return posted;
 }

@@ -1,23 +1,21 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "contract/HostLimits.h"
 #include "host/Host.h"
+#include "import/RowSource.h"
 #include "kit/Screen.h"
 #include "posting/BookingRecordBuilder.h"
+#include "posting/PostingOutcome.h"
 
 // What the posting run asks of the main window: its table's rows and the document-range box.
-class PostingWindow {
+class PostingWindow : public RowSource {
  public:
-  virtual ~PostingWindow() = default;
-  virtual int RowCount() const = 0;
-  virtual bool IsRowActive(int row) const = 0;
-  // The row check; it also refreshes the row's tool-tips.
-  virtual bool CheckRow(int row) = 0;
   virtual PostingRow Row(int row) const = 0;
   virtual std::string RangeText() const = 0;
   // The row's value in the statement's "Währung" column; empty when the statement has none.
@@ -27,8 +25,9 @@ class PostingWindow {
   virtual std::string TransactionCode(int row) const = 0;
 };
 
-// Reads accountText as a decimal integer and asks the host whether that account exists; shows
-// "Das Konto '...' in der n. Zeile existiert nicht!" when it does not.
+// Reads accountText as a decimal integer and asks the host whether that account exists.
+bool AccountExists(Host& host, std::string_view accountText);
+// The same, showing "Das Konto '...' in der n. Zeile existiert nicht!" when it does not.
 bool CheckAccountExists(Host& host, Screen& screen, std::string_view accountText, int rowNumber);
 
 // Command 1002: checks every active row, builds the records of all of them and hands them to the
@@ -37,7 +36,8 @@ bool CheckAccountExists(Host& host, Screen& screen, std::string_view accountText
 // codes with them. When the host has booked one of the rows to post already, the user is asked
 // once whether to book such rows again. The first problem (or a "Nein") stops the run before
 // anything reaches the host; so does a text larger than the host takes in one call. Within a run
-// each distinct question is asked of the host once. Host failures (HostError) pass through.
+// each distinct question is asked of the host once. The run shows only the question; how it
+// ended is its outcome (ShowPostingOutcome shows it). Host failures (HostError) pass through.
 class PostingRun {
  public:
   // texts.range is replaced by the range box's text when the run starts. maxBatchBytes: the
@@ -50,19 +50,20 @@ class PostingRun {
         texts_(std::move(texts)),
         maxBatchBytes_(maxBatchBytes) {}
 
-  void Run();
+  PostingOutcome Run();
 
  private:
-  bool CheckRows(Host& host, int rowCount, int bookingYear);
-  bool CheckOneRow(Host& host, int row, int bookingYear);
-  // False when a row to post was booked already and the user does not want it booked again.
-  bool ConfirmRepost(Host& host, int rowCount);
-  // The number of rows that got records, or -1 when a row was refused. codes gets each posted
-  // row's transaction code, in order.
-  int BuildRecords(Host& host, const std::string& range, int rowCount, std::string& records,
-                   std::vector<std::string>& codes);
-  void HandOver(Host& host, const std::string& range, std::string& records,
-                const std::vector<std::string>& codes);
+  // Each returns the outcome that stops the run, or nothing to go on.
+  std::optional<PostingOutcome> CheckRows(Host& host, int rowCount, int bookingYear);
+  std::optional<PostingOutcome> CheckOneRow(Host& host, int row, int bookingYear);
+  // RepostDeclined when a row to post was booked already and the user does not want it booked
+  // again.
+  std::optional<PostingOutcome> ConfirmRepost(Host& host, int rowCount);
+  // codes gets each posted row's transaction code, in order.
+  std::optional<PostingOutcome> BuildRecords(Host& host, const std::string& range, int rowCount,
+                                             std::string& records, std::vector<std::string>& codes);
+  PostingOutcome HandOver(Host& host, const std::string& range, std::string& records,
+                          const std::vector<std::string>& codes);
 
   PostingWindow& window_;
   Host& host_;

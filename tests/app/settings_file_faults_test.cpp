@@ -83,7 +83,7 @@ TEST(SettingsFileFaultTest, TenMegabytesOfRandomBytesAreNotRewrittenAtExit) {
   {
     Window window(folder.Path());
     EXPECT_EQ(window.screen.Texts(), std::vector<std::string>{kNotTextMessage});
-    EXPECT_EQ(window.dlg.Exit().paypalAccount, "1210");
+    EXPECT_EQ(window.dlg.SavedValues().paypalAccount, "1210");
     window.dlg.ShowSavedValues();
     window.fields.paypal = "1200";
     window.dlg.OnCancel();
@@ -160,8 +160,8 @@ TEST(SettingsFileFaultTest, HandEditedEncodingsKeepTheUsersSettings) {
     EXPECT_EQ(user.dateColumn, "Datum");
     EXPECT_EQ(user.splitRevenueText, "Erlöse");
     EXPECT_EQ(user.caseCriteria[3], "Status|Abgeschlossen");  // not the marker "VNot"
-    EXPECT_EQ(window.dlg.Exit().paypalAccount, "1200");
-    EXPECT_EQ(window.dlg.Exit().transitAccount, "1360");
+    EXPECT_EQ(window.dlg.SavedValues().paypalAccount, "1200");
+    EXPECT_EQ(window.dlg.SavedValues().transitAccount, "1360");
 
     window.dlg.ShowSavedValues();
     window.fields.fee = "4971";

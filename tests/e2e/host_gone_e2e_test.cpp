@@ -99,7 +99,7 @@ class HostGoneTest : public ::testing::Test {
 
 TEST_F(HostGoneTest, HostCommandsEndWithOneClearMessageAndTheRestKeepsWorking) {
   const std::string rangesBefore = Show("ranges");
-  const std::string paypalAccount = window_->Logic().Exit().paypalAccount;
+  const std::string paypalAccount = window_->Logic().SavedValues().paypalAccount;
   KillHost();
 
   // ---- every command that needs the host ----

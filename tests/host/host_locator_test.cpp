@@ -66,7 +66,7 @@ TEST_F(StartUp, RunningHostIsAttachedAndItsRangesListed) {
   EXPECT_TRUE(screen_.Texts().empty()) << screen_.Texts().front();
   EXPECT_EQ(fields_.ranges, (std::vector<std::string>{" ", "BA", "PP", "RE"}));
   EXPECT_TRUE(dialog_->IsAttached());
-  EXPECT_EQ(dialog_->HostBooks().GetBookingYear(), 2012);
+  EXPECT_EQ(dialog_->Books().GetBookingYear(), 2012);
 }
 
 TEST_F(StartUp, HostFailingDuringAttachShowsItsMessageWithTheStopIcon) {

@@ -103,7 +103,7 @@ TEST_F(ReadStatementFileTest, UnreadablePathsReportAndEmptyTheTable) {
 
 TEST_F(ReadStatementFileTest, ChosenPathIsRememberedAndShown) {
   Load(Utf8File(kHeader));
-  EXPECT_EQ(dlg->Exit().lastImportFile, StatementPath().string());
+  EXPECT_EQ(dlg->SavedValues().lastImportFile, StatementPath().string());
   EXPECT_EQ(fields.statementPath, StatementPath().string());
   ASSERT_EQ(screen.fileRequests.size(), 1u);
   const OpenFileRequest& request = screen.fileRequests[0];
@@ -120,7 +120,7 @@ TEST_F(ReadStatementFileTest, CancelledDialogChangesNothing) {
   Table().SetItemText(0, col::kText, "bearbeitet", Colour::WindowText(), Colour::Window());
   screen.fileChoices.push_back(std::nullopt);
   dlg->OnCommand(control::kChooseFile);
-  EXPECT_EQ(dlg->Exit().lastImportFile, StatementPath().string());
+  EXPECT_EQ(dlg->SavedValues().lastImportFile, StatementPath().string());
   EXPECT_EQ(fields.statementPath, StatementPath().string());
   EXPECT_EQ(Text(0, col::kText), "bearbeitet");
 }

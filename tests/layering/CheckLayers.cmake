@@ -1,7 +1,9 @@
 # Fails when a source folder includes from a folder above it in the layering:
-#   app, cli -> debtors, posting -> import -> config -> text; kit and host at the bottom beside them
+#   app, cli -> session -> debtors, posting -> import -> config -> text; kit and host at the bottom
+#   beside them
 #   (host may use kit's screen interface, to report a failing host call as the framework does).
-# The command line drives the window's toolkit-free logic (app), and its main the D-Bus client.
+# The command line drives the import session, shares the window's plain fields (app), and its
+# main the D-Bus client.
 # The Qt halves (kit/qt, host/dbus, app/qt) may be included only by Qt halves and by main programs.
 # Usage: cmake -DROOT=<folder holding src/> -P CheckLayers.cmake
 
@@ -19,12 +21,13 @@ set(allowed_config "text;kit")
 set(allowed_import "config;text;kit;host")
 set(allowed_posting "import;config;text;kit;host")
 set(allowed_debtors "import;config;text;kit;host")
-set(allowed_cli "app;posting;debtors;import;config;text;kit;host;host/dbus")
-set(allowed_app "posting;debtors;import;config;text;kit;host")
+set(allowed_session "posting;debtors;import;config;text;kit;host")
+set(allowed_cli "app;session;posting;debtors;import;config;text;kit;host;host/dbus")
+set(allowed_app "session;posting;debtors;import;config;text;kit;host")
 set(allowed_kit/qt "kit;text")
 set(allowed_host/dbus "host;text")
-set(allowed_app/qt "app;kit/qt;host/dbus;posting;debtors;import;config;text;kit;host")
-set(layers text kit host config import posting debtors cli app kit/qt host/dbus app/qt)
+set(allowed_app/qt "app;kit/qt;host/dbus;session;posting;debtors;import;config;text;kit;host")
+set(layers text kit host config import posting debtors session cli app kit/qt host/dbus app/qt)
 
 # The folder a path under src/ belongs to: the Qt halves first, then the top-level folder.
 function(layer_of relative out)

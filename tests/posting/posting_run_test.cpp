@@ -54,12 +54,13 @@ class TableWindow : public PostingWindow {
   int RowCount() const override { return table.GetItemCount(); }
   bool IsRowActive(int row) const override {
     return table.GetCheckbox(row, col::kActive) != 0 &&
-           table.GetItemText(row, col::kCase) != CaseText(CaseKind::Ignore);
+           table.GetItemText(row, col::kCase) != ::CaseText(CaseKind::Ignore);
   }
   bool CheckRow(int row) override {
     checkedRows.push_back(row);
     return failingRows.count(row) == 0;
   }
+  std::string CaseText(int row) const override { return table.GetItemText(row, col::kCase); }
   PostingRow Row(int row) const override { return ReadPostingRow(table, row); }
   std::string RangeText() const override { return range; }
   std::string Currency(int row) const override {
@@ -81,9 +82,12 @@ class TableWindow : public PostingWindow {
 
 class PostingRunTest : public ::testing::Test {
  protected:
-  void Run() {
+  // Runs once and shows the outcome as the window does.
+  PostingOutcome Run() {
     PostingRun run(window, host, screen, {"", "15.01.2012", "Erlöse", "Paypal Gebühren"});
-    run.Run();
+    PostingOutcome outcome = run.Run();
+    ShowPostingOutcome(screen, outcome);
+    return outcome;
   }
   std::int32_t NextNumber(const std::string& range) const {
     for (const auto& [name, next] : host.ranges) {
@@ -108,8 +112,13 @@ TEST_F(PostingRunTest, PostsAllActiveRowsInOneCallWithConsecutiveNumbers) {
   window.AddRow(true, "Sonstiges", "1210", "1360", "", "05.01.2012", "1,00", "", "y");  // no case
   window.AddSale();
   window.AddRow(true, "kauf", "4980", "1210", "", "06.01.2012", "-1.000,00", "", "klein");
-  Run();
+  const PostingOutcome outcome = Run();
 
+  EXPECT_EQ(outcome.result, PostingResult::Posted);
+  EXPECT_EQ(outcome.postedRows, 4);
+  EXPECT_EQ(outcome.range, "RE");
+  EXPECT_EQ(outcome.firstNumber, 170);
+  EXPECT_EQ(outcome.LastNumber(), 173);
   ASSERT_EQ(host.batches.size(), 1u);
   EXPECT_EQ(host.batches[0],
             "02.01.2012;15.01.2012;\"RE\";170;\"Einzahlung\";100,00;1210;1360;0;\"\";\"\";\"EUR\"\n"
@@ -233,8 +242,12 @@ TEST_F(PostingRunTest, FirstPassStopsAtTheFirstProblem) {
     fresh.AddPurchase();
     fresh.AddSale();
     c.prepare(fresh, freshHost);
-    PostingRun(fresh, freshHost, freshScreen, {"", "15.01.2012", "Erlöse", "Paypal Gebühren"})
-        .Run();
+    const PostingOutcome outcome =
+        PostingRun(fresh, freshHost, freshScreen, {"", "15.01.2012", "Erlöse", "Paypal Gebühren"})
+            .Run();
+    ShowPostingOutcome(freshScreen, outcome);
+    EXPECT_FALSE(outcome.Posted());
+    EXPECT_EQ(outcome.rowNumber, c.checked.back() + 1);  // the row that stopped the run
     EXPECT_EQ(freshScreen.Texts(), (Texts{c.message}));
     EXPECT_EQ(fresh.checkedRows, c.checked);
     EXPECT_TRUE(freshHost.batches.empty());
@@ -309,7 +322,9 @@ TEST_F(PostingRunTest, RowsBookedAlreadyAreBookedAgainOnlyAfterYes) {
     table.codes = {{0, "T-0"}, {1, "T-1"}, {2, "T-9"}, {3, "T-2"}};
     ScriptedScreen asked;
     asked.answers = {c.answer};
-    PostingRun(table, books, asked, {"", "15.01.2012", "Erlöse", "Paypal Gebühren"}).Run();
+    ShowPostingOutcome(
+        asked,
+        PostingRun(table, books, asked, {"", "15.01.2012", "Erlöse", "Paypal Gebühren"}).Run());
     ASSERT_FALSE(asked.messages.empty());
     EXPECT_EQ(asked.messages[0].text, question);
     EXPECT_EQ(asked.messages[0].buttons, MsgButtons::YesNo);
@@ -337,7 +352,9 @@ TEST_F(PostingRunTest, RangeMovedBeforeTheHandOverIsRefused) {
   } raced;
   window.AddTransfer();
   window.AddSale();
-  PostingRun(window, raced, screen, {"", "15.01.2012", "Erlöse", "Paypal Gebühren"}).Run();
+  ShowPostingOutcome(
+      screen,
+      PostingRun(window, raced, screen, {"", "15.01.2012", "Erlöse", "Paypal Gebühren"}).Run());
   EXPECT_EQ(screen.Texts(),
             (Texts{"Buchungseinstellung gescheitert.\nFehlernummer 301\n\n(Fehlertext 301)"}));
   EXPECT_EQ(raced.postings, (Postings{{"RE", 170, 2, Texts(2)}}));
@@ -368,7 +385,7 @@ TEST_F(PostingRunTest, HostCallsDoNotGrowWithTheRows) {
       }
     }
     const RecordTexts texts{"", "15.01.2012", "Erlöse", "Paypal Gebühren"};
-    PostingRun(long_, counted, quiet, texts).Run();
+    ShowPostingOutcome(quiet, PostingRun(long_, counted, quiet, texts).Run());
     ASSERT_EQ(quiet.Texts(), (Texts{"Kontoauszug wurde erfolgreich importiert."}));
     EXPECT_EQ(counted.calls.size(), 13u);  // 1 year + 5 exists + 1 number + 5 info + 1 batch
     EXPECT_EQ(counted.postings,
@@ -463,12 +480,15 @@ TEST_F(PostingRunTest, BatchOverTheHostsLimitIsRefusedBeforeAnythingIsSent) {
   host.calls.clear();
   screen.messages.clear();
 
-  PostingRun(window, host, screen, {"", "15.01.2012", "", ""}, size).Run();  // just fits
+  ShowPostingOutcome(
+      screen,
+      PostingRun(window, host, screen, {"", "15.01.2012", "", ""}, size).Run());  // just fits
   EXPECT_EQ(host.batches.size(), 1u);
   host.calls.clear();
   screen.messages.clear();
 
-  PostingRun(window, host, screen, {"", "15.01.2012", "", ""}, size - 1).Run();
+  ShowPostingOutcome(screen,
+                     PostingRun(window, host, screen, {"", "15.01.2012", "", ""}, size - 1).Run());
   EXPECT_EQ(Count("PostBatch"), 0u);
   EXPECT_EQ(host.batches.size(), 1u);
   EXPECT_EQ(NextNumber("RE"), 174);  // two runs of two rows each, not a third
@@ -520,7 +540,10 @@ TEST_F(PostingRunTest, UnattachedRunIsRefusedWithoutAnyHostCall) {
     bool IsAttached() const override { return false; }
   } detached;
   window.AddTransfer();
-  PostingRun(window, detached, screen, {"", "15.01.2012", "Erlöse", "Paypal Gebühren"}).Run();
+  const PostingOutcome outcome =
+      PostingRun(window, detached, screen, {"", "15.01.2012", "Erlöse", "Paypal Gebühren"}).Run();
+  EXPECT_EQ(outcome.result, PostingResult::Unattached);
+  ShowPostingOutcome(screen, outcome);
   EXPECT_EQ(screen.Texts(), (Texts{"Keine Verbindung zum Buchhaltungsprogramm. Buchungen können "
                                    "nicht eingestellt werden."}));
   EXPECT_TRUE(detached.calls.empty());

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "support/ForwardingHost.h"
+#include "host/ForwardingHost.h"
 
 FakeHost::FakeHost() {
   for (std::int32_t number : {1000, 1200, 1210, 1360, 4970, 4980, 8300}) accounts[number] = {};

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "host/ForwardingHost.h"
 #include "host/HostLocator.h"
-#include "support/ForwardingHost.h"
 
 // A locator whose hosts run `beforeHandOver` at the start of each PostBatch call: the moment
 // between a run's build and its hand-over, where another window's posting can land or the host

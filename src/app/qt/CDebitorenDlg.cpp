@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "app/qt/AppIcon.h"
+#include "app/qt/DialogTemplate.h"
 #include "debtors/DebtorDialog.h"
 #include "kit/qt/CellTableView.h"
 
@@ -12,32 +13,17 @@ const char* const CDebitorenDlg::kCaption =
 
 namespace {
 
-enum class Kind { Table, Button, DefaultButton, Label };
-constexpr int kNoControl = -1;
-
-}  // namespace
-
-// One control of the dialog template, place and size in dialog units.
-struct DebtorDialogControl {
-  int id;
-  Kind kind;
-  const char* text;
-  int x, y, width, height;
-};
-
-namespace {
-
 // The template in its order, which is also the tab order.
 // clang-format off
-const DebtorDialogControl kTemplate[] = {
-  {DebtorDialog::kDebtorTable, Kind::Table, "", 7, 18, 601, 238},
-  {DebtorDialog::kCreateButton, Kind::Button, "Debitoren erzeugen und Dialog beenden",
+const DialogControl kTemplate[] = {
+  {DebtorDialog::kDebtorTable, ControlKind::Table, "", 7, 18, 601, 238},
+  {DebtorDialog::kCreateButton, ControlKind::Button, "Debitoren erzeugen und Dialog beenden",
    395, 261, 157, 14},
-  {DebtorDialog::kCancelButton, Kind::DefaultButton, "Abbrechen", 558, 261, 50, 14},
-  {kNoControl, Kind::Label,
+  {DebtorDialog::kCancelButton, ControlKind::DefaultButton, "Abbrechen", 558, 261, 50, 14},
+  {kNoControl, ControlKind::Label,
    "Tabelle aller Verkäufe (Felder können editiert werden. Die Spaltennamen entsprechen den "
    "Feldern der Debitorenkonten im Buchhaltungsprogramm):", 7, 7, 473, 8},
-  {kNoControl, Kind::Label,
+  {kNoControl, ControlKind::Label,
    "*Das Feld 'Bezeichnung' ist ein Pflichtfeld. Die Kontonummern werden automatisch vergeben.",
    7, 264, 298, 8},
 };
@@ -46,14 +32,14 @@ const DebtorDialogControl kTemplate[] = {
 }  // namespace
 
 CDebitorenDlg::CDebitorenDlg(DebtorDialog& logic, QWidget* parent)
-    : QDialog(parent), logic_(logic), units_(FitTemplateTexts(DialogUnits::FromFont(font()))) {
+    : QDialog(parent), logic_(logic), units_(FitTemplateTexts(*this, kTemplate)) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setWindowTitle(QString::fromUtf8(kCaption));
   setWindowIcon(AppIcon());
   setModal(true);
   setFixedSize(units_.X(kWidthUnits), units_.Y(kHeightUnits));
-  for (const DebtorDialogControl& spec : kTemplate) {
+  for (const DialogControl& spec : kTemplate) {
     CreateControl(spec)->setGeometry(units_.ToPixels(spec.x, spec.y, spec.width, spec.height));
   }
   labels_.front()->setBuddy(tableView_);
@@ -65,32 +51,20 @@ CDebitorenDlg::~CDebitorenDlg() {
   delete tableView_;
 }
 
-DialogUnits CDebitorenDlg::FitTemplateTexts(DialogUnits units) const {
-  const QFontMetrics metrics = fontMetrics();
-  const int buttonExtra = PushButtonTextMargin(*this);
-  for (const DebtorDialogControl& spec : kTemplate) {
-    if (spec.kind == Kind::Table) continue;
-    const int extra = spec.kind == Kind::Label ? 0 : buttonExtra;
-    units = units.WidenedToFit(metrics.horizontalAdvance(QString::fromUtf8(spec.text)) + extra,
-                               spec.width);
-  }
-  return units;
-}
-
-QWidget* CDebitorenDlg::CreateControl(const DebtorDialogControl& spec) {
+QWidget* CDebitorenDlg::CreateControl(const DialogControl& spec) {
   const QString text = QString::fromUtf8(spec.text);
   switch (spec.kind) {
-    case Kind::Table: {
+    case ControlKind::Table: {
       tableView_ = new CellTableView(logic_.Table(), this);
       tableView_->SetColumnWidthScale(units_.TemplatePixelScale());
       connect(tableView_, &CellTableView::CellClicked, this,
               [this](int row, int column) { logic_.OnDebtorListClick(row, column); });
       return tableView_;
     }
-    case Kind::Button:
-    case Kind::DefaultButton: {
+    case ControlKind::Button:
+    case ControlKind::DefaultButton: {
       auto* button = new QPushButton(text, this);
-      button->setDefault(spec.kind == Kind::DefaultButton);
+      button->setDefault(spec.kind == ControlKind::DefaultButton);
       buttons_[spec.id] = button;
       if (spec.id == DebtorDialog::kCreateButton) {
         connect(button, &QPushButton::clicked, this, &CDebitorenDlg::OnCreateButton);
@@ -99,12 +73,10 @@ QWidget* CDebitorenDlg::CreateControl(const DebtorDialogControl& spec) {
       }
       return button;
     }
-    case Kind::Label:
+    default:
       break;
   }
-  auto* label = new QLabel(text, this);
-  label->setTextFormat(Qt::PlainText);
-  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  QLabel* label = CreateTemplateLabel(spec, this);
   labels_.push_back(label);
   return label;
 }

@@ -10,7 +10,7 @@ class CellTableView;
 class DebtorDialog;
 class QLabel;
 class QPushButton;
-struct DebtorDialogControl;
+struct DialogControl;
 
 // The debtor dialog on screen: the table of proposed debtor accounts and its two buttons, built
 // in code from the dialog template and placed in dialog units, over the toolkit-free
@@ -39,8 +39,7 @@ class CDebitorenDlg : public QDialog {
   void reject() override;
 
  private:
-  DialogUnits FitTemplateTexts(DialogUnits units) const;
-  QWidget* CreateControl(const DebtorDialogControl& spec);
+  QWidget* CreateControl(const DialogControl& spec);
   void OnCreateButton();
 
   DebtorDialog& logic_;

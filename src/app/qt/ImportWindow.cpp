@@ -14,6 +14,7 @@
 #include "app/qt/AppIcon.h"
 #include "app/qt/CCheckEdit.h"
 #include "app/qt/CDebitorenDlg.h"
+#include "app/qt/DialogTemplate.h"
 #include "host/HostLocator.h"
 #include "kit/qt/CellTableView.h"
 #include "text/Text.h"
@@ -23,75 +24,53 @@ const char* const ImportWindow::kMakerNotice = "© 2026 Brisolux-Team";
 
 namespace {
 
-enum class Kind { AccountEdit, Edit, Button, RangeBox, Table, Label, Frame };
-
-// Options of an edit field.
-constexpr unsigned kRight = 1, kReadOnly = 2;
-
-constexpr int kNoControl = -1;
-
-}  // namespace
-
-// One control of the dialog template: place and size in dialog units; a label names the field it
-// belongs to (buddy), so that screen readers read the field by the label's text.
-struct ImportWindowControl {
-  int id;
-  Kind kind;
-  const char* text;
-  int x, y, width, height;
-  unsigned options = 0;
-  int buddy = kNoControl;
-};
-
-namespace {
-
 using namespace control;
 
 // The dialog template in its order, which is also the tab order.
 // clang-format off
-const ImportWindowControl kTemplate[] = {
-  {kPaypalAccount, Kind::AccountEdit, "", 12, 18, 36, 14, kRight},
-  {kTransitAccount, Kind::AccountEdit, "", 127, 18, 36, 14, kRight},
-  {kFeeAccount, Kind::AccountEdit, "", 252, 18, 36, 14, kRight},
-  {kRenewAccounts, Kind::Button,
+const DialogControl kTemplate[] = {
+  {kPaypalAccount, ControlKind::AccountEdit, "", 12, 18, 36, 14, kAlignRight},
+  {kTransitAccount, ControlKind::AccountEdit, "", 127, 18, 36, 14, kAlignRight},
+  {kFeeAccount, ControlKind::AccountEdit, "", 252, 18, 36, 14, kAlignRight},
+  {kRenewAccounts, ControlKind::Button,
    "Saldenanzeige aktualiseren und Standardkonten in Importtabelle erneuern", 12, 73, 389, 14},
-  {kEditSettings, Kind::Button, "Einstellungen", 497, 11, 112, 14},
-  {kResetSettings, Kind::Button, "Einstellungen zurücksetzen", 497, 28, 112, 14},
-  {kEditRules, Kind::Button, "Ergänzungsregeln", 497, 56, 112, 14},
-  {kRulesHint, Kind::Button, "Hinweis zu Ergänzungsregeln", 497, 73, 112, 14},
-  {kStatementPath, Kind::Edit, "", 7, 104, 400, 14, kReadOnly},
-  {kChooseFile, Kind::Button, "...", 410, 104, 13, 14},
-  {kRangeBox, Kind::RangeBox, "", 7, 123, 77, 72},
-  {kBalanceBefore, Kind::Edit, "", 410, 123, 52, 14, kReadOnly | kRight},
-  {kImportTable, Kind::Table, "", 8, 152, 601, 238},
-  {kRenewCases, Kind::Button, "Ok? und Fallerkennung in Importtabelle erneuern", 7, 394, 171, 14},
-  {kRenewRuleAccounts, Kind::Button, "Ergänzungsregeln in Importtabelle erneuern",
+  {kEditSettings, ControlKind::Button, "Einstellungen", 497, 11, 112, 14},
+  {kResetSettings, ControlKind::Button, "Einstellungen zurücksetzen", 497, 28, 112, 14},
+  {kEditRules, ControlKind::Button, "Ergänzungsregeln", 497, 56, 112, 14},
+  {kRulesHint, ControlKind::Button, "Hinweis zu Ergänzungsregeln", 497, 73, 112, 14},
+  {kStatementPath, ControlKind::Edit, "", 7, 104, 400, 14, kReadOnly},
+  {kChooseFile, ControlKind::Button, "...", 410, 104, 13, 14},
+  {kRangeBox, ControlKind::RangeBox, "", 7, 123, 77, 72},
+  {kBalanceBefore, ControlKind::Edit, "", 410, 123, 52, 14, kReadOnly | kAlignRight},
+  {kImportTable, ControlKind::Table, "", 8, 152, 601, 238},
+  {kRenewCases, ControlKind::Button, "Ok? und Fallerkennung in Importtabelle erneuern", 7, 394, 171, 14},
+  {kRenewRuleAccounts, ControlKind::Button, "Ergänzungsregeln in Importtabelle erneuern",
    183, 394, 149, 14},
-  {kBalanceAfter, Kind::Edit, "", 410, 394, 49, 14, kReadOnly | kRight},
-  {kCreateDebtors, Kind::Button,
+  {kBalanceAfter, ControlKind::Edit, "", 410, 394, 49, 14, kReadOnly | kAlignRight},
+  {kCreateDebtors, ControlKind::Button,
    "Debitorenkonten aus Verkäufen im Buchhaltungsprogramm erstellen...", 7, 412, 602, 14},
-  {kPostBookings, Kind::Button,
+  {kPostBookings, ControlKind::Button,
    "Generierte Buchungen prüfen und dann in den Stapel des Buchhaltungsprogramms einstellen",
    7, 429, 602, 14},
-  {kNoControl, Kind::Label, "Paypal-Kontonummer", 54, 19, 69, 8, 0, kPaypalAccount},
-  {kNoControl, Kind::Label, "Geldtransitkontonummer", 169, 19, 79, 8, 0, kTransitAccount},
-  {kNoControl, Kind::Label, "Paypal-Gebühren (Kontonummer)", 294, 20, 108, 8, 0, kFeeAccount},
-  {kNoControl, Kind::Label, "Die Paypal-Kontonummer wird bei allen Buchungsfällen verwendet.",
+  {kNoControl, ControlKind::Label, "Paypal-Kontonummer", 54, 19, 69, 8, 0, kPaypalAccount},
+  {kNoControl, ControlKind::Label, "Geldtransitkontonummer", 169, 19, 79, 8, 0, kTransitAccount},
+  {kNoControl, ControlKind::Label, "Paypal-Gebühren (Kontonummer)", 294, 20, 108, 8, 0, kFeeAccount},
+  {kNoControl, ControlKind::Label, "Die Paypal-Kontonummer wird bei allen Buchungsfällen verwendet.",
    12, 39, 356, 10},
-  {kNoControl, Kind::Label, "Die Geldtransitkontonummer wird bei allen Umbuchungen verwendet.",
+  {kNoControl, ControlKind::Label, "Die Geldtransitkontonummer wird bei allen Umbuchungen verwendet.",
    12, 48, 356, 10},
-  {kNoControl, Kind::Label,
+  {kNoControl, ControlKind::Label,
    "Die Paypal-Geb. (Kontonr.) wird bei allen Verkäufen im Haben mit negativen Betrag verwendet.",
    12, 58, 356, 10},
-  {kNoControl, Kind::Frame, "Standardkonten", 7, 7, 400, 87},
-  {kNoControl, Kind::Label,
+  {kNoControl, ControlKind::Frame, "Standardkonten", 7, 7, 400, 87},
+  {kNoControl, ControlKind::Label,
    "*CSV heißt:\nFeldnamen in 1. Zeile\nTrennzeichen = Komma\nTextschutz = \"", 410, 14, 80, 79},
-  {kNoControl, Kind::Label, "Paypal Importdatei (CSV*)", 428, 106, 86, 8, 0, kStatementPath},
-  {kNoControl, Kind::Label, "Zu verwendender Belegkreis", 89, 125, 92, 8, 0, kRangeBox},
-  {kNoControl, Kind::Label, "Saldo Paypal-Konto vor Kontoauszugsimport", 466, 125, 142, 8, 0,
+  {kNoControl, ControlKind::Label, "Paypal Importdatei (CSV*)", 428, 106, 86, 8, 0, kStatementPath},
+  {kNoControl, ControlKind::Label, "Zu verwendender Belegkreis", 89, 125, 92, 8, 0, kRangeBox},
+  {kNoControl, ControlKind::Label, "Saldo Paypal-Konto vor Kontoauszugsimport", 466, 125, 142, 8, 0,
    kBalanceBefore},
-  {kNoControl, Kind::Label, "Tabelle der Importdatei:", 8, 141, 78, 8, 0, kImportTable},
-  {kNoControl, Kind::Label, "Saldo Paypal-Konto nach Kontoauszugsimport", 462, 396, 147, 8, 0,
+  {kNoControl, ControlKind::Label, "Tabelle der Importdatei:", 8, 141, 78, 8, 0, kImportTable},
+  {kNoControl, ControlKind::Label, "Saldo Paypal-Konto nach Kontoauszugsimport", 462, 396, 147, 8, 0,
    kBalanceAfter},
 };
 // clang-format on
@@ -101,7 +80,7 @@ const ImportWindowControl kTemplate[] = {
 ImportWindow::ImportWindow(Screen& screen, const std::filesystem::path& dataFolder, QWidget* parent)
     : QDialog(parent),
       dlg_(std::make_unique<CImportDlg>(screen, *this, dataFolder)),
-      units_(FitTemplateTexts(DialogUnits::FromFont(font()))) {
+      units_(FitTemplateTexts(*this, kTemplate)) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setWindowTitle(QString::fromUtf8("Brisolux V ") + QString::fromUtf8(kVersionText) +
@@ -112,19 +91,6 @@ ImportWindow::ImportWindow(Screen& screen, const std::filesystem::path& dataFold
   dlg_->SetDebtorDialogRunner(this);
 }
 
-DialogUnits ImportWindow::FitTemplateTexts(DialogUnits units) const {
-  const QFontMetrics metrics = fontMetrics();
-  const int buttonExtra = PushButtonTextMargin(*this);
-  for (const ImportWindowControl& spec : kTemplate) {
-    if (spec.kind != Kind::Label && spec.kind != Kind::Button) continue;
-    const int extra = spec.kind == Kind::Button ? buttonExtra : 0;
-    for (const QString& line : QString::fromUtf8(spec.text).split(QLatin1Char('\n'))) {
-      units = units.WidenedToFit(metrics.horizontalAdvance(line) + extra, spec.width);
-    }
-  }
-  return units;
-}
-
 ImportWindow::~ImportWindow() {
   // The table's view watches the logic's cell table: it goes before the logic does.
   delete tableView_;
@@ -132,7 +98,7 @@ ImportWindow::~ImportWindow() {
 
 void ImportWindow::BuildControls() {
   std::vector<std::pair<QLabel*, int>> buddies;
-  for (const ImportWindowControl& spec : kTemplate) {
+  for (const DialogControl& spec : kTemplate) {
     QWidget* widget = CreateControl(spec);
     widget->setGeometry(units_.ToPixels(spec.x, spec.y, spec.width, spec.height));
     if (widget == rangeBox_) FitRangeBox(spec.height);
@@ -142,24 +108,24 @@ void ImportWindow::BuildControls() {
   for (auto [label, buddy] : buddies) label->setBuddy(controls_.at(buddy));
 }
 
-QWidget* ImportWindow::CreateControl(const ImportWindowControl& spec) {
+QWidget* ImportWindow::CreateControl(const DialogControl& spec) {
   const QString text = QString::fromUtf8(spec.text);
   switch (spec.kind) {
-    case Kind::AccountEdit: {
+    case ControlKind::AccountEdit: {
       auto* edit = new CCheckEdit(this);
       edit->allowed = QStringLiteral("0123456789");
       edit->beep = [this] { dlg_->GetScreen().Beep(); };
       edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
       return edit;
     }
-    case Kind::Edit: {
+    case ControlKind::Edit: {
       auto* edit = new QLineEdit(this);
       edit->setReadOnly(spec.options & kReadOnly);
-      edit->setAlignment(((spec.options & kRight) ? Qt::AlignRight : Qt::AlignLeft) |
+      edit->setAlignment(((spec.options & kAlignRight) ? Qt::AlignRight : Qt::AlignLeft) |
                          Qt::AlignVCenter);
       return edit;
     }
-    case Kind::Button: {
+    case ControlKind::Button: {
       auto* button = new QPushButton(text, this);
       // No button is ever the default, so Enter in a field presses nothing (keyPressEvent).
       button->setAutoDefault(false);
@@ -168,12 +134,12 @@ QWidget* ImportWindow::CreateControl(const ImportWindowControl& spec) {
       connect(button, &QPushButton::clicked, this, [this, id] { RunCommand(id); });
       return button;
     }
-    case Kind::RangeBox: {
+    case ControlKind::RangeBox: {
       rangeBox_ = new QComboBox(this);
       rangeBox_->setEditable(false);
       return rangeBox_;
     }
-    case Kind::Table: {
+    case ControlKind::Table: {
       tableView_ = new CellTableView(dlg_->ImportTable(), this);
       tableView_->SetColumnWidthScale(units_.TemplatePixelScale());
       connect(tableView_, &CellTableView::CellClicked, this,
@@ -182,18 +148,16 @@ QWidget* ImportWindow::CreateControl(const ImportWindowControl& spec) {
               [this](int column) { dlg_->OnImportTableHeaderClick(column); });
       return tableView_;
     }
-    case Kind::Frame: {
+    case ControlKind::Frame: {
       auto* frame = new QGroupBox(text, this);
       frame->lower();  // drawn beneath the fields it frames
       return frame;
     }
-    case Kind::Label:
+    case ControlKind::DefaultButton:
+    case ControlKind::Label:
       break;
   }
-  auto* label = new QLabel(text, this);
-  label->setTextFormat(Qt::PlainText);
-  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  label->setWordWrap(text.contains(QLatin1Char('\n')));
+  QLabel* label = CreateTemplateLabel(spec, this);
   labels_.push_back(label);
   return label;
 }

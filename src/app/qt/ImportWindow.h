@@ -19,7 +19,7 @@ class HostLocator;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-struct ImportWindowControl;
+struct DialogControl;
 
 // The main window on screen: every control of the dialog template, built in code and placed in
 // dialog units, over the toolkit-free CImportDlg. Enter and Escape never close it; only the
@@ -73,9 +73,8 @@ class ImportWindow : public QDialog, public MainWindowFields, public DebtorDialo
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  DialogUnits FitTemplateTexts(DialogUnits units) const;
   void BuildControls();
-  QWidget* CreateControl(const ImportWindowControl& spec);
+  QWidget* CreateControl(const DialogControl& spec);
   void FitRangeBox(int droppedHeightUnits);
   CCheckEdit* AccountEdit(AccountField field) const;
   void RunCommand(int controlId);

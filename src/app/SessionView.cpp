@@ -1,0 +1,41 @@
+#include "app/SessionView.h"
+
+#include "host/HostLocator.h"
+#include "import/ImportMessages.h"
+#include "kit/Screen.h"
+#include "posting/BalanceText.h"
+
+void ShowSavedValues(ImportSession& session, MainWindowFields& fields) {
+  const ExitValues& saved = session.SavedValues();
+  fields.SetAccountFieldText(AccountField::Paypal, saved.paypalAccount);
+  fields.SetAccountFieldText(AccountField::Transit, saved.transitAccount);
+  fields.SetAccountFieldText(AccountField::Fee, saved.feeAccount);
+  fields.SetStatementPathText(saved.lastImportFile);
+  session.InsertTableColumns();
+}
+
+void AttachHost(ImportSession& session, MainWindowFields& fields, HostLocator& locator) {
+  session.Attach(locator.Attach());
+  fields.AddRange(" ");
+  for (const std::string& range : session.DocumentRanges()) fields.AddRange(range);
+  fields.SelectRangeIgnoreCase(session.SavedValues().lastRange);
+  ShowBalanceBefore(fields, session.BalanceBefore());
+}
+
+void ShowBalanceBefore(MainWindowFields& fields, const std::optional<std::int64_t>& cents) {
+  if (cents) fields.SetBalanceBeforeText(CentsText(*cents));
+}
+
+void ShowBalanceAfter(MainWindowFields& fields, const std::optional<std::int64_t>& cents) {
+  if (cents) fields.SetBalanceAfterText(CentsText(*cents));
+}
+
+void ShowRowsOutcome(Screen& screen, MainWindowFields& fields,
+                     const ImportSession::RowsOutcome& outcome) {
+  ShowBalanceAfter(fields, outcome.balanceAfter);
+  if (outcome.hostFailure) std::rethrow_exception(outcome.hostFailure);
+  if (outcome.postedRows > 0) {
+    screen.ShowMessage(import_text::PostedRowsDeactivated(outcome.postedRows), MsgButtons::Ok,
+                       MsgIcon::Information);
+  }
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "app/MainWindowFields.h"
+#include "session/ImportSession.h"
+
+class HostLocator;
+class Screen;
+
+// How the main window's fields show a session; the command line shows it through plain fields
+// the same way.
+
+// The saved account fields and statement path, and the table's columns.
+void ShowSavedValues(ImportSession& session, MainWindowFields& fields);
+// Attaches the session to the running host the locator finds, lists its document ranges with the
+// saved one selected, and shows the balance before the import. Throws HostError.
+void AttachHost(ImportSession& session, MainWindowFields& fields, HostLocator& locator);
+// A balance in its field; nothing (the field as it is) without one.
+void ShowBalanceBefore(MainWindowFields& fields, const std::optional<std::int64_t>& cents);
+void ShowBalanceAfter(MainWindowFields& fields, const std::optional<std::int64_t>& cents);
+// What a fill or renewal returned: the balance, then the host's failure (rethrown) or the
+// message on the rows recognised as booked.
+void ShowRowsOutcome(Screen& screen, MainWindowFields& fields,
+                     const ImportSession::RowsOutcome& outcome);

@@ -1,0 +1,91 @@
+#include "import/RowVerdictText.h"
+
+#include "import/ImportColumns.h"
+#include "kit/CellTable.h"
+
+namespace {
+
+struct AccountNoteTexts {
+  std::string valid;
+  std::string invalid;
+  std::string validTip;
+  std::string invalidTip;
+};
+
+// Texts as strings once, so that checking many rows copies them into the cells without
+// building a temporary each time.
+const AccountNoteTexts kDebitNote = {"Sollkonto editierbar", "Sollkonto ungültig, editierbar",
+                                     "Sollkonto kann editiert werden.",
+                                     "Sollkonto ist laut Regel ungültig und muss editiert werden."};
+const AccountNoteTexts kCreditNote = {
+    "Habenkonto editierbar", "Habenkonto ungültig, editierbar", "Habenkonto kann editiert werden.",
+    "Habenkonto ist laut Regel ungültig und muss editiert werden."};
+const std::string kDebitInvalid = "Sollkonto ungültig";
+const std::string kCreditInvalid = "Habenkonto ungültig";
+const std::string kFeeAccountInvalid = "Gebührenkonto ungültig";
+const std::string kGrossInvalid = "Brutto ungültig";
+const std::string kFeeInvalid = "Gebühr ungültig";
+const std::string kTextMissing = "Buchungstext fehlt";
+const std::string kNoText;
+
+const AccountNoteTexts& NoteTexts(const AccountNote& note) {
+  return note.column == col::kDebit ? kDebitNote : kCreditNote;
+}
+
+std::string NoteText(const RowVerdict& verdict) {
+  const std::string& base =
+      verdict.note.set ? NoteTexts(verdict.note).valid : NoteTexts(verdict.note).invalid;
+  if (verdict.ruleNumber == 0) return base;
+  std::string note;
+  note.reserve(base.size() + 24 + verdict.ruleLine.size());
+  note += base;
+  note += " (Regel: ";
+  note += std::to_string(verdict.ruleNumber);
+  note += '=';
+  note += verdict.ruleLine;
+  note += ')';
+  return note;
+}
+
+const std::string& FixedText(RowReason reason) {
+  switch (reason) {
+    case RowReason::DebitInvalid:
+      return kDebitInvalid;
+    case RowReason::CreditInvalid:
+      return kCreditInvalid;
+    case RowReason::FeeAccountInvalid:
+      return kFeeAccountInvalid;
+    case RowReason::GrossInvalid:
+      return kGrossInvalid;
+    case RowReason::FeeInvalid:
+      return kFeeInvalid;
+    case RowReason::TextMissing:
+      return kTextMissing;
+    case RowReason::None:
+    case RowReason::AccountNote:
+      break;
+  }
+  return kNoText;
+}
+
+}  // namespace
+
+std::string OkToolTip(const RowVerdict& verdict) {
+  if (verdict.reason == RowReason::AccountNote) return NoteText(verdict);
+  return FixedText(verdict.reason);
+}
+
+void ShowRowVerdict(CellTable& table, int row, const RowVerdict& verdict) {
+  if (!verdict.checked) return;
+  if (verdict.note.column >= 0) {
+    const AccountNoteTexts& texts = NoteTexts(verdict.note);
+    table.SetItemToolTipText(row, verdict.note.column,
+                             verdict.note.set ? texts.validTip : texts.invalidTip);
+    table.SetEditable(row, verdict.note.column, true);
+  }
+  if (verdict.reason == RowReason::AccountNote) {
+    table.SetItemToolTipText(row, col::kOk, NoteText(verdict));
+  } else {
+    table.SetItemToolTipText(row, col::kOk, FixedText(verdict.reason));
+  }
+}

@@ -1,0 +1,111 @@
+#include "session/ImportSession.h"
+
+#include <cmath>
+#include <ctime>
+
+#include "import/ImportColumns.h"
+#include "posting/BalanceText.h"
+#include "text/Amount.h"
+#include "text/Text.h"
+
+namespace {
+
+// The settings file reads a value without its surrounding white space and without one pair of
+// enclosing quotation marks. A value that either would change is written enclosed in quotation
+// marks, so that the next start shows what the window showed at closing (the lone blank of the
+// range box among them).
+std::string AsReadBack(const std::string& value) {
+  const bool enclosed = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+                        value.back() == value.front();
+  if (!enclosed && TrimProfileSpace(value).size() == value.size()) return value;
+  return '"' + value + '"';
+}
+
+// Cents as the amount the balance display computes with.
+double CentsAmount(std::int64_t cents) {
+  return static_cast<double>(cents) / 100.0;
+}
+
+}  // namespace
+
+SessionFiles SessionFiles::In(const std::filesystem::path& dataFolder) {
+  return {std::filesystem::path(dataFolder.string() + "/settings.ini"),
+          std::filesystem::path(dataFolder.string() + "/rules.ini")};
+}
+
+ImportSession::ImportSession(const SessionInputs& inputs, const SessionFiles& files)
+    : inputs_(inputs),
+      settings_(files.settings),
+      rules_(files.rules),
+      host_(std::make_unique<UnattachedHost>()) {
+  settings_.WriteDefaultSettings();
+  savedValues_ = settings_.LoadSavedSettings();
+  settingsReadError_ = settings_.CheckReadable();
+}
+
+std::error_code ImportSession::SaveValues(const ExitValues& values) {
+  savedValues_ = values;
+  return settings_.SaveSettings({AsReadBack(values.paypalAccount),
+                                 AsReadBack(values.transitAccount), AsReadBack(values.feeAccount),
+                                 AsReadBack(values.lastRange), AsReadBack(values.lastImportFile)});
+}
+
+void ImportSession::Attach(std::unique_ptr<Host> host) {
+  host_ = std::move(host);
+}
+
+std::vector<std::string> ImportSession::DocumentRanges() {
+  std::vector<std::string> ranges;
+  for (std::string range = host_->GetDocumentRange(1); !range.empty();
+       range = host_->GetDocumentRange(0)) {
+    ranges.push_back(std::move(range));
+  }
+  return ranges;
+}
+
+StatementReadResult ImportSession::LoadStatement(const std::string& path) {
+  savedValues_.lastImportFile = path;
+  return ReadStatementTable(path, statement_);
+}
+
+ImportContext ImportSession::MakeContext() const {
+  return ImportContext(statement_, settings_.ReadUserSettings(), rules_.LoadRules(),
+                       inputs_.AccountTexts());
+}
+
+// ---- balances ----
+
+std::optional<std::int64_t> ImportSession::BalanceBefore() {
+  // Unattached there is no balance.
+  if (!IsAttached()) return std::nullopt;
+  std::int16_t unused = 0;
+  return host_->GetAccountBalance(ReadDecimalInt(savedValues_.paypalAccount), unused);
+}
+
+// Each amount is added as the display has always added it: the sum kept to two decimals by
+// writing and reading it as an amount text.
+std::optional<std::int64_t> ImportSession::BalanceAfter(const ImportContext& context,
+                                                        const std::vector<bool>* counted) {
+  const std::optional<std::int64_t> before = BalanceBefore();
+  if (!before) return std::nullopt;
+  double total = CentsAmount(*before);
+  const int rows = table_.GetItemCount();
+  for (int row = 0; row < rows; ++row) {
+    const bool counts = counted ? (*counted)[static_cast<std::size_t>(row)]
+                                : IsRowActive(row) && CheckRow(row, context).passed;
+    if (!counts) continue;
+    total = AddRoundedAmount(total, table_.GetItemText(row, col::kGross));
+    const std::string fee = table_.GetItemText(row, col::kFee);
+    if (!fee.empty()) total = AddRoundedAmount(total, fee);
+  }
+  return std::llround(total * 100.0);
+}
+
+std::string ImportSession::TodayText() const {
+  if (!today_.empty()) return today_;
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return TwoDigits(local.tm_mday) + "." + TwoDigits(local.tm_mon + 1) + "." +
+         std::to_string(local.tm_year + 1900);
+}

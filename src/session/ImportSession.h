@@ -1,0 +1,139 @@
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "config/Rules.h"
+#include "config/Settings.h"
+#include "debtors/DebtorData.h"
+#include "host/Host.h"
+#include "import/ImportContext.h"
+#include "import/RowCheck.h"
+#include "import/StatementReader.h"
+#include "import/StatementTable.h"
+#include "kit/CellTable.h"
+#include "posting/PostingOutcome.h"
+#include "posting/PostingRun.h"
+#include "session/SessionInputs.h"
+
+class Screen;
+
+// Where a session's settings and rules files are.
+struct SessionFiles {
+  std::filesystem::path settings;
+  std::filesystem::path rules;
+  // settings.ini and rules.ini in the data folder; an empty folder addresses the files at the
+  // root, as the platform did with "\settings.ini".
+  static SessionFiles In(const std::filesystem::path& dataFolder);
+};
+
+// One loaded statement and what its import needs, without any window: the settings and rules
+// files, the host, the statement, and the import table that holds each row's state (case,
+// accounts, booking text, "Aktiv" box, the marks of its last check). Its operations are the
+// import's work and return values; the window and the command line render them. Host failures
+// (HostError) pass through.
+class ImportSession {
+ public:
+  // The "Ok?" mark's colours: white on green for a row that passes, on red for one that fails.
+  static constexpr Colour kOkBackground = Colour::Rgb(51, 153, 51);
+  static constexpr Colour kErrorBackground = Colour::Rgb(255, 0, 0);
+  static constexpr Colour kMarkText = Colour::Rgb(255, 255, 255);
+
+  // The settings file's defaults written, its saved values read; the rules file is the caller's
+  // to check (it may ask the user).
+  ImportSession(const SessionInputs& inputs, const SessionFiles& files);
+
+  // ---- files ----
+  const SettingsFile& Settings() const { return settings_; }
+  const RulesFile& Rules() const { return rules_; }
+  // The values saved at the last close, as read at start-up (the statement path as last loaded).
+  const ExitValues& SavedValues() const { return savedValues_; }
+  // Why the settings file did not read as meant at start-up; empty when it did.
+  std::error_code SettingsReadError() const { return settingsReadError_; }
+  // Saves the values for the next start; empty when saved, else why not.
+  std::error_code SaveValues(const ExitValues& values);
+
+  // ---- host ----
+  void Attach(std::unique_ptr<Host> host);
+  bool IsAttached() const { return host_->IsAttached(); }
+  Host& Books() { return *host_; }
+  // The host's document ranges, in its order.
+  std::vector<std::string> DocumentRanges();
+  // The date written into field 2 of a record line; empty: the computer's local date.
+  void SetTodayForRecords(std::string ddmmyyyy) { today_ = std::move(ddmmyyyy); }
+
+  // ---- statement and rows ----
+  void InsertTableColumns();
+  StatementReadResult LoadStatement(const std::string& path);
+  const StatementTable& Statement() const { return statement_; }
+  CellTable& Table() { return table_; }
+  const CellTable& Table() const { return table_; }
+  // The settings, rules and account texts as they are now; an action over many rows makes one.
+  ImportContext MakeContext() const;
+
+  // What a fill or renewal changed beyond the table.
+  struct RowsOutcome {
+    int postedRows = 0;  // rows recognised as booked by the host, now inactive
+    // The balance after the import, when the display is to show it anew.
+    std::optional<std::int64_t> balanceAfter;
+    // The host's failure to say which rows it has booked (then none is recognised); the caller
+    // rethrows it once it has shown the rest.
+    std::exception_ptr hostFailure;
+  };
+  // The table filled from the statement. A host that could not say which rows it has booked
+  // leaves none recognised; its failure is thrown after the fill.
+  RowsOutcome Fill();
+  enum class Renewal { Cases, Accounts, RuleAccounts };
+  // Every row's case or accounts proposed anew; failure of the host as for Fill.
+  RowsOutcome Renew(Renewal renewal);
+
+  bool IsRowActive(int row) const;
+  Colour RowTextColour(int row) const;
+  // The row check, its verdict written into the row's cells.
+  RowVerdict CheckRow(int row, const ImportContext& context);
+  // The row's marks: its "Ok?" mark from a new check when active, its colours. True when the row
+  // is active and passes.
+  bool RefreshRow(int row, const ImportContext& context);
+  std::vector<bool> RefreshAllRows(const ImportContext& context);
+  // Per data row, what the host answered about its transaction code at the last fill or renewal.
+  const std::vector<std::optional<PostedTransaction>>& PostedRows() const { return postedRows_; }
+
+  // ---- balances, in cents; nothing without a host ----
+  std::optional<std::int64_t> BalanceBefore();
+  // The balance before plus the active rows that pass; counted: known verdicts, when given.
+  std::optional<std::int64_t> BalanceAfter(const ImportContext& context,
+                                           const std::vector<bool>* counted = nullptr);
+
+  // ---- posting and debtors ----
+  // Posts the active rows; screen asks the user whether to book rows again and shows the wait.
+  PostingOutcome Post(Screen& screen);
+  // The active sales that pass the row check, and the debtor lists of the settings.
+  DebtorData CollectDebtorData();
+  // The texts every record of a run shares; the split texts only when a sale may need them.
+  RecordTexts RecordTextsNow(bool withSplitTexts) const;
+
+ private:
+  bool FillRow(int row, const ImportContext& context);
+  void RenewRow(Renewal renewal, int row, const ImportContext& context);
+  std::exception_ptr LookUpPostedRows();
+  bool DeactivatePostedRow(int row);
+  void SetRowText(int row, int column, const std::string& text);
+  std::string TodayText() const;
+
+  const SessionInputs& inputs_;
+  SettingsFile settings_;
+  RulesFile rules_;
+  ExitValues savedValues_;
+  std::error_code settingsReadError_;
+  std::unique_ptr<Host> host_;
+  StatementTable statement_;
+  CellTable table_;
+  std::vector<std::optional<PostedTransaction>> postedRows_;
+  std::string today_;
+};

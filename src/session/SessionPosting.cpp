@@ -1,0 +1,74 @@
+// Posting a session's rows and collecting its sales for the debtors.
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "import/ImportColumns.h"
+#include "import/StatementLookup.h"
+#include "import/TransactionCodes.h"
+#include "posting/PostingRow.h"
+#include "session/ImportSession.h"
+
+namespace {
+
+// The statement's column that names a row's currency.
+constexpr std::string_view kCurrencyColumn = "Währung";
+
+// The session's rows as a command sees them. The row checks of one command share one snapshot
+// of the settings and rules, taken at the first check.
+class SessionRows : public PostingWindow {
+ public:
+  SessionRows(ImportSession& session, const SessionInputs& inputs)
+      : session_(session), inputs_(inputs) {}
+  int RowCount() const override { return session_.Table().GetItemCount(); }
+  bool IsRowActive(int row) const override { return session_.IsRowActive(row); }
+  bool CheckRow(int row) override {
+    if (!context_) context_.emplace(session_.MakeContext());
+    return session_.CheckRow(row, *context_).passed;
+  }
+  std::string CaseText(int row) const override {
+    return session_.Table().GetItemText(row, col::kCase);
+  }
+  PostingRow Row(int row) const override { return ReadPostingRow(session_.Table(), row); }
+  std::string RangeText() const override { return inputs_.RangeText(); }
+  std::string Currency(int row) const override {
+    return std::string(StatementField(session_.Statement(), currencyColumn_, row));
+  }
+  std::string TransactionCode(int row) const override {
+    return std::string(StatementField(session_.Statement(), codeColumn_, row));
+  }
+
+ private:
+  ImportSession& session_;
+  const SessionInputs& inputs_;
+  std::optional<ImportContext> context_;
+  std::optional<std::size_t> currencyColumn_ =
+      FindStatementColumn(session_.Statement(), kCurrencyColumn);
+  std::optional<std::size_t> codeColumn_ =
+      FindStatementColumn(session_.Statement(), kTransactionCodeColumn);
+};
+
+}  // namespace
+
+RecordTexts ImportSession::RecordTextsNow(bool withSplitTexts) const {
+  RecordTexts texts{inputs_.RangeText(), TodayText(), {}, {}};
+  if (withSplitTexts) {
+    texts.splitRevenue =
+        settings_.ReadUserSetting(settings::kSplitRevenueText, settings::kDefaultSplitRevenueText);
+    texts.splitFee =
+        settings_.ReadUserSetting(settings::kSplitFeeText, settings::kDefaultSplitFeeText);
+  }
+  return texts;
+}
+
+PostingOutcome ImportSession::Post(Screen& screen) {
+  SessionRows rows(*this, inputs_);
+  // The split texts are read once for the whole run: nothing can edit them while it lasts.
+  PostingRun run(rows, *host_, screen, RecordTextsNow(true));
+  return run.Run();
+}
+
+DebtorData ImportSession::CollectDebtorData() {
+  SessionRows rows(*this, inputs_);
+  return ::CollectDebtorData(rows, settings_);
+}

@@ -1,0 +1,226 @@
+// The import table of a session: its columns, filling and renewing its rows, the row check and
+// the marks it leaves, and the rows the host has booked already.
+#include <algorithm>
+#include <array>
+
+#include "host/PostedRows.h"
+#include "import/ImportColumns.h"
+#include "import/ImportMessages.h"
+#include "import/RowVerdictText.h"
+#include "import/TransactionCodes.h"
+#include "kit/RowColours.h"
+#include "session/ImportSession.h"
+#include "text/Text.h"
+
+namespace {
+
+constexpr const char* kTextEditable = "Text editierbar";
+
+struct ColumnSetup {
+  const char* title;
+  Alignment alignment;
+  int width;
+};
+
+constexpr std::array<ColumnSetup, col::kCount> kColumns = {{
+    {"Ok?", Alignment::Left, 30},
+    {"Aktiv", Alignment::Left, 55},
+    {"Fallart", Alignment::Left, 95},
+    {"Sollkonto", Alignment::Right, 55},
+    {"Habenkonto", Alignment::Right, 70},
+    {"Gebührenkto", Alignment::Right, 80},
+    {"Datum", Alignment::Left, 70},
+    {"Brutto", Alignment::Right, 70},
+    {"Gebühren", Alignment::Right, 60},
+    {"Buchungstext (kann editiert werden)", Alignment::Left, 695},
+}};
+
+std::string OkMark(int ruleNumber) {
+  std::string mark = ">";
+  if (ruleNumber != 0) mark += TwoDigits(ruleNumber);
+  return mark;
+}
+
+}  // namespace
+
+void ImportSession::InsertTableColumns() {
+  for (const ColumnSetup& column : kColumns) {
+    table_.InsertColumn(column.title, column.alignment, column.width);
+  }
+  table_.SetHeaderCheckbox(col::kActive, 0);
+}
+
+bool ImportSession::IsRowActive(int row) const {
+  if (row < 0 || row >= table_.GetItemCount()) return false;
+  // Compared exactly, unlike the other readers of the "Fallart" column (which fold A-Z): the
+  // window has always taken only the very text detection writes as "inactive", so a cell that
+  // reads "Ignorieren" or nothing at all keeps its row active.
+  return table_.GetCheckbox(row, col::kActive) != 0 &&
+         table_.GetItemText(row, col::kCase) != CaseText(CaseKind::Ignore);
+}
+
+Colour ImportSession::RowTextColour(int row) const {
+  const bool outside = row < 0 || row >= table_.GetItemCount();
+  return outside || IsRowActive(row) ? Colour::WindowText() : row_colour::kInactiveText;
+}
+
+void ImportSession::SetRowText(int row, int column, const std::string& text) {
+  table_.SetItemText(row, column, text, RowTextColour(row), row_colour::Background(row));
+}
+
+// ---- the row check and the marks ----
+
+RowVerdict ImportSession::CheckRow(int row, const ImportContext& context) {
+  RowVerdict verdict = context.CheckRow(table_, row);
+  ShowRowVerdict(table_, row, verdict);
+  return verdict;
+}
+
+bool ImportSession::RefreshRow(int row, const ImportContext& context) {
+  if (row < 0 || row >= table_.GetItemCount()) return false;
+  bool counts = false;
+  if (IsRowActive(row)) {
+    const RowVerdict verdict = CheckRow(row, context);
+    counts = verdict.passed;
+    if (counts) {
+      table_.SetItemText(row, col::kOk, OkMark(verdict.ruleNumber), kMarkText, kOkBackground);
+    } else {
+      table_.SetItemText(row, col::kOk, "?", kMarkText, kErrorBackground);
+    }
+    table_.SetEditable(row, col::kText, true);
+    table_.SetItemToolTipText(row, col::kText, kTextEditable);
+  } else {
+    SetRowText(row, col::kOk, "");
+    table_.SetEditable(row, col::kText, false);
+  }
+  const Colour text = RowTextColour(row), background = row_colour::Background(row);
+  table_.SetItemText(row, col::kActive, "", text, background);
+  for (int column = col::kCase; column <= col::kText; ++column) {
+    table_.SetItemText(row, column, table_.GetItemText(row, column), text, background);
+  }
+  return counts;
+}
+
+std::vector<bool> ImportSession::RefreshAllRows(const ImportContext& context) {
+  RedrawLock lock(table_);
+  std::vector<bool> counted(static_cast<std::size_t>(table_.GetItemCount()));
+  for (int row = 0; row < table_.GetItemCount(); ++row) {
+    counted[static_cast<std::size_t>(row)] = RefreshRow(row, context);
+  }
+  return counted;
+}
+
+// ---- filling ----
+
+// One data row, in the order the texts depend on each other: the booking text and the case
+// before the accounts, which read them.
+bool ImportSession::FillRow(int row, const ImportContext& context) {
+  table_.InsertItem(row, "", RowTextColour(row), row_colour::Background(row));
+  table_.SetCheckbox(row, col::kActive, 1);
+  DeactivatePostedRow(row);
+  const Colour background = row_colour::Background(row);
+  Colour text = RowTextColour(row);
+  auto set = [&](int column, const std::string& value) {
+    table_.SetItemText(row, column, value, text, background);
+  };
+  set(col::kActive, "");
+  set(col::kText, context.BookingText(row));
+  const RowAmounts amounts = context.Amounts(row);
+  const CaseKind kind = context.DetectCase(row, amounts);
+  set(col::kCase, std::string(CaseText(kind)));
+  text = RowTextColour(row);  // the case may have made the row inactive
+  // The rules read the text cell just written.
+  const std::string bookingText = table_.GetItemText(row, col::kText);
+  set(col::kDebit, context.DefaultDebitAccount(kind, bookingText));
+  set(col::kCredit, context.DefaultCreditAccount(kind, bookingText));
+  set(col::kFeeAccount, context.DefaultFeeAccount(kind, amounts));
+  set(col::kDate, std::string(context.DateText(row)));
+  set(col::kGross, amounts.grossText);
+  set(col::kFee, amounts.feeText);
+  return RefreshRow(row, context);
+}
+
+ImportSession::RowsOutcome ImportSession::Fill() {
+  table_.DeleteAllItems();
+  const ImportContext context = MakeContext();
+  const int dataRows = static_cast<int>(statement_.size()) - 1;
+  RowsOutcome outcome;
+  if (dataRows <= 0) {
+    postedRows_.clear();
+    table_.InsertItem(0, "", Colour::WindowText(), Colour::Window());
+    outcome.balanceAfter = BalanceAfter(context);
+    return outcome;
+  }
+  const std::exception_ptr lookupFailure = LookUpPostedRows();
+  {
+    RedrawLock lock(table_);
+    table_.Reserve(static_cast<std::size_t>(dataRows));
+    std::vector<bool> counted(static_cast<std::size_t>(dataRows));
+    for (int row = 0; row < dataRows; ++row) {
+      counted[static_cast<std::size_t>(row)] = FillRow(row, context);
+    }
+    outcome.balanceAfter = BalanceAfter(context, &counted);
+  }
+  outcome.postedRows = static_cast<int>(
+      std::count_if(postedRows_.begin(), postedRows_.end(), [](const auto& p) { return p; }));
+  outcome.hostFailure = lookupFailure;
+  return outcome;
+}
+
+// Every row, active or not, with the case detected now. The boxes stay as they are, except that
+// rows the host has booked by now are deactivated again.
+ImportSession::RowsOutcome ImportSession::Renew(Renewal renewal) {
+  const ImportContext context = MakeContext();
+  const std::exception_ptr lookupFailure = LookUpPostedRows();
+  RowsOutcome outcome;
+  {
+    RedrawLock lock(table_);
+    for (int row = 0; row < table_.GetItemCount(); ++row) {
+      if (DeactivatePostedRow(row)) ++outcome.postedRows;
+      RenewRow(renewal, row, context);
+    }
+  }
+  outcome.hostFailure = lookupFailure;
+  // The balance follows only when rows were deactivated.
+  if (!lookupFailure && outcome.postedRows > 0) outcome.balanceAfter = BalanceAfter(context);
+  return outcome;
+}
+
+void ImportSession::RenewRow(Renewal renewal, int row, const ImportContext& context) {
+  const RowAmounts amounts = context.Amounts(row);
+  const CaseKind kind = context.DetectCase(row, amounts);
+  if (renewal == Renewal::Cases) {
+    SetRowText(row, col::kCase, std::string(CaseText(kind)));
+  } else {
+    const std::string& text = table_.GetItemText(row, col::kText);
+    SetRowText(row, col::kDebit, context.DefaultDebitAccount(kind, text));
+    SetRowText(row, col::kCredit, context.DefaultCreditAccount(kind, text));
+    if (renewal == Renewal::Accounts) {
+      SetRowText(row, col::kFeeAccount, context.DefaultFeeAccount(kind, amounts));
+    }
+  }
+  RefreshRow(row, context);
+}
+
+// ---- rows the host has booked already ----
+
+std::exception_ptr ImportSession::LookUpPostedRows() {
+  try {
+    postedRows_ = FindPostedRows(*host_, TransactionCodes(statement_));
+  } catch (const HostError&) {
+    postedRows_.clear();
+    return std::current_exception();
+  }
+  return nullptr;
+}
+
+bool ImportSession::DeactivatePostedRow(int row) {
+  if (row < 0 || static_cast<std::size_t>(row) >= postedRows_.size()) return false;
+  const std::optional<PostedTransaction>& posted = postedRows_[static_cast<std::size_t>(row)];
+  if (!posted) return false;
+  table_.SetCheckbox(row, col::kActive, 0);
+  const std::string toolTip = import_text::AlreadyPosted(*posted);
+  table_.SetItemToolTipText(row, col::kActive, toolTip);
+  table_.SetItemToolTipText(row, col::kText, toolTip);
+  return true;
+}
