@@ -5,6 +5,17 @@
 namespace host_errors {
 namespace {
 
+// A head line of PostBatch that is not the posted row it stands for.
+std::string HeadLineReason(int field) {
+  const std::string rule =
+      " Die Kopfzeilen einer Buchungseinstellung tragen deren Belegkreis und, der Reihe nach, "
+      "deren erste Belegnummer und jede folgende. Es wurde nichts eingestellt.";
+  if (field == 3) return "Feld 3 nennt nicht den Belegkreis der Buchungseinstellung." + rule;
+  if (field == 4)
+    return "Feld 4 enthält nicht die Belegnummer, die dieser Kopfzeile zusteht." + rule;
+  return "Belegkreis oder Belegnummer einer Kopfzeile passen nicht zur Buchungseinstellung." + rule;
+}
+
 std::string FieldReason(std::int16_t number, int field) {
   const std::string f = field > 0 ? std::to_string(field) : std::string();
   const std::string which = field > 0 ? "Feld " + f : "ein Feld";
@@ -26,6 +37,8 @@ std::string FieldReason(std::int16_t number, int field) {
     case kUnknownAccount:
       return "Das Konto in " + (field > 0 ? "Feld " + f : std::string("einem Feld")) +
              " existiert nicht.";
+    case kHeadLineNumbering:
+      return HeadLineReason(field);
     case kTaxKey:
       return "Feld 9 enthält keinen gültigen Steuerschlüssel.";
     case kCurrency:
