@@ -232,3 +232,59 @@ TEST_F(QuorvaCli, FailedRemovalKeepsBatchAndCodes) {
   EXPECT_EQ(Quorva({"show", "codes", books_}).out, "T-1\tRE\t170\t1\n");
   EXPECT_EQ(Quorva({"show", "batch", books_}).out, purchase + "\n");
 }
+
+// The bus reads a service file's Exec line twice (the file's own backslash escapes, then a
+// shell-like split), so each argument is quoted for the split and escaped for the file.
+TEST(ServiceFile, ExecArgumentsAreEscapedForTheServiceFileParser) {
+  struct Case {
+    const char* path;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"/usr/bin/quorva", "/usr/bin/quorva"}, {"/home/a b/books.db", "'/home/a b/books.db'"},
+      {"/x/it's.db", "'/x/it'\\\\''s.db'"},   {"/x/a\\sb.db", "'/x/a\\\\sb.db'"},
+      {"/x/a\\\\b.db", "'/x/a\\\\\\\\b.db'"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(service_file::ExecArgument(c.path), c.written) << c.path;
+}
+
+// What `register` writes is tried by the bus itself: for each books path, a private bus with the
+// service file activates the host, which answers with the booking year of the books it opened.
+// Each books file has its own year, and the file the path would turn into if a character were
+// read wrongly exists too, with a year of its own.
+TEST(QuorvaRegister, ActivationOpensExactlyTheRegisteredBooks) {
+  struct Case {
+    std::string name;   // of the books file
+    std::string decoy;  // a file a wrong reading would open instead; empty: none
+  };
+  const Case cases[] = {
+      {"it's.db", "its.db"},        {"a\\sb.db", "a b.db"}, {"a\\\\b.db", "a\\b.db"},
+      {"a\\b.db", "ab.db"},         {"a\\'b.db", "a'b.db"}, {"end\\", "end"},
+      {"dq\"x.db", "dqx.db"},       {"$HOME.db", ".db"},    {"`id`.db", ""},
+      {"sp ace.db", "sp"},          {"%f %u.db", ""},       {"#hash.db", ""},
+      {"semi;colon=eq.db", "semi"}, {"*?[x]~.db", ""},      {"Zürich €.db", ""},
+  };
+  int year = 2000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const std::string books = folder.Path() + "/" + c.name;
+    const std::string booksYear = std::to_string(++year);
+    ASSERT_EQ(RunProcess({QuorvaExecutable(), "init", books, "--year", booksYear}).exitCode, 0);
+    if (!c.decoy.empty()) {
+      const auto decoy =
+          RunProcess({QuorvaExecutable(), "init", folder.Path() + "/" + c.decoy, "--year", "1999"});
+      ASSERT_EQ(decoy.exitCode, 0) << decoy.err;
+    }
+    PrivateBus bus;
+    const auto registered =
+        RunProcess({QuorvaExecutable(), "register", books}, {bus.DataHomeEnv()});
+    ASSERT_EQ(registered.exitCode, 0) << registered.err;
+    bus.ReloadConfig();
+    const auto answer =
+        RunProcess({"/usr/bin/dbus-send", "--bus=" + bus.Address(), "--print-reply",
+                    "--dest=Quorva.Document", "/Document", "Quorva.Document.GetBookingYear"});
+    EXPECT_EQ(answer.exitCode, 0) << answer.err;
+    EXPECT_NE(answer.out.find("int16 " + booksYear + "\n"), std::string::npos) << answer.out;
+  }
+}
