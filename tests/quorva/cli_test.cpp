@@ -114,7 +114,9 @@ TEST_F(QuorvaCli, PathsWithControlCharactersAreRefused) {
   ASSERT_EQ(Quorva({"init", books_, "--year", "2012"}).exitCode, 0);
   const std::string services = folder_.Path() + "/data/dbus-1/services";
   for (const std::string& bad : {folder_.Path() + "/x\nExec=/bin/sh", folder_.Path() + "/a\tb.db",
-                                 folder_.Path() + "/\x1b[2J.db", folder_.Path() + "/bad\xff.db"}) {
+                                 folder_.Path() + "/\x1b[2J.db", folder_.Path() + "/bad\xff.db",
+                                 folder_.Path() + "/\xE2\x80\xAE"
+                                                  "bd.exe"}) {
     const std::vector<std::vector<std::string>> commands = {
         {"init", bad, "--year", "2012"}, {"serve", bad}, {"show", "batch", bad}, {"register", bad}};
     for (const auto& args : commands) {
