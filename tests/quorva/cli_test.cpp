@@ -290,3 +290,51 @@ TEST(QuorvaRegister, ActivationOpensExactlyTheRegisteredBooks) {
     EXPECT_NE(answer.out.find("int16 " + booksYear + "\n"), std::string::npos) << answer.out;
   }
 }
+
+// init makes the folder of new books when it is missing, and says so in one line of its own.
+TEST_F(QuorvaCli, InitCreatesAMissingFolderAndSaysSo) {
+  ASSERT_TRUE(WriteBytes(folder_.Path() + "/file", "x"));
+  struct Case {
+    std::string books;
+    int exitCode;
+    std::string out;   // all of it
+    std::string says;  // on stderr; empty: nothing
+  };
+  const std::string top = folder_.Path();
+  const Case cases[] = {
+      {top + "/books.db", 0, "Created books " + top + "/books.db for 2012\n", ""},
+      {top + "/a/b/books.db", 0,
+       "Created the folder " + top + "/a/b\nCreated books " + top + "/a/b/books.db for 2012\n", ""},
+      {top + "/a/b/more.db", 0, "Created books " + top + "/a/b/more.db for 2012\n", ""},
+      {top + "/file/books.db", 1, "", "cannot create the folder " + top + "/file for the books"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.books);
+    const auto result = Quorva({"init", c.books, "--year", "2012"});
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_EQ(result.out, c.out);
+    if (!c.says.empty()) {
+      EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+      EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line: " << result.err;
+    } else {
+      EXPECT_EQ(result.err, "");
+    }
+    EXPECT_EQ(std::filesystem::exists(c.books), c.exitCode == 0);
+  }
+  EXPECT_TRUE(std::filesystem::is_regular_file(top + "/file"));
+}
+
+// Without a session bus, serve says in one line how to start the host with a bus of its own.
+TEST_F(QuorvaCli, ServeWithoutASessionBusSaysWhatToDo) {
+  const std::string books = folder_.Path() + "/my books.db";
+  ASSERT_EQ(Quorva({"init", books, "--year", "2012"}).exitCode, 0);
+  const auto result =
+      Quorva({"serve", books},
+             {"DBUS_SESSION_BUS_ADDRESS=unix:path=" + folder_.Path() + "/none", "DISPLAY="});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.err.find("no D-Bus session bus answers"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("dbus-run-session -- quorva serve '" + books + "'\n"),
+            std::string::npos)
+      << result.err;
+  EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line: " << result.err;
+}
