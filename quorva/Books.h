@@ -61,7 +61,8 @@ class Books {
   // PostBatch: in one transaction, when the range's number is still firstNumber, stores the
   // lines, advances the range by count and remembers the codes (the k-th posted under
   // firstNumber + k; empty ones are skipped); otherwise changes nothing. With count 0 the range
-  // is not looked at. The caller has checked that there are count codes.
+  // is not looked at. The caller has checked that there are count codes and count head lines,
+  // the k-th naming range and firstNumber + k.
   enum class PostOutcome { Stored, UnknownRange, RangeMoved, RangeFull };
   PostOutcome PostBatch(const std::vector<RecordLine>& lines, const std::string& range,
                         std::int32_t firstNumber, std::int32_t count,

@@ -19,8 +19,9 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage:\n"
-    "  quorva init BOOKS --year YEAR [--demo]  create new books (--demo: demo chart of accounts\n"
-    "                                          and document ranges)\n"
+    "  quorva init BOOKS --year YEAR [--demo]  create new books, and their folder when missing\n"
+    "                                          (--demo: demo chart of accounts and document\n"
+    "                                          ranges)\n"
     "  quorva serve BOOKS                      serve the books on the D-Bus session bus as\n"
     "                                          Quorva.Document until the bus goes away\n"
     "  quorva show batch BOOKS                 every stored booking line as it arrived\n"
@@ -58,6 +59,21 @@ std::string Safe(const std::string& text) {
   return text_checks::EscapeForbidden(text);
 }
 
+// New books may go into a folder that does not exist yet (the guide suggests
+// ~/.local/share/quorva/, which nothing else creates); it is made, and the user is told.
+bool CreateFolderOf(const std::string& path, std::ostream& out, std::ostream& err) {
+  const fs::path folder = fs::path(path).parent_path();
+  std::error_code ec;
+  if (folder.empty() || fs::is_directory(folder, ec)) return true;
+  if (!fs::create_directories(folder, ec) || ec) {
+    err << "quorva: cannot create the folder " << folder.string() << " for the books: "
+        << (ec ? ec.message() : std::string("it is in the way of another file")) << "\n";
+    return false;
+  }
+  out << "Created the folder " << folder.string() << "\n";
+  return true;
+}
+
 int Init(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::string path;
   std::optional<int> year;
@@ -82,6 +98,7 @@ int Init(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   if (path.empty()) return Usage(err, "init needs the path of the books");
   if (!year) return Usage(err, "init needs --year YEAR");
   if (RefusePath(path, err)) return kExitFailure;
+  if (!CreateFolderOf(path, out, err)) return kExitFailure;
   try {
     Books::Create(path, static_cast<std::int16_t>(*year), demo);
   } catch (const SqliteError& error) {

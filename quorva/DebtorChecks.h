@@ -6,7 +6,7 @@
 #include "HostErrors.h"
 
 // What CreateDebtor refuses before it stores anything, argument by argument in the order of the
-// call: a designation that is empty or blank; a text holding a forbidden character
+// call: a designation that shows nothing (text_checks::IsBlank); a text holding a refused character
 // (text_checks::FindForbiddenChar) or longer than host_limits::kMaxTextBytes; a negative postcode,
 // term, discount term or discount; flags (arg1, direct_debit) other than 0 and 1. The refusal
 // names the first such argument, counted from 1.

@@ -5,9 +5,25 @@
 namespace host_errors {
 namespace {
 
+// What text_checks::FindForbiddenChar refuses.
+constexpr const char* kForbiddenCharReason =
+    " enthält ein unzulässiges Zeichen (ein Steuerzeichen, auch eines der Schreibrichtung, einen "
+    "Zeilen- oder Absatztrenner, ein Nichtzeichen oder kein gültiges UTF-8).";
+
+// A head line of PostBatch that is not the posted row it stands for.
+std::string HeadLineReason(int field) {
+  const std::string rule =
+      " Die Kopfzeilen einer Buchungseinstellung tragen deren Belegkreis und, der Reihe nach, "
+      "deren erste Belegnummer und jede folgende. Es wurde nichts eingestellt.";
+  if (field == 3) return "Feld 3 nennt nicht den Belegkreis der Buchungseinstellung." + rule;
+  if (field == 4)
+    return "Feld 4 enthält nicht die Belegnummer, die dieser Kopfzeile zusteht." + rule;
+  return "Belegkreis oder Belegnummer einer Kopfzeile passen nicht zur Buchungseinstellung." + rule;
+}
+
 std::string FieldReason(std::int16_t number, int field) {
   const std::string f = field > 0 ? std::to_string(field) : std::string();
-  const std::string which = field > 0 ? "Feld " + f : "ein Feld";
+  const std::string which = field > 0 ? "Feld " + f : "Ein Feld";
   switch (number) {
     case kFieldCount:
       return "Die Zeile hat nicht genau zwölf durch \";\" getrennte Felder.";
@@ -26,6 +42,8 @@ std::string FieldReason(std::int16_t number, int field) {
     case kUnknownAccount:
       return "Das Konto in " + (field > 0 ? "Feld " + f : std::string("einem Feld")) +
              " existiert nicht.";
+    case kHeadLineNumbering:
+      return HeadLineReason(field);
     case kTaxKey:
       return "Feld 9 enthält keinen gültigen Steuerschlüssel.";
     case kCurrency:
@@ -38,9 +56,7 @@ std::string FieldReason(std::int16_t number, int field) {
     case kEmptyLine:
       return "Die Zeile ist leer.";
     case kForbiddenChar:
-      return which +
-             " enthält ein unzulässiges Zeichen (ein Steuerzeichen, einen Zeilen- oder "
-             "Absatztrenner oder kein gültiges UTF-8).";
+      return which + kForbiddenCharReason;
     case kFieldTooLong:
       return which + " ist länger als " + std::to_string(host_limits::kMaxTextBytes) + " Bytes.";
     default:
@@ -55,9 +71,7 @@ std::string DebtorReason(std::int16_t number, int argument) {
                                 : std::string("Ein Argument der Debitorenanlage");
   switch (number) {
     case kDebtorForbiddenChar:
-      return which +
-             " enthält ein unzulässiges Zeichen (ein Steuerzeichen, einen Zeilen- oder "
-             "Absatztrenner oder kein gültiges UTF-8).";
+      return which + kForbiddenCharReason;
     case kDebtorTextTooLong:
       return which + " ist länger als " + std::to_string(host_limits::kMaxTextBytes) + " Bytes.";
     case kDebtorNumberOutOfRange:
@@ -87,8 +101,10 @@ std::string ErrorText(const Refusal& refusal) {
       return "Die Zahl der Buchungen passt nicht zu den Buchungszeilen, zu den Transaktionscodes "
              "oder zum Belegkreis. Es wurde nichts eingestellt.";
     case kTransactionCode:
-      return "Der Transaktionscode der " + std::to_string(refusal.line) +
-             ". gebuchten Zeile ist länger als " + std::to_string(host_limits::kMaxTextBytes) +
+      return (refusal.line > 0
+                  ? "Der Transaktionscode der " + std::to_string(refusal.line) + ". gebuchten Zeile"
+                  : std::string("Ein Transaktionscode")) +
+             " ist länger als " + std::to_string(host_limits::kMaxTextBytes) +
              " Bytes oder enthält ein unzulässiges Zeichen. Es wurde nichts eingestellt.";
     case kBatchTooLarge:
       return "Der Buchungstext ist größer als " + std::to_string(host_limits::kMaxBatchBytes) +

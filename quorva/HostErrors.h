@@ -36,6 +36,10 @@ inline constexpr std::int16_t kPostingCount = 302;
 // PostBatch: a transaction code is longer than host_limits::kMaxTextBytes or holds a character
 // that a stored text must not hold; refusal.line names the posted row, counted from 1.
 inline constexpr std::int16_t kTransactionCode = 303;
+// PostBatch: a head line is not the next posted row of the range named, numbered first_number,
+// first_number + 1, ... in order; refusal.line names the record line, refusal.field its field 3
+// (the range) or 4 (the number).
+inline constexpr std::int16_t kHeadLineNumbering = 304;
 inline constexpr std::int16_t kDebtorForbiddenChar = 203;
 inline constexpr std::int16_t kDebtorTextTooLong = 204;
 inline constexpr std::int16_t kDebtorNumberOutOfRange = 205;

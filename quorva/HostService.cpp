@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <string_view>
 #include <variant>
 
 #include "DebtorChecks.h"
@@ -84,6 +86,23 @@ std::size_t FindBadCode(const std::vector<std::string>& codes) {
   return 0;
 }
 
+// The first head line that is not the posted row it stands for: the k-th head line (from 0) must
+// name `range` and the number firstNumber + k, or the range's advance and the codes would be
+// filed under numbers that no stored line carries. Split lines carry neither.
+std::optional<err::Refusal> FindMisnumberedHead(const std::vector<RecordLine>& lines,
+                                                std::string_view range, std::int32_t firstNumber) {
+  std::int64_t expected = firstNumber;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const RecordLine& line = lines[i];
+    if (line.split) continue;
+    if (line.range != range) return err::Refusal{err::kHeadLineNumbering, i + 1, 3};
+    if (!line.documentNumber || *line.documentNumber != expected)
+      return err::Refusal{err::kHeadLineNumbering, i + 1, 4};
+    ++expected;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::int16_t HostService::PostBatch(const std::string& caller, std::string_view records,
@@ -96,13 +115,17 @@ std::int16_t HostService::PostBatch(const std::string& caller, std::string_view 
   if (count < 0 || codes.size() != static_cast<std::size_t>(count))
     return refuse({err::kPostingCount, 0, 0});
   if (const std::size_t row = FindBadCode(codes)) return refuse({err::kTransactionCode, row, 0});
-  auto parsed = ParseRecords(records, books_.LookupContext());
+  const RecordContext context = books_.LookupContext();
+  auto parsed = ParseRecords(records, context);
   if (auto* refusal = std::get_if<err::Refusal>(&parsed)) return refuse(*refusal);
   const auto& lines = std::get<std::vector<RecordLine>>(parsed);
   // One head line per posted row: a count that differs would hand out numbers twice.
   const auto heads =
       std::count_if(lines.begin(), lines.end(), [](const RecordLine& line) { return !line.split; });
   if (heads != count) return refuse({err::kPostingCount, 0, 0});
+  if (count > 0 && !context.ranges.contains(range)) return refuse({err::kUnknownRange, 0, 3});
+  if (const auto misnumbered = FindMisnumberedHead(lines, range, firstNumber))
+    return refuse(*misnumbered);
 
   switch (books_.PostBatch(lines, range, firstNumber, count, codes)) {
     case Books::PostOutcome::Stored:

@@ -32,8 +32,9 @@ class HostService {
   // A refusal found before the records reached the parser, such as an unreadable batch file.
   std::int16_t RefuseBatch(const std::string& caller, host_errors::Refusal refusal);
   // The records as AddBookingsToBatch takes them, the range advanced by count and the posted
-  // rows' transaction codes, in one transaction, provided the range still stands at firstNumber
-  // and count is the number of the records' head lines and of the codes. Anything else stores
+  // rows' transaction codes, in one transaction, provided the range still stands at firstNumber,
+  // count is the number of the records' head lines and of the codes, and the head lines name
+  // the range and the numbers firstNumber, firstNumber + 1, ... in order. Anything else stores
   // nothing and answers an error number.
   std::int16_t PostBatch(const std::string& caller, std::string_view records,
                          const std::string& range, std::int32_t firstNumber, std::int32_t count,

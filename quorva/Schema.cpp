@@ -4,20 +4,12 @@
 
 namespace {
 
-// The debtors' columns, in the order of CreateDebtor's arguments after the account number; the
-// table of new books and the step that rebuilt it share them.
-#define DEBTOR_COLUMNS                                                                         \
-  "number INTEGER PRIMARY KEY, arg1 INTEGER NOT NULL, designation TEXT NOT NULL, "             \
-  "customer_number TEXT NOT NULL, salutation TEXT NOT NULL, company TEXT NOT NULL, "           \
-  "name TEXT NOT NULL, addition TEXT NOT NULL, street TEXT NOT NULL, postcode TEXT NOT NULL, " \
-  "city TEXT NOT NULL, country TEXT NOT NULL, contact_person TEXT NOT NULL, "                  \
-  "phone TEXT NOT NULL, fax TEXT NOT NULL, email TEXT NOT NULL, bank TEXT NOT NULL, "          \
-  "bank_code TEXT NOT NULL, account_number TEXT NOT NULL, iban_swift TEXT NOT NULL, "          \
-  "term_days INTEGER NOT NULL, discount_days INTEGER NOT NULL, "                               \
-  "discount_hundredths INTEGER NOT NULL, notes TEXT NOT NULL, direct_debit INTEGER NOT NULL"
-
+// The books of today (version 4), as new books are made. Books made by an earlier version reach
+// the same layout through the steps below; a change here needs a new step, and the schema test
+// compares the two.
 constexpr const char* kTables = R"sql(
-CREATE TABLE books (id INTEGER PRIMARY KEY CHECK (id = 1), booking_year INTEGER NOT NULL);
+CREATE TABLE books (id INTEGER PRIMARY KEY CHECK (id = 1), booking_year INTEGER NOT NULL,
+  last_batch INTEGER NOT NULL DEFAULT 0);
 CREATE TABLE accounts (
   number INTEGER PRIMARY KEY, name TEXT NOT NULL, balance_cents INTEGER NOT NULL DEFAULT 0,
   reserved_2 INTEGER NOT NULL DEFAULT 0, reserved_3 INTEGER NOT NULL DEFAULT 0,
@@ -34,8 +26,24 @@ CREATE TABLE batch (
   amount_cents INTEGER NOT NULL, debit INTEGER, credit INTEGER NOT NULL,
   tax_key INTEGER NOT NULL, field10 TEXT NOT NULL, field11 TEXT NOT NULL,
   currency TEXT NOT NULL);
-CREATE TABLE debtors ()sql" DEBTOR_COLUMNS R"sql();
+CREATE TABLE debtors (
+  number INTEGER PRIMARY KEY, arg1 INTEGER NOT NULL,
+  designation TEXT NOT NULL, customer_number TEXT NOT NULL, salutation TEXT NOT NULL,
+  company TEXT NOT NULL, name TEXT NOT NULL, addition TEXT NOT NULL, street TEXT NOT NULL,
+  postcode TEXT NOT NULL, city TEXT NOT NULL, country TEXT NOT NULL,
+  contact_person TEXT NOT NULL, phone TEXT NOT NULL, fax TEXT NOT NULL, email TEXT NOT NULL,
+  bank TEXT NOT NULL, bank_code TEXT NOT NULL, account_number TEXT NOT NULL,
+  iban_swift TEXT NOT NULL, term_days INTEGER NOT NULL, discount_days INTEGER NOT NULL,
+  discount_hundredths INTEGER NOT NULL, notes TEXT NOT NULL, direct_debit INTEGER NOT NULL);
+CREATE TABLE posted_codes (id INTEGER PRIMARY KEY, code TEXT NOT NULL, call INTEGER NOT NULL,
+  range TEXT NOT NULL, document_number INTEGER NOT NULL);
+CREATE INDEX posted_codes_by_code ON posted_codes (code);
+CREATE INDEX posted_codes_by_call ON posted_codes (call);
 )sql";
+
+// The steps, each written out in full as it was when its version was made. A step is never
+// changed afterwards and shares no text with the tables above: books on disk went through it
+// exactly as it stood.
 
 // Version 0 to 1: the account columns of GetAccountInfo's outputs that the module does not read
 // take the contract's names for them.
@@ -53,7 +61,15 @@ ALTER TABLE accounts RENAME COLUMN out11 TO reserved_11;
 // Version 1 to 2: debtors keep the postcode as text, so that a German code keeps its leading zero.
 // SQLite cannot change a column's type; the table is built anew with the same rows.
 constexpr const char* kPostcodeAsText = R"sql(
-CREATE TABLE debtors_v2 ()sql" DEBTOR_COLUMNS R"sql();
+CREATE TABLE debtors_v2 (
+  number INTEGER PRIMARY KEY, arg1 INTEGER NOT NULL,
+  designation TEXT NOT NULL, customer_number TEXT NOT NULL, salutation TEXT NOT NULL,
+  company TEXT NOT NULL, name TEXT NOT NULL, addition TEXT NOT NULL, street TEXT NOT NULL,
+  postcode TEXT NOT NULL, city TEXT NOT NULL, country TEXT NOT NULL,
+  contact_person TEXT NOT NULL, phone TEXT NOT NULL, fax TEXT NOT NULL, email TEXT NOT NULL,
+  bank TEXT NOT NULL, bank_code TEXT NOT NULL, account_number TEXT NOT NULL,
+  iban_swift TEXT NOT NULL, term_days INTEGER NOT NULL, discount_days INTEGER NOT NULL,
+  discount_hundredths INTEGER NOT NULL, notes TEXT NOT NULL, direct_debit INTEGER NOT NULL);
 INSERT INTO debtors_v2 (number, arg1, designation, customer_number, salutation, company, name,
   addition, street, postcode, city, country, contact_person, phone, fax, email, bank, bank_code,
   account_number, iban_swift, term_days, discount_days, discount_hundredths, notes, direct_debit)
@@ -65,9 +81,9 @@ DROP TABLE debtors;
 ALTER TABLE debtors_v2 RENAME TO debtors;
 )sql";
 
-// Version 2 to 3, and part of new books: the transaction code of every row that PostBatch
-// stored, with the batch (its call) and the range and number it was posted under. Looked up by
-// code when a statement is loaded again, and removed by call with its batch.
+// Version 2 to 3: the transaction code of every row that PostBatch stored, with the batch (its
+// call) and the range and number it was posted under. Looked up by code when a statement is
+// loaded again, and removed by call with its batch.
 constexpr const char* kPostedCodes = R"sql(
 CREATE TABLE posted_codes (id INTEGER PRIMARY KEY, code TEXT NOT NULL, call INTEGER NOT NULL,
   range TEXT NOT NULL, document_number INTEGER NOT NULL);
@@ -75,8 +91,8 @@ CREATE INDEX posted_codes_by_code ON posted_codes (code);
 CREATE INDEX posted_codes_by_call ON posted_codes (call);
 )sql";
 
-// Version 3 to 4, and part of new books: the number of the last batch ever stored. A new batch
-// takes the next one, so the number of a removed batch is never given again.
+// Version 3 to 4: the number of the last batch ever stored. A new batch takes the next one, so
+// the number of a removed batch is never given again.
 constexpr const char* kLastBatch = R"sql(
 ALTER TABLE books ADD COLUMN last_batch INTEGER NOT NULL DEFAULT 0;
 UPDATE books SET last_batch = (SELECT COALESCE(MAX(call), 0) FROM batch);
@@ -85,7 +101,6 @@ UPDATE books SET last_batch = (SELECT COALESCE(MAX(call), 0) FROM batch);
 // Step i takes the books from version i to version i + 1.
 constexpr const char* kSteps[] = {kNameReservedOutputs, kPostcodeAsText, kPostedCodes, kLastBatch};
 static_assert(std::size(kSteps) == schema::kVersion);
-#undef DEBTOR_COLUMNS
 
 int Version(Database& db) {
   Statement s(db.Handle(), "PRAGMA user_version");
@@ -116,8 +131,6 @@ namespace schema {
 
 void Create(Database& db) {
   db.Execute(kTables);
-  db.Execute(kPostedCodes);
-  db.Execute(kLastBatch);
   SetVersion(db, kVersion);
 }
 

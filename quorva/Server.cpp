@@ -11,6 +11,8 @@
 #include "BusObject.h"
 #include "HostService.h"
 #include "QuorvaAdaptors.h"
+#include "ServiceFile.h"
+#include "TextChecks.h"
 #include "contract/BusNames.h"
 
 #include <dbus/dbus.h>
@@ -109,6 +111,15 @@ int Serve(const std::string& booksPath) {
   char name[] = "quorva";
   char* argv[] = {name, nullptr};
   QCoreApplication app(argc, argv);
+  if (const QDBusConnection bus = QDBusConnection::sessionBus(); !bus.isConnected()) {
+    // Outside a desktop session (a terminal over ssh, a container) there is no bus to serve on;
+    // the way out is one command.
+    std::cerr << "quorva: no D-Bus session bus answers ("
+              << text_checks::EscapeForbidden(bus.lastError().message().toStdString())
+              << "); start the host with a bus of its own: dbus-run-session -- quorva serve "
+              << service_file::QuoteArgument(booksPath) << "\n";
+    return 1;
+  }
   HostService service(*books);
   Server server(service);
   QString message;

@@ -32,9 +32,20 @@ std::string QuoteArgument(const std::string& argument) {
   return quoted + "'";
 }
 
+std::string ExecArgument(const std::string& argument) {
+  const std::string quoted = QuoteArgument(argument);
+  std::string escaped;
+  escaped.reserve(quoted.size());
+  for (char c : quoted) {
+    if (c == '\\') escaped += '\\';
+    escaped += c;
+  }
+  return escaped;
+}
+
 std::string Contents(const std::filesystem::path& program, const std::filesystem::path& books) {
   return "[D-BUS Service]\nName=" + std::string(contract::kBusName) +
-         "\nExec=" + QuoteArgument(program.string()) + " serve " + QuoteArgument(books.string()) +
+         "\nExec=" + ExecArgument(program.string()) + " serve " + ExecArgument(books.string()) +
          "\n";
 }
 

@@ -16,7 +16,14 @@ std::filesystem::path FilePath(const std::filesystem::path& folder);  // .../Quo
 // The file's text for `program serve books`, both absolute.
 std::string Contents(const std::filesystem::path& program, const std::filesystem::path& books);
 
-// One argument of the file's Exec line, quoted when it holds anything the bus's parser would cut.
+// One argument for the bus's shell-like split of the Exec line: quoted when it holds anything
+// that split would cut or change.
 std::string QuoteArgument(const std::string& argument);
+
+// One argument as the Exec line holds it. The bus reads the line twice: the service file's
+// parser first turns the escapes \s, \n, \t, \r and \\ into their characters (and ignores the
+// whole file at any other backslash sequence), then the shell-like split runs over the result.
+// So the quoted argument has each backslash doubled.
+std::string ExecArgument(const std::string& argument);
 
 }  // namespace service_file

@@ -8,17 +8,28 @@
 #include "contract/ForbiddenChars.h"
 
 // Texts that callers hand to the host are stored and printed again, so they must not carry what a
-// terminal or a line-based reader would act on.
+// terminal or a line-based reader would act on, nor what would make them show other than they are.
 namespace text_checks {
 
-// The byte position of the first character that a stored text must not hold (see
-// contract/ForbiddenChars.h); nothing when the text is clean.
-using forbidden_chars::FindForbiddenChar;
+// The explicit bidirectional embeddings, overrides and isolates (U+202A to U+202E, U+2066 to
+// U+2069): they reorder the text that follows them on screen, in the stored text and in
+// whatever it is printed beside.
+bool IsBidiControl(char32_t c);
 
-// True when the text holds nothing but blanks, tabs and no-break spaces (or nothing at all).
+// What no text the host takes may hold: the characters of contract/ForbiddenChars.h, and the
+// bidirectional controls.
+bool IsRefused(char32_t c);
+
+// The byte position of the first refused character or byte that is not valid UTF-8; nothing when
+// the text is clean.
+std::optional<std::size_t> FindForbiddenChar(std::string_view utf8);
+
+// True when the text shows nothing: it holds only characters of Unicode's White_Space property
+// and invisible format characters (general category Cf), or nothing at all. Not valid UTF-8 is
+// not blank.
 bool IsBlank(std::string_view utf8);
 
-// The text with every forbidden character written as an escape: \xNN for a single byte, \u{XXXX}
+// The text with every refused character written as an escape: \xNN for a single byte, \u{XXXX}
 // for a longer character. Clean texts come back unchanged.
 std::string EscapeForbidden(std::string_view utf8);
 

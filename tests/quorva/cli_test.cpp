@@ -114,7 +114,9 @@ TEST_F(QuorvaCli, PathsWithControlCharactersAreRefused) {
   ASSERT_EQ(Quorva({"init", books_, "--year", "2012"}).exitCode, 0);
   const std::string services = folder_.Path() + "/data/dbus-1/services";
   for (const std::string& bad : {folder_.Path() + "/x\nExec=/bin/sh", folder_.Path() + "/a\tb.db",
-                                 folder_.Path() + "/\x1b[2J.db", folder_.Path() + "/bad\xff.db"}) {
+                                 folder_.Path() + "/\x1b[2J.db", folder_.Path() + "/bad\xff.db",
+                                 folder_.Path() + "/\xE2\x80\xAE"
+                                                  "bd.exe"}) {
     const std::vector<std::vector<std::string>> commands = {
         {"init", bad, "--year", "2012"}, {"serve", bad}, {"show", "batch", bad}, {"register", bad}};
     for (const auto& args : commands) {
@@ -231,4 +233,108 @@ TEST_F(QuorvaCli, FailedRemovalKeepsBatchAndCodes) {
   EXPECT_NE(removed.err.find("disk I/O error"), std::string::npos) << removed.err;
   EXPECT_EQ(Quorva({"show", "codes", books_}).out, "T-1\tRE\t170\t1\n");
   EXPECT_EQ(Quorva({"show", "batch", books_}).out, purchase + "\n");
+}
+
+// The bus reads a service file's Exec line twice (the file's own backslash escapes, then a
+// shell-like split), so each argument is quoted for the split and escaped for the file.
+TEST(ServiceFile, ExecArgumentsAreEscapedForTheServiceFileParser) {
+  struct Case {
+    const char* path;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"/usr/bin/quorva", "/usr/bin/quorva"}, {"/home/a b/books.db", "'/home/a b/books.db'"},
+      {"/x/it's.db", "'/x/it'\\\\''s.db'"},   {"/x/a\\sb.db", "'/x/a\\\\sb.db'"},
+      {"/x/a\\\\b.db", "'/x/a\\\\\\\\b.db'"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(service_file::ExecArgument(c.path), c.written) << c.path;
+}
+
+// What `register` writes is tried by the bus itself: for each books path, a private bus with the
+// service file activates the host, which answers with the booking year of the books it opened.
+// Each books file has its own year, and the file the path would turn into if a character were
+// read wrongly exists too, with a year of its own.
+TEST(QuorvaRegister, ActivationOpensExactlyTheRegisteredBooks) {
+  struct Case {
+    std::string name;   // of the books file
+    std::string decoy;  // a file a wrong reading would open instead; empty: none
+  };
+  const Case cases[] = {
+      {"it's.db", "its.db"},        {"a\\sb.db", "a b.db"}, {"a\\\\b.db", "a\\b.db"},
+      {"a\\b.db", "ab.db"},         {"a\\'b.db", "a'b.db"}, {"end\\", "end"},
+      {"dq\"x.db", "dqx.db"},       {"$HOME.db", ".db"},    {"`id`.db", ""},
+      {"sp ace.db", "sp"},          {"%f %u.db", ""},       {"#hash.db", ""},
+      {"semi;colon=eq.db", "semi"}, {"*?[x]~.db", ""},      {"Zürich €.db", ""},
+  };
+  int year = 2000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const std::string books = folder.Path() + "/" + c.name;
+    const std::string booksYear = std::to_string(++year);
+    ASSERT_EQ(RunProcess({QuorvaExecutable(), "init", books, "--year", booksYear}).exitCode, 0);
+    if (!c.decoy.empty()) {
+      const auto decoy =
+          RunProcess({QuorvaExecutable(), "init", folder.Path() + "/" + c.decoy, "--year", "1999"});
+      ASSERT_EQ(decoy.exitCode, 0) << decoy.err;
+    }
+    PrivateBus bus;
+    const auto registered =
+        RunProcess({QuorvaExecutable(), "register", books}, {bus.DataHomeEnv()});
+    ASSERT_EQ(registered.exitCode, 0) << registered.err;
+    bus.ReloadConfig();
+    const auto answer =
+        RunProcess({"/usr/bin/dbus-send", "--bus=" + bus.Address(), "--print-reply",
+                    "--dest=Quorva.Document", "/Document", "Quorva.Document.GetBookingYear"});
+    EXPECT_EQ(answer.exitCode, 0) << answer.err;
+    EXPECT_NE(answer.out.find("int16 " + booksYear + "\n"), std::string::npos) << answer.out;
+  }
+}
+
+// init makes the folder of new books when it is missing, and says so in one line of its own.
+TEST_F(QuorvaCli, InitCreatesAMissingFolderAndSaysSo) {
+  ASSERT_TRUE(WriteBytes(folder_.Path() + "/file", "x"));
+  struct Case {
+    std::string books;
+    int exitCode;
+    std::string out;   // all of it
+    std::string says;  // on stderr; empty: nothing
+  };
+  const std::string top = folder_.Path();
+  const Case cases[] = {
+      {top + "/books.db", 0, "Created books " + top + "/books.db for 2012\n", ""},
+      {top + "/a/b/books.db", 0,
+       "Created the folder " + top + "/a/b\nCreated books " + top + "/a/b/books.db for 2012\n", ""},
+      {top + "/a/b/more.db", 0, "Created books " + top + "/a/b/more.db for 2012\n", ""},
+      {top + "/file/books.db", 1, "", "cannot create the folder " + top + "/file for the books"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.books);
+    const auto result = Quorva({"init", c.books, "--year", "2012"});
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_EQ(result.out, c.out);
+    if (!c.says.empty()) {
+      EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+      EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line: " << result.err;
+    } else {
+      EXPECT_EQ(result.err, "");
+    }
+    EXPECT_EQ(std::filesystem::exists(c.books), c.exitCode == 0);
+  }
+  EXPECT_TRUE(std::filesystem::is_regular_file(top + "/file"));
+}
+
+// Without a session bus, serve says in one line how to start the host with a bus of its own.
+TEST_F(QuorvaCli, ServeWithoutASessionBusSaysWhatToDo) {
+  const std::string books = folder_.Path() + "/my books.db";
+  ASSERT_EQ(Quorva({"init", books, "--year", "2012"}).exitCode, 0);
+  const auto result =
+      Quorva({"serve", books},
+             {"DBUS_SESSION_BUS_ADDRESS=unix:path=" + folder_.Path() + "/none", "DISPLAY="});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.err.find("no D-Bus session bus answers"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("dbus-run-session -- quorva serve '" + books + "'\n"),
+            std::string::npos)
+      << result.err;
+  EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line: " << result.err;
 }

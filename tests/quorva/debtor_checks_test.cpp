@@ -42,6 +42,29 @@ TEST(DebtorChecks, RefusesTheFirstBadArgumentByItsPosition) {
       {"empty designation", [](auto& d) { d.designation = ""; }, err::kDebtorDesignation, 2},
       {"blank designation", [](auto& d) { d.designation = " \t\xC2\xA0 "; },
        err::kDebtorDesignation, 2},
+      {"ideographic spaces only", [](auto& d) { d.designation = "\xE3\x80\x80\xE3\x80\x80"; },
+       err::kDebtorDesignation, 2},
+      {"zero-width space only", [](auto& d) { d.designation = "\xE2\x80\x8B"; },
+       err::kDebtorDesignation, 2},
+      {"byte-order mark and word joiner",
+       [](auto& d) { d.designation = "\xEF\xBB\xBF\xE2\x81\xA0"; }, err::kDebtorDesignation, 2},
+      {"spaces and invisible marks mixed",
+       [](auto& d) { d.designation = " \xE2\x80\x8B\xE2\x80\x8F\xE2\x80\x83\xC2\xAD "; },
+       err::kDebtorDesignation, 2},
+      {"right-to-left override in designation",
+       [](auto& d) {
+         d.designation =
+             "Erika \xE2\x80\xAE"
+             "nnamretsuM";
+       },
+       err::kDebtorForbiddenChar, 2},
+      {"left-to-right isolate in notes",
+       [](auto& d) {
+         d.notes =
+             "a\xE2\x81\xA6"
+             "b";
+       },
+       err::kDebtorForbiddenChar, 23},
       {"line feed in designation", [](auto& d) { d.designation = "Erika\nMuster"; },
        err::kDebtorForbiddenChar, 2},
       {"escape in company", [](auto& d) { d.company = "\x1b]0;x\x07"; }, err::kDebtorForbiddenChar,
@@ -97,12 +120,20 @@ TEST(DebtorChecks, AcceptsWhatTheModuleSends) {
   EXPECT_FALSE(CheckDebtor(d).has_value());
   d.designation = " x ";
   EXPECT_FALSE(CheckDebtor(d).has_value());
+  // Beside invisible characters, one that shows is a designation; so is a lone mark of the
+  // Arabic script, which has no White_Space and is no format character.
+  for (const char* shows :
+       {"\xE2\x80\x8Bx\xE2\x80\x8B", "\xE3\x80\x80\xE5\xB1\xB1", "\xE2\x80\x8E\xD8\xB9"}) {
+    d.designation = shows;
+    EXPECT_FALSE(CheckDebtor(d).has_value()) << shows;
+  }
 }
 
 TEST(DebtorChecks, ErrorTextsNameTheArgument) {
   EXPECT_EQ(err::ErrorText({err::kDebtorForbiddenChar, 0, 10}),
             "Argument 10 der Debitorenanlage enthält ein unzulässiges Zeichen (ein "
-            "Steuerzeichen, einen Zeilen- oder Absatztrenner oder kein gültiges UTF-8).");
+            "Steuerzeichen, auch eines der Schreibrichtung, einen Zeilen- oder Absatztrenner, ein "
+            "Nichtzeichen oder kein gültiges UTF-8).");
   EXPECT_EQ(err::ErrorText({err::kDebtorTextTooLong, 0, 2}),
             "Argument 2 der Debitorenanlage ist länger als 4000 Bytes.");
   EXPECT_EQ(err::ErrorText({err::kDebtorNumberOutOfRange, 0, 0}),

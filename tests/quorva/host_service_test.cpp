@@ -9,12 +9,24 @@ namespace err = host_errors;
 
 namespace {
 
-const std::string kPurchase =
-    R"(05.03.2012;14.03.2012;"RE";172;"Bestellung 4711";1234,56;3400;1210;0;"";"";"EUR")";
-const std::string kSale =
-    "05.03.2012;14.03.2012;\"RE\";173;\"Verkauf 1\";1.199,56;1210;0;0;\"\";\"\";\"EUR\"\n"
-    ";;\"\";;\"Erlöse\";1.234,56;;8400;3;\"\";\"\";\"EUR\"\n"
-    ";;\"\";;\"Paypal Gebühren\";-35,00;;4970;0;\"\";\"\";\"EUR\"\n";
+// A purchase (one line) and a sale (its head line and two split lines) under a range and number.
+std::string Purchase(const std::string& range, std::int64_t number) {
+  return "05.03.2012;14.03.2012;\"" + range + "\";" + std::to_string(number) +
+         ";\"Bestellung 4711\";1234,56;3400;1210;0;\"\";\"\";\"EUR\"";
+}
+std::string Sale(const std::string& range, std::int64_t number) {
+  return "05.03.2012;14.03.2012;\"" + range + "\";" + std::to_string(number) +
+         ";\"Verkauf 1\";1.199,56;1210;0;0;\"\";\"\";\"EUR\"\n"
+         ";;\"\";;\"Erlöse\";1.234,56;;8400;3;\"\";\"\";\"EUR\"\n"
+         ";;\"\";;\"Paypal Gebühren\";-35,00;;4970;0;\"\";\"\";\"EUR\"\n";
+}
+// Two posted rows of RE from `first`: a purchase, then a sale; four lines.
+std::string Two(std::int64_t first) {
+  return Purchase("RE", first) + "\n" + Sale("RE", first + 1);
+}
+
+const std::string kPurchase = Purchase("RE", 172);
+const std::string kSale = Sale("RE", 173);
 
 Books::Debtor MakeDebtor(const std::string& designation) {
   Books::Debtor d;
@@ -324,16 +336,17 @@ TEST(HostServicePostBatch, StoresAndAdvancesTogetherOrNotAtAll) {
     std::size_t storedLines;
     std::int32_t nextNumber;  // of RE afterwards
   };
-  const std::string two = kPurchase + "\n" + kSale;  // two head lines, four lines
+  const std::string two = Two(170);
   const std::vector<std::string> a{"A"}, ab{"A", "B"}, abc{"A", "B", "C"}, none{"", ""};
   const std::vector<std::string> lineFeed{"A", "B\nC"}, tooLong{std::string(4001, 'A'), "B"};
   const auto kCount = err::kPostingCount;
   const auto kCode = err::kTransactionCode;
+  const char* lastNumber = "UPDATE ranges SET next_number = 2147483647 WHERE name = 'RE'";
   const Case cases[] = {
       {"range still at the first number", nullptr, two, "RE", 170, 2, ab, 0, 4, 172},
       {"rows without codes", nullptr, two, "RE", 170, 2, none, 0, 4, 172},
-      {"range moved on by another posting", nullptr, two, "RE", 169, 2, ab, err::kRangeMoved, 0,
-       170},
+      {"range moved on by another posting", nullptr, Two(169), "RE", 169, 2, ab, err::kRangeMoved,
+       0, 170},
       {"count above the head lines", nullptr, two, "RE", 170, 3, abc, kCount, 0, 170},
       {"count below the head lines", nullptr, two, "RE", 170, 1, a, kCount, 0, 170},
       {"fewer codes than rows", nullptr, two, "RE", 170, 2, a, kCount, 0, 170},
@@ -345,8 +358,11 @@ TEST(HostServicePostBatch, StoresAndAdvancesTogetherOrNotAtAll) {
       {"bad line", nullptr, kPurchase + "\n" + kPurchase.substr(1), "RE", 170, 2, ab, err::kDate, 0,
        170},
       {"empty run, no range chosen", nullptr, "", "", 0, 0, {}, 0, 0, 170},
-      {"range at its last number", "UPDATE ranges SET next_number = 2147483647 WHERE name = 'RE'",
-       two, "RE", 2147483647, 2, ab, kCount, 0, 2147483647},
+      {"range at its last number", lastNumber, Purchase("RE", 2147483647), "RE", 2147483647, 1, a,
+       kCount, 0, 2147483647},
+      {"a number past the last", lastNumber,
+       Purchase("RE", 2147483647) + "\n" + Purchase("RE", 2147483648), "RE", 2147483647, 2, ab,
+       err::kDocumentNumber, 0, 2147483647},
   };
 
   for (const Case& c : cases) {
@@ -371,14 +387,14 @@ TEST(HostServicePostBatch, StoresAndAdvancesTogetherOrNotAtAll) {
 
 TEST_F(HostServiceTest, RangeMovedTextSaysToStartAgain) {
   ASSERT_TRUE(service_->IncrementDocumentNumber("RE"));  // another posting came first
-  const std::int16_t number = service_->PostBatch(":1.1", kPurchase, "RE", 170, 1, {"A"});
+  const std::int16_t number = service_->PostBatch(":1.1", Purchase("RE", 170), "RE", 170, 1, {"A"});
   ASSERT_EQ(number, err::kRangeMoved);
   EXPECT_EQ(service_->GetErrorText(":1.1", number),
             "Der Belegkreis ist inzwischen weitergezählt worden: Eine andere "
             "Buchungseinstellung ist zuvorgekommen. Es wurde nichts eingestellt. Bitte starten "
             "Sie die Buchungseinstellung erneut.");
   // Started again from the current number, it goes through.
-  EXPECT_EQ(service_->PostBatch(":1.1", kPurchase, "RE", 171, 1, {"A"}), 0);
+  EXPECT_EQ(service_->PostBatch(":1.1", Purchase("RE", 171), "RE", 171, 1, {"A"}), 0);
   EXPECT_EQ(service_->GetDocumentNumber("RE"), 172);
 }
 
@@ -386,7 +402,99 @@ TEST_F(HostServiceTest, PostBatchThatFailsWhileStoringKeepsTheRange) {
   ExecuteOn(path_,
             "CREATE TRIGGER full_disk BEFORE INSERT ON batch WHEN NEW.line = 3 "
             "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
-  EXPECT_THROW(service_->PostBatch(":1.1", kSale, "RE", 170, 1, {"A"}), SqliteError);
+  EXPECT_THROW(service_->PostBatch(":1.1", Sale("RE", 170), "RE", 170, 1, {"A"}), SqliteError);
   EXPECT_TRUE(books_->BatchTexts().empty());
+  EXPECT_EQ(service_->GetDocumentNumber("RE"), 170);
+}
+
+// PostBatch files the range's advance and the codes under first_number, first_number + 1, ...: a
+// head line that names another range or number would leave them under numbers that no stored
+// line carries. Such a batch is refused whole; the books stay as they were.
+TEST(HostServicePostBatch, HeadLinesMustBeTheRangesNextNumbersInOrder) {
+  struct Case {
+    const char* name;
+    std::string records;
+    std::int32_t first, count;
+    std::int16_t result;
+    std::string text;  // GetErrorText's answer begins with it
+  };
+  const auto kHeads = err::kHeadLineNumbering;
+  const std::string rangeText = "Fehler in Buchungszeile ";
+  const Case cases[] = {
+      {"first row in another range", Purchase("PP", 170) + "\n" + Sale("RE", 171), 170, 2, kHeads,
+       rangeText + "1: Feld 3 nennt nicht den Belegkreis der Buchungseinstellung."},
+      {"a later row in another range", Sale("RE", 170) + Purchase("PP", 171), 170, 2, kHeads,
+       rangeText + "4: Feld 3 nennt nicht den Belegkreis"},
+      {"both rows numbered 5", Purchase("RE", 5) + "\n" + Purchase("RE", 5), 170, 2, kHeads,
+       rangeText + "1: Feld 4 enthält nicht die Belegnummer, die dieser Kopfzeile zusteht."},
+      {"a number twice", Purchase("RE", 170) + "\n" + Purchase("RE", 170), 170, 2, kHeads,
+       rangeText + "2: Feld 4"},
+      {"a number left out", Sale("RE", 170) + Purchase("RE", 172), 170, 2, kHeads,
+       rangeText + "4: Feld 4"},
+      {"rows out of order", Sale("RE", 171) + Purchase("RE", 170), 170, 2, kHeads,
+       rangeText + "1: Feld 4"},
+      {"numbered from the range's number, posted from another", Two(170), 171, 2, kHeads,
+       rangeText + "1: Feld 4"},
+      {"more rows than counted", Two(170) + Purchase("RE", 172), 170, 2, err::kPostingCount,
+       "Die Zahl der Buchungen passt nicht"},
+      {"fewer rows than counted", Two(170), 170, 3, err::kPostingCount,
+       "Die Zahl der Buchungen passt nicht"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const std::string path = folder.Path() + "/books.db";
+    Books::Create(path, 2012, true);
+    Books books(path);
+    HostService service(books);
+    std::vector<std::string> codes;
+    for (std::int32_t row = 0; row < c.count; ++row) codes.push_back("T-" + std::to_string(row));
+    const std::int16_t result = service.PostBatch(":1.1", c.records, "RE", c.first, c.count, codes);
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(service.GetErrorText(":1.1", result).rfind(c.text, 0), 0u)
+        << service.GetErrorText(":1.1", result);
+    EXPECT_TRUE(books.BatchTexts().empty());
+    EXPECT_TRUE(books.Batches().empty());
+    EXPECT_TRUE(books.PostedCodes().empty());
+    const std::vector<std::pair<std::string, std::int32_t>> ranges = {
+        {"RE", 170}, {"PP", 1}, {"BA", 1}};
+    std::vector<std::pair<std::string, std::int32_t>> after;
+    for (const Books::Range& range : books.Ranges())
+      after.push_back({range.name, range.nextNumber});
+    EXPECT_EQ(after, ranges);
+  }
+}
+
+// Split lines carry no range and no number: a batch of sales and purchases numbered in order is
+// stored, and each code is filed under the number its head line carries.
+TEST(HostServicePostBatch, SplitLinesBetweenHeadLinesAreAccepted) {
+  TempFolder folder;
+  const std::string path = folder.Path() + "/books.db";
+  Books::Create(path, 2012, true);
+  Books books(path);
+  HostService service(books);
+  const std::string records = Sale("RE", 170) + Purchase("RE", 171) + "\n" + Sale("RE", 172);
+  ASSERT_EQ(service.PostBatch(":1.1", records, "RE", 170, 3, {"A", "B", "C"}), 0);
+  EXPECT_EQ(books.BatchTexts().size(), 7u);
+  EXPECT_EQ(service.GetDocumentNumber("RE"), 173);
+  EXPECT_EQ(service.FindPostedTransactions({"A", "B", "C"}),
+            (std::vector<Books::PostedCode>{{"A", "RE", 170}, {"B", "RE", 171}, {"C", "RE", 172}}));
+  const auto batches = books.Batches();
+  ASSERT_EQ(batches.size(), 1u);
+  EXPECT_EQ(batches[0].rows, 3);
+  EXPECT_EQ(batches[0].firstNumber, 170);
+  EXPECT_EQ(batches[0].lastNumber, 172);
+  // Another caller asking for the number learns what it means, without a line.
+  EXPECT_EQ(
+      service.GetErrorText(":1.9", err::kHeadLineNumbering)
+          .rfind("Fehler in einer Buchungszeile: Belegkreis oder Belegnummer einer Kopfzeile", 0),
+      0u);
+}
+
+// AddBookingsToBatch numbers nothing and checks no order: its callers number their lines
+// themselves, as before.
+TEST_F(HostServiceTest, AddBookingsToBatchTakesAnyNumbers) {
+  EXPECT_EQ(service_->AddBookingsToBatch(":1.1", Purchase("RE", 5) + "\n" + Purchase("PP", 5)), 0);
+  EXPECT_EQ(books_->BatchTexts().size(), 2u);
   EXPECT_EQ(service_->GetDocumentNumber("RE"), 170);
 }

@@ -222,6 +222,13 @@ TEST(RecordParser, RefusesForbiddenCharactersInEveryTextField) {
       {"invalid UTF-8", "a\xC3"},
       {"surrogate", "a\xED\xA0\x80"},
       {"overlong", "a\xC0\xAF"},
+      {"right-to-left override",
+       "Rechnung \xE2\x80\xAE"
+       "fdp.exe"},
+      {"left-to-right embedding", "a\xE2\x80\xAA"},
+      {"pop directional formatting", "a\xE2\x80\xAC"},
+      {"first strong isolate", "a\xE2\x81\xA8"},
+      {"pop directional isolate", "a\xE2\x81\xA9"},
   };
   const auto line = [](int field, const std::string& text) {
     std::array<std::string, 12> f = {"05.03.2012", "14.03.2012", "\"RE\"", "1",
@@ -243,7 +250,8 @@ TEST(RecordParser, RefusesForbiddenCharactersInEveryTextField) {
   }
   EXPECT_EQ(err::ErrorText({err::kForbiddenChar, 2, 5}),
             "Fehler in Buchungszeile 2: Feld 5 enthält ein unzulässiges Zeichen (ein "
-            "Steuerzeichen, einen Zeilen- oder Absatztrenner oder kein gültiges UTF-8).");
+            "Steuerzeichen, auch eines der Schreibrichtung, einen Zeilen- oder Absatztrenner, ein "
+            "Nichtzeichen oder kein gültiges UTF-8).");
   // Printable characters beyond ASCII stay welcome.
   EXPECT_EQ(LinesOf(line(5, "Größe ½ € – “Zitat” 😀")).at(0).text, "Größe ½ € – “Zitat” 😀");
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <variant>
 #include <vector>
@@ -43,7 +44,71 @@ class Schema : public ::testing::Test {
   std::string path_ = folder_.Path() + "/books.db";
 };
 
+// The text of a table or index as SQLite keeps it, without what a rebuild or a rename may change
+// beside the meaning: white space, quotes around names, the case of key words.
+std::string Normalized(std::string sql) {
+  std::string out;
+  for (char c : sql) {
+    if (c == ' ' || c == '\n' || c == '\t' || c == '"') continue;
+    out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  return out;
+}
+
+// The books' layout as SQLite reports it, one line per fact: the version; each table and index
+// by name with its normalized text; each table's columns (position, name, type, not null,
+// default, key); each index's columns and uniqueness.
+std::vector<std::string> LayoutOf(const std::string& path) {
+  Database db(path, Database::Mode::OpenExisting);
+  std::vector<std::string> layout = {"version " + std::to_string(UserVersion(path))};
+  Statement objects(db.Handle(),
+                    "SELECT type, name, tbl_name, COALESCE(sql, '') FROM sqlite_master "
+                    "ORDER BY type, name");
+  while (objects.Step()) {
+    const std::string type = objects.Text(0), name = objects.Text(1);
+    layout.push_back(type + " " + name + " on " + objects.Text(2) + ": " +
+                     Normalized(objects.Text(3)));
+    const bool table = type == "table";
+    Statement parts(db.Handle(), table ? "SELECT cid, name, type, \"notnull\", "
+                                         "COALESCE(dflt_value, '-'), pk FROM pragma_table_xinfo(?1)"
+                                       : "SELECT seqno, cid, name, '', '', '' FROM "
+                                         "pragma_index_xinfo(?1)");
+    parts.Bind(1, name);
+    while (parts.Step()) {
+      std::string line = "  " + name + ":";
+      for (int column = 0; column < 6; ++column) line += " " + parts.Text(column);
+      layout.push_back(line);
+    }
+  }
+  Statement unique(db.Handle(),
+                   "SELECT m.name, l.name, l.\"unique\", l.origin, l.partial FROM sqlite_master m, "
+                   "pragma_index_list(m.name) l WHERE m.type = 'table' ORDER BY m.name, l.name");
+  while (unique.Step()) {
+    std::string line = "index of";
+    for (int column = 0; column < 5; ++column) line += " " + unique.Text(column);
+    layout.push_back(line);
+  }
+  return layout;
+}
+
 }  // namespace
+
+// Books brought up from the oldest layout by every step end in the layout of new books: the
+// steps and today's tables are written apart, and must not drift apart.
+TEST_F(Schema, UpgradedBooksHaveTheLayoutOfNewBooks) {
+  MakeUnversionedBooks();
+  { Books upgraded(path_); }
+  const std::string fresh = folder_.Path() + "/fresh.db";
+  Books::Create(fresh, 2012, true);
+  { Books opened(fresh); }  // opened as the upgraded books were
+  const std::vector<std::string> expected = LayoutOf(fresh);
+  EXPECT_EQ(LayoutOf(path_), expected);
+  // The comparison sees columns, their defaults and types, and indexes.
+  for (const char* fact :
+       {"  books: 2 last_batch INTEGER 1 0 0", "  debtors: 9 postcode TEXT 1 - 0",
+        "index of ranges sqlite_autoindex_ranges_1 1 u 0", "  posted_codes_by_code: 0 1 code   "})
+    EXPECT_NE(std::find(expected.begin(), expected.end(), fact), expected.end()) << fact;
+}
 
 TEST_F(Schema, NewBooksCarryTheCurrentVersion) {
   Books::Create(path_, 2012, false);
