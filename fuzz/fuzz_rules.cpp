@@ -21,22 +21,32 @@
 
 namespace {
 
-// The loader reads a file, so each input is written to one of this process's own.
-const std::filesystem::path& RulesPath() {
-  static const std::filesystem::path path = [] {
+// The loader reads a file, so each input is written to one of this process's own. The path and
+// the removal are one object: a separate remover made before the path's first use would outlive
+// it and read a destroyed path at exit.
+class RulesFileAtHand {
+ public:
+  RulesFileAtHand() {
     std::filesystem::path folder = std::filesystem::temp_directory_path();
     if (std::filesystem::is_directory("/dev/shm")) folder = "/dev/shm";
-    return folder / ("brisolux-fuzz-rules-" + std::to_string(getpid()) + ".ini");
-  }();
-  return path;
-}
-
-struct RemoveAtExit {
-  ~RemoveAtExit() {
-    std::error_code ignored;
-    std::filesystem::remove(RulesPath(), ignored);
+    path_ = folder / ("brisolux-fuzz-rules-" + std::to_string(getpid()) + ".ini");
   }
-} removeAtExit;
+  ~RulesFileAtHand() {
+    std::error_code ignored;  // nothing left to report to at exit
+    std::filesystem::remove(path_, ignored);
+  }
+  RulesFileAtHand(const RulesFileAtHand&) = delete;
+  RulesFileAtHand& operator=(const RulesFileAtHand&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+const std::filesystem::path& RulesPath() {
+  static const RulesFileAtHand file;
+  return file.Path();
+}
 
 int NumberOf(std::string_view entry) {
   return ReadDecimalInt(entry.substr(0, entry.find('|')));

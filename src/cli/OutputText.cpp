@@ -1,5 +1,6 @@
 #include "cli/OutputText.h"
 
+#include <algorithm>
 #include <array>
 
 #include "text/Text.h"
@@ -7,10 +8,19 @@
 std::string JsonString(std::string_view text) {
   static constexpr std::array<char, 16> kHex = {'0', '1', '2', '3', '4', '5', '6', '7',
                                                 '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
+  static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
   std::string out;
   out.reserve(text.size() + 2);
   out += '"';
-  for (char c : text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = Utf8SequenceLength(text, i);
+    if (length != 1) {
+      // JSON is UTF-8, but a file name is any bytes.
+      out += length == 0 ? kReplacement : text.substr(i, length);
+      i += std::max<std::size_t>(length, 1);
+      continue;
+    }
+    const char c = text[i++];
     const auto byte = static_cast<unsigned char>(c);
     if (c == '"' || c == '\\') {
       out += '\\';

@@ -7,7 +7,8 @@
 // Texts in the forms the command line writes: JSON strings, CSV fields, aligned columns. Texts
 // are UTF-8; widths count code points.
 
-// text as a JSON string literal, quotation marks included.
+// text as a JSON string literal, quotation marks included. A byte that is not part of a UTF-8
+// character (a file name may hold one) is written as U+FFFD, so the literal is always UTF-8.
 std::string JsonString(std::string_view text);
 // text as one CSV field (RFC 4180): quoted when it holds a comma, a quotation mark or a line
 // break, with quotation marks doubled.

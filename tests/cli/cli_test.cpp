@@ -151,6 +151,16 @@ TEST_F(CliTest, CheckAsJsonAndCsv) {
   EXPECT_EQ(csv.out, kCheckCsv);
 }
 
+// A file name is any bytes, but JSON is UTF-8: a byte that is not UTF-8 reads as U+FFFD.
+TEST_F(CliTest, CheckAsJsonNamesAStatementWhoseNameIsNotUtf8) {
+  WriteRulesWithoutPurchases();
+  const std::string path = WriteStatement("\xE4rger.csv", kExampleStatement);
+  ProcessResult json = Cli({"check", path, "--format", "json"});
+  EXPECT_EQ(json.exitCode, 1) << json.err;
+  EXPECT_EQ(json.out, "{\"statement\": \"" + (folder_ / "\xEF\xBF\xBDrger.csv").string() + "\",\n" +
+                          kCheckJsonRest);
+}
+
 TEST_F(CliTest, ExitStatusesAndMessages) {
   struct Case {
     const char* name;

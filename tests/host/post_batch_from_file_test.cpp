@@ -102,6 +102,19 @@ TEST_F(PostBatchFromFile, RefusesWhatIsNotAReadableFileOfATakenSize) {
          return Handed(descriptor);
        },
        116, "nicht lesen"},
+      {"an empty file open for writing only, which no read would fail on",
+       [](const std::string& folder) {
+         const std::string path = folder + "/empty-write-only";
+         return Handed(open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+       },
+       116, "nicht lesen"},
+      {"an empty file opened as a path only",
+       [](const std::string& folder) {
+         const std::string path = folder + "/empty-path-only";
+         close(open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+         return Handed(open(path.c_str(), O_PATH | O_CLOEXEC));
+       },
+       116, "nicht lesen"},
       {"a folder",
        [](const std::string& folder) {
          return Handed(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

@@ -1,0 +1,200 @@
+// The `check` command's CSV and JSON writers on any report: the CSV, read back by the rules it
+// claims (RFC 4180), gives the header and one record per row, each with the same fields, holding
+// exactly the texts written; the JSON is strict, valid UTF-8 JSON whose values are the report's
+// (a text that is not UTF-8 comes back as valid UTF-8) and whose counts agree with its rows.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "FuzzCheck.h"
+#include "FuzzInput.h"
+#include "StrictJson.h"
+#include "cli/ImportReport.h"
+#include "import/ImportMessages.h"
+#include "text/Text.h"
+
+namespace {
+
+using strict_json::Value;
+using Record = std::vector<std::string>;
+
+constexpr std::size_t kMaxRows = 32;
+// The keys the command writes, one per column of the report.
+constexpr const char* kKeys[] = {"ok",   "case",  "debit", "credit", "feeAccount",
+                                 "date", "gross", "fee",   "text"};
+
+std::optional<std::string> MaybeText(FuzzInput& input) {
+  if (!input.Bit()) return std::nullopt;
+  return input.Text();
+}
+
+ImportReport ReportOf(FuzzInput& input) {
+  ImportReport report;
+  report.statement = input.Text();
+  report.attached = input.Bit();
+  if (report.attached) {
+    report.balanceBefore = MaybeText(input);
+    report.balanceAfter = MaybeText(input);
+  }
+  for (const char* key : kKeys) {
+    report.titles.push_back(input.Text());
+    report.alignLeft.push_back(true);
+    report.keys.emplace_back(key);
+  }
+  while (!input.Empty() && report.rows.size() < kMaxRows) {
+    ReportRow& row = report.rows.emplace_back();
+    row.number = static_cast<int>(report.rows.size());
+    const std::uint8_t flags = input.Byte();
+    row.active = flags & 1;
+    row.passed = !row.active || (flags & 2);
+    for (std::size_t i = 0; i < report.keys.size(); ++i) row.cells.push_back(input.Text());
+    if (!row.passed) row.reason = input.Text();
+    if (flags & 4) {
+      PostedTransaction posted{input.Text(), input.Text(), 0};
+      std::uint32_t number = 0;
+      for (int i = 0; i < 4; ++i) number = number << 8 | input.Byte();
+      posted.number = static_cast<std::int32_t>(number);
+      row.posted = posted;
+    }
+  }
+  return report;
+}
+
+// RFC 4180 with line feeds: fields quoted or plain, a plain one without marks or line breaks.
+std::vector<Record> ReadCsv(std::string_view text) {
+  std::vector<Record> records;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    Record& record = records.emplace_back();
+    for (bool more = true; more;) {
+      std::string& field = record.emplace_back();
+      if (text[pos] == '"') {
+        for (++pos;; ++pos) {
+          FUZZ_CHECK(pos < text.size());
+          if (text[pos] == '"' && !(pos + 1 < text.size() && text[pos + 1] == '"')) break;
+          if (text[pos] == '"') ++pos;
+          field += text[pos];
+        }
+        ++pos;
+      } else {
+        const std::size_t end = text.find_first_of(",\n\"\r", pos);
+        FUZZ_CHECK(end != std::string_view::npos && text[end] != '"' && text[end] != '\r');
+        field = text.substr(pos, end - pos);
+        pos = end;
+      }
+      FUZZ_CHECK(pos < text.size() && (text[pos] == ',' || text[pos] == '\n'));
+      more = text[pos++] == ',';
+    }
+  }
+  return records;
+}
+
+// The last column: why a row fails, or where a row the host knows was booked.
+std::string ReasonOf(const ReportRow& row) {
+  if (!row.passed) return row.reason;
+  return row.posted ? import_text::AlreadyPosted(*row.posted) : std::string();
+}
+
+void CheckCsv(const ImportReport& report) {
+  std::ostringstream out;
+  WriteReportCsv(report, out);
+  const std::vector<Record> records = ReadCsv(out.str());
+  FUZZ_CHECK(records.size() == report.rows.size() + 1);
+  Record header{"Zeile"};
+  header.insert(header.end(), report.titles.begin(), report.titles.end());
+  header.emplace_back("Grund");
+  FUZZ_CHECK(records[0] == header);
+  for (std::size_t r = 0; r < report.rows.size(); ++r) {
+    const ReportRow& row = report.rows[r];
+    Record expected{std::to_string(row.number)};
+    expected.insert(expected.end(), row.cells.begin(), row.cells.end());
+    expected.push_back(ReasonOf(row));
+    FUZZ_CHECK(records[r + 1] == expected);
+  }
+}
+
+// A JSON string holding text: the same text when it is UTF-8.
+bool IsStringOf(const Value* value, std::string_view text) {
+  if (!value || value->type != Value::Type::String) return false;
+  return !IsValidUtf8(text) || value->text == text;
+}
+
+bool IsBool(const Value* value, bool expected) {
+  return value && value->type == Value::Type::Bool && value->boolean == expected;
+}
+
+bool IsNumber(const Value* value, long long expected) {
+  return value && value->type == Value::Type::Number && value->text == std::to_string(expected);
+}
+
+bool IsOptionalText(const Value* value, const std::optional<std::string>& text) {
+  return text ? IsStringOf(value, *text) : value && value->type == Value::Type::Null;
+}
+
+bool HasUniqueKeys(const Value& object) {
+  std::set<std::string> keys;
+  for (const std::string& name : object.memberNames) {
+    if (!keys.insert(name).second) return false;
+  }
+  return true;
+}
+
+void CheckJsonRow(const ImportReport& report, const ReportRow& row, const Value& json) {
+  FUZZ_CHECK(json.type == Value::Type::Object && HasUniqueKeys(json));
+  FUZZ_CHECK(IsNumber(json.Member("row"), row.number));
+  FUZZ_CHECK(IsBool(json.Member("active"), row.active));
+  FUZZ_CHECK(IsBool(json.Member("passed"), row.passed));
+  for (std::size_t i = 0; i < report.keys.size(); ++i)
+    FUZZ_CHECK(IsStringOf(json.Member(report.keys[i]), row.cells[i]));
+  FUZZ_CHECK(IsOptionalText(json.Member("reason"),
+                            row.passed ? std::nullopt : std::optional<std::string>(row.reason)));
+  const Value* posted = json.Member("posted");
+  FUZZ_CHECK(posted);
+  if (!row.posted) {
+    FUZZ_CHECK(posted->type == Value::Type::Null);
+    return;
+  }
+  FUZZ_CHECK(posted->type == Value::Type::Object && HasUniqueKeys(*posted));
+  FUZZ_CHECK(IsStringOf(posted->Member("code"), row.posted->code));
+  FUZZ_CHECK(IsStringOf(posted->Member("range"), row.posted->range));
+  FUZZ_CHECK(IsNumber(posted->Member("number"), row.posted->number));
+}
+
+void CheckJson(const ImportReport& report) {
+  std::ostringstream out;
+  WriteReportJson(report, out);
+  const std::optional<Value> json = strict_json::Reader(out.str()).Document();
+  FUZZ_CHECK(json && json->type == Value::Type::Object && HasUniqueKeys(*json));
+  FUZZ_CHECK(IsStringOf(json->Member("statement"), report.statement));
+  FUZZ_CHECK(IsBool(json->Member("attached"), report.attached));
+  FUZZ_CHECK(IsOptionalText(json->Member("balanceBefore"), report.balanceBefore));
+  FUZZ_CHECK(IsOptionalText(json->Member("balanceAfter"), report.balanceAfter));
+  const Value* rows = json->Member("rows");
+  FUZZ_CHECK(rows && rows->type == Value::Type::Array && rows->items.size() == report.rows.size());
+  int active = 0, failed = 0, posted = 0;
+  for (std::size_t r = 0; r < report.rows.size(); ++r) {
+    CheckJsonRow(report, report.rows[r], rows->items[r]);
+    active += IsBool(rows->items[r].Member("active"), true);
+    failed += IsBool(rows->items[r].Member("passed"), false);
+    posted += rows->items[r].Member("posted")->type != Value::Type::Null;
+  }
+  FUZZ_CHECK(IsNumber(json->Member("activeRows"), active));
+  FUZZ_CHECK(IsNumber(json->Member("failedRows"), failed));
+  FUZZ_CHECK(IsNumber(json->Member("postedRows"), posted));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzInput input(data, size);
+  const ImportReport report = ReportOf(input);
+  CheckCsv(report);
+  CheckJson(report);
+  return 0;
+}
