@@ -79,6 +79,8 @@ void BM_PostBatchWithCodes(benchmark::State& state) {
     codes.clear();
     for (std::int32_t i = 0; i < heads; ++i) codes.push_back(ScrambledCode(++serial));
     const std::int32_t first = service.GetDocumentNumber("RE");
+    // The head lines carry the numbers the range stands at now.
+    run.records = DemoBatchText(static_cast<std::size_t>(state.range(0)), first);
     state.ResumeTiming();
     if (service.PostBatch("bench", run.records, "RE", first, heads, codes) != 0) {
       state.SkipWithError("the host refused the batch");

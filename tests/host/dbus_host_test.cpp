@@ -16,9 +16,9 @@
 namespace {
 
 const std::string kPurchase =
-    R"(05.03.2012;14.03.2012;"RE";172;"Bestellung 4711";1234,56;3400;1210;0;"";"";"EUR")";
+    R"(05.03.2012;14.03.2012;"RE";170;"Bestellung 4711";1234,56;3400;1210;0;"";"";"EUR")";
 const std::vector<std::string> kSale = {
-    R"(05.03.2012;14.03.2012;"RE";172;"Bestellung 4711";1.199,56;1210;0;0;"";"";"EUR")",
+    R"(05.03.2012;14.03.2012;"RE";170;"Bestellung 4711";1.199,56;1210;0;0;"";"";"EUR")",
     R"(;;"";;"Erlöse";1.234,56;;8400;3;"";"";"EUR")",
     R"(;;"";;"Paypal Gebühren";-35,00;;4970;0;"";"";"EUR")"};
 
@@ -218,7 +218,10 @@ TEST_P(PostBatchRoute, StoresAndAdvancesOrRefusesWhenTheRangeMoved) {
 TEST_P(PostBatchRoute, FindPostedTransactionsAnswersTheKnownCodes) {
   auto host = AttachByRoute();
   EXPECT_TRUE(host->FindPostedTransactions({"T-1", "T-2"}).empty());
-  const std::string two = kPurchase + "\n" + kSale[0] + "\n" + kSale[1] + "\n" + kSale[2];
+  // The sale is the second row: its head line carries the second number.
+  std::string secondSale = kSale[0];
+  secondSale.replace(secondSale.find(";170;"), 5, ";171;");
+  const std::string two = kPurchase + "\n" + secondSale + "\n" + kSale[1] + "\n" + kSale[2];
   ASSERT_EQ(host->PostBatch(two, "RE", 170, 2, {"T-1", "Zürich-2"}), 0);
   EXPECT_EQ(host->FindPostedTransactions({"X", "Zürich-2", "", "T-1", "T-1"}),
             (std::vector<PostedTransaction>{{"Zürich-2", "RE", 171}, {"T-1", "RE", 170}}));
@@ -279,8 +282,11 @@ TEST_F(DbusHostTest, KilledDuringPostBatchLeavesAllOrNothing) {
     });
     std::int16_t result = -1;
     std::string lostText;  // the host went away before it answered
+    // Numbered from where the range stands, so that the host would take it whole.
+    const std::string numbered =
+        DemoBatchText(100000, static_cast<std::int64_t>(before.nextNumber));
     try {
-      result = host->PostBatch(records, "RE", static_cast<std::int32_t>(before.nextNumber), heads,
+      result = host->PostBatch(numbered, "RE", static_cast<std::int32_t>(before.nextNumber), heads,
                                Codes(heads));
     } catch (const HostError& error) {
       lostText = error.what();
