@@ -266,4 +266,20 @@ TEST(OwnFileTest, AMissingOrEmptyRulesFileGetsTheDefaultRules) {
   EXPECT_EQ(ReadBytes(rules.Path()), rulesFile);
 }
 
+// The way out the user is offered: the reset deletes the link, never what it points at, and
+// writes a settings file of its own in its place.
+TEST(OwnFileTest, ResetReplacesALinkWithANewFileAndLeavesItsTargetAlone) {
+  const std::string profile = "# ~/.profile\nexport PATH=\"$HOME/bin:$PATH\"\n";
+  Folders folders;
+  const SettingsFile settings(folders.data / "settings.ini");
+  LinkTo(".profile", profile)(settings.Path(), folders.elsewhere);
+  ASSERT_EQ(settings.CheckReadable(), ConfigFault::ForeignText);
+
+  EXPECT_TRUE(settings.ResetToDefaults());
+  EXPECT_FALSE(fs::is_symlink(settings.Path()));
+  EXPECT_EQ(ReadBytes(settings.Path()), DefaultSettingsFile());
+  EXPECT_EQ(ReadBytes(folders.elsewhere / ".profile"), profile);
+  EXPECT_FALSE(settings.CheckReadable());
+}
+
 }  // namespace
