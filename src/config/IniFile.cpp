@@ -1,5 +1,8 @@
 #include "config/IniFile.h"
 
+#include <algorithm>
+
+#include "config/ConfigFault.h"
 #include "config/TextFile.h"
 #include "text/Text.h"
 
@@ -136,6 +139,23 @@ bool IniFile::HasSection(std::string_view section) const {
   return FindSection(section) != lines_.size();
 }
 
+std::error_code IniFile::CheckHoldsOneOf(std::span<const std::string_view> sections) const {
+  if (!isText_) return std::make_error_code(std::errc::illegal_byte_sequence);
+  const bool blank = std::all_of(lines_.begin(), lines_.end(), [](const Line& line) {
+    return TrimProfileSpace(line.text).empty();
+  });
+  if (blank) return {};
+  // All sections in one pass: the file may be large, and not ours at all.
+  for (const Line& line : lines_) {
+    const ParsedLine parsed = ParseLine(line.text);
+    if (parsed.kind != LineKind::Section) continue;
+    for (std::string_view section : sections) {
+      if (EqualsIgnoreCaseAZ(parsed.name, section)) return {};
+    }
+  }
+  return ConfigFault::ForeignText;
+}
+
 std::vector<std::pair<std::string, std::string>> IniFile::SectionEntries(
     std::string_view section) const {
   std::vector<std::pair<std::string, std::string>> entries;
@@ -223,18 +243,28 @@ bool WriteIniStrings(const std::filesystem::path& path, std::string_view section
   return !TryWriteIniStrings(path, section, values);
 }
 
+std::error_code CheckOwnIniFile(const std::filesystem::path& path,
+                                std::span<const std::string_view> ownSections) {
+  std::string bytes;
+  std::error_code error;
+  if (ReadFileBytes(path, bytes, error) == FileRead::Unreadable) return error;
+  return IniFile::Parse(bytes).CheckHoldsOneOf(ownSections);
+}
+
 std::error_code TryWriteIniStrings(
     const std::filesystem::path& path, std::string_view section,
-    const std::vector<std::pair<std::string_view, std::string_view>>& values, NonTextFile nonText) {
+    const std::vector<std::pair<std::string_view, std::string_view>>& values,
+    std::span<const std::string_view> ownSections) {
   std::string bytes;
   std::error_code error;
   FileRead read = ReadFileBytes(path, bytes, error);
   // A file that exists but cannot be read would otherwise be replaced by these keys alone.
   if (read == FileRead::Unreadable) return error;
-  if (nonText == NonTextFile::Keep && !IsIniText(bytes)) {
-    return std::make_error_code(std::errc::illegal_byte_sequence);
-  }
   IniFile file = IniFile::Parse(bytes);
+  // A file misread, or another file in this one's place, would keep the keys for good.
+  if (!ownSections.empty()) {
+    if (std::error_code notOurs = file.CheckHoldsOneOf(ownSections)) return notOurs;
+  }
   bool all = true;
   bool any = false;
   for (const auto& [key, value] : values) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -29,6 +30,11 @@ class IniFile {
   // tab, form feed, carriage return, Ctrl-Z): random bytes, a binary file or a UTF-16 file are
   // not text, and their decoding is only a guess. A stray 8-bit character is text.
   bool IsText() const { return isText_; }
+  // Whether a write may change this file when it is to hold one of sections: empty when it may
+  // (text with one of them, or nothing but blank lines: nothing to lose); else why not:
+  // illegal_byte_sequence when it is not text, ConfigFault::ForeignText when it is text without
+  // any of them, some other file.
+  std::error_code CheckHoldsOneOf(std::span<const std::string_view> sections) const;
 
   // The value, or nothing when the section or key is missing.
   std::optional<std::string> Get(std::string_view section, std::string_view key) const;
@@ -81,16 +87,21 @@ bool WriteIniStrings(const std::filesystem::path& path, std::string_view section
 // Whether a file's bytes are text (IniFile::IsText), without parsing them.
 bool IsIniText(std::string_view bytes);
 
-// What a write does with a file that is not text (IniFile::IsText).
-enum class NonTextFile { Rewrite, Keep };
+// Whether the file at path, followed through a symbolic link, may be written as one holding one
+// of ownSections: empty when it may or when there is none; else the system's error of reading
+// it, ConfigFault::DanglingLink, or why IniFile::CheckHoldsOneOf refuses it.
+std::error_code CheckOwnIniFile(const std::filesystem::path& path,
+                                std::span<const std::string_view> ownSections);
+
 // As WriteIniStrings, with the reason when a value was not written: empty when every value was
-// written; invalid_argument when a value or name was refused (the others are written);
-// illegal_byte_sequence when the file is not text and nonText is Keep (nothing written); else
-// the system's error of reading or replacing the file (nothing written, the file as it was).
+// written; invalid_argument when a value or name was refused (the others are written); else the
+// system's error of reading or replacing the file, or, when ownSections are given, why the file
+// is not one to write (IniFile::CheckHoldsOneOf); then nothing is written and the file is as it
+// was. Without ownSections any file that can be read is written, as the platform's functions do.
 std::error_code TryWriteIniStrings(
     const std::filesystem::path& path, std::string_view section,
     const std::vector<std::pair<std::string_view, std::string_view>>& values,
-    NonTextFile nonText = NonTextFile::Rewrite);
+    std::span<const std::string_view> ownSections = {});
 
 // Buffer sizes of the readers: 1000 and 10000 characters with the terminator.
 inline constexpr std::size_t kValueChars = 999;

@@ -1,6 +1,7 @@
 #include "config/Rules.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <system_error>
 #include <unordered_map>
@@ -15,21 +16,28 @@ namespace {
 // What a missing rule 1 reads as; a rule 1 that reads "###" counts as missing too.
 constexpr std::string_view kMissingMarker = "###";
 
+// A file without the rules section is not one this module wrote or reads as meant.
+constexpr std::array<std::string_view, 1> kOwnSections = {rules::kSection};
+
 }  // namespace
 
 bool RulesFile::CreateIfMissing() const {
   std::error_code ec;
   if (fs::exists(path_, ec)) return false;
-  WriteDefaultRules();
-  return true;
+  return !WriteDefaultRules();
 }
 
 bool RulesFile::HasRuleOne() const {
   return ReadIniString(path_, rules::kSection, "1", kMissingMarker, kValueChars) != kMissingMarker;
 }
 
-void RulesFile::WriteDefaultRules() const {
-  WriteIniStrings(path_, rules::kSection, {{"1", "kauf|3400|"}, {"2", "verkauf|8400|"}});
+std::error_code RulesFile::WriteDefaultRules() const {
+  return TryWriteIniStrings(path_, rules::kSection, {{"1", "kauf|3400|"}, {"2", "verkauf|8400|"}},
+                            kOwnSections);
+}
+
+std::error_code RulesFile::CheckReadable() const {
+  return CheckOwnIniFile(path_, kOwnSections);
 }
 
 std::vector<std::string> RulesFile::LoadRules() const {

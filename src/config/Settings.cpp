@@ -4,7 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "config/TextFile.h"
 #include "text/Text.h"
 
 namespace fs = std::filesystem;
@@ -22,6 +21,9 @@ const std::vector<std::pair<std::string_view, std::string_view>> kUserDefaults =
     {kDebtorFieldMap, kDefaultDebtorFieldMap}, {kDebtorDefaults, kDefaultDebtorDefaults},
 };
 
+// A file holding neither section is not one this module wrote or reads as meant.
+constexpr std::array<std::string_view, 2> kOwnSections = {kUserSection, kExitSection};
+
 // The two debtor lists are read into a buffer of 10000 characters, every other key into 1000.
 std::size_t UserKeyLimit(std::string_view key) {
   bool debtorKey =
@@ -38,7 +40,8 @@ bool Exists(const fs::path& path) {
 
 void SettingsFile::WriteDefaultSettings() const {
   if (Exists(path_)) return;
-  WriteIniStrings(path_, kUserSection, kUserDefaults);  // a failure leaves the readers' defaults
+  // A failure leaves the readers' defaults; a symbolic link to nothing stays one.
+  TryWriteIniStrings(path_, kUserSection, kUserDefaults, kOwnSections);
 }
 
 ExitValues SettingsFile::LoadSavedSettings() const {
@@ -58,22 +61,20 @@ ExitValues SettingsFile::LoadSavedSettings() const {
 }
 
 std::error_code SettingsFile::SaveSettings(const ExitValues& values) const {
-  // Writing into a file that did not read as meant would store the misreading for good.
+  // Writing into a file that did not read as meant would store the misreading for good, and
+  // another file in this one's place would get the module's section.
   return TryWriteIniStrings(path_, kExitSection,
                             {{kPaypalAccount, values.paypalAccount},
                              {kTransitAccount, values.transitAccount},
                              {kFeeAccount, values.feeAccount},
                              {kLastRange, values.lastRange},
                              {kLastImportFile, values.lastImportFile}},
-                            NonTextFile::Keep);
+                            kOwnSections);
 }
 
 std::error_code SettingsFile::CheckReadable() const {
-  std::string bytes;
-  std::error_code error;
-  if (ReadFileBytes(path_, bytes, error) == FileRead::Unreadable) return error;
-  if (!IsIniText(bytes)) return std::make_error_code(std::errc::illegal_byte_sequence);
-  return {};
+  // The same verdict as SaveSettings', so that the exit need not say it again.
+  return CheckOwnIniFile(path_, kOwnSections);
 }
 
 std::string SettingsFile::ReadUserSetting(std::string_view key, std::string_view fallback) const {

@@ -84,16 +84,21 @@ class SettingsFile {
   explicit SettingsFile(std::filesystem::path path) : path_(std::move(path)) {}
   const std::filesystem::path& Path() const { return path_; }
 
-  // Writes the twelve user keys when no file exists; does nothing otherwise.
+  // Writes the twelve user keys when no file exists; does nothing otherwise, nor through a
+  // symbolic link to nothing.
   void WriteDefaultSettings() const;
   // The exit section with its defaults; a remembered statement file that no longer exists is
   // forgotten.
   ExitValues LoadSavedSettings() const;
   // Empty when the five values were written; else why not (TryWriteIniStrings), and the file is
-  // as it was. A file that is not text is kept as it is (illegal_byte_sequence).
+  // as it was. Only a file that reads as a settings file is written (CheckReadable): one that is
+  // not text (illegal_byte_sequence), text without the user or the exit section
+  // (ConfigFault::ForeignText), a folder or a symbolic link to nothing (ConfigFault::DanglingLink)
+  // is kept as it is. A symbolic link to a settings file stays, and its target is replaced.
   std::error_code SaveSettings(const ExitValues& values) const;
-  // Whether the file reads as it was meant: empty when it does or when there is none; else why
-  // not: the system's error of the read, or illegal_byte_sequence when it is not text.
+  // Whether the file reads as it was meant, followed through a symbolic link: empty when it does,
+  // when it is empty or when there is none; else why not, the same reason SaveSettings gives: the
+  // system's error of the read, or one of the reasons above.
   std::error_code CheckReadable() const;
   // One user key as the file holds it now, cut to 999 (9999 for the debtor keys) characters.
   std::string ReadUserSetting(std::string_view key, std::string_view fallback) const;

@@ -10,6 +10,8 @@
 #include <charconv>
 #include <optional>
 
+#include "config/ConfigFault.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -124,9 +126,20 @@ void SyncFolder(const fs::path& folder) {
   ::close(fd);
 }
 
+// Gives the replaced file's owner and group to its successor where the user may: root always,
+// others their own groups only. Where not, the successor is the writer's, as any new file is;
+// that is no reason to leave the values unsaved. True when both were kept.
+bool KeepOwner(int fd, const struct stat& existing) {
+  if (::fchown(fd, existing.st_uid, existing.st_gid) == 0) return true;
+  return ::fchown(fd, static_cast<uid_t>(-1), existing.st_gid) == 0 &&
+         existing.st_uid == ::geteuid();
+}
+
 // Writes, flushes and closes the temporary file; errno is set on failure.
 bool FillTemporary(FileDescriptor& file, std::string_view bytes, const struct stat* existing) {
   if (!WriteAll(file.Get(), bytes)) return false;
+  // The owner first: a change of owner clears the set-id bits that the mode then restores.
+  if (existing) KeepOwner(file.Get(), *existing);
   if (existing && ::fchmod(file.Get(), existing->st_mode & 07777) != 0) return false;
   if (::fsync(file.Get()) != 0) return false;
   return file.Close();
@@ -140,8 +153,14 @@ FileRead ReadFileBytes(const fs::path& path, std::string& bytes, std::error_code
   // Non-blocking, so that a named pipe at the path does not hang the read.
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (file.Get() < 0) {
-    if (errno == ENOENT) return FileRead::Missing;
-    error = LastError();
+    const int openError = errno;
+    struct stat link {};
+    if (openError == ENOENT && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+      error = ConfigFault::DanglingLink;
+      return FileRead::Unreadable;
+    }
+    if (openError == ENOENT) return FileRead::Missing;
+    error = {openError, std::generic_category()};
     return FileRead::Unreadable;
   }
   struct stat status {};
@@ -172,7 +191,10 @@ bool ReplaceFileAtomically(const fs::path& path, std::string_view bytes, std::er
   error.clear();
   fs::path target = path;
   if (fs::is_symlink(path, error)) {
-    target = fs::weakly_canonical(path, error);
+    // The link stays and its target is replaced; a link to nothing is left as it is rather
+    // than made to create a file wherever it points.
+    target = fs::canonical(path, error);
+    if (error == std::errc::no_such_file_or_directory) error = ConfigFault::DanglingLink;
     if (error) return false;
   }
   error.clear();

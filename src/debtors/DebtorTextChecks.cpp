@@ -32,11 +32,13 @@ bool NormaliseDecimalText(std::string& text) {
   const std::size_t length = text.size();
   if (comma == std::string::npos) {
     text += ",00";
-    if (text.front() == ',') text.insert(0, "0");
+    // One character inserted, not a one-character text: GCC 12 sees a false overlap in the
+    // text form's inlined copy (-Wrestrict) in release builds.
+    if (text.front() == ',') text.insert(text.begin(), '0');
     return true;
   }
   // Each step looks at the text as it was trimmed, so ",5" gets both the "0" and the "0".
-  if (comma == 0) text.insert(0, "0");
+  if (comma == 0) text.insert(text.begin(), '0');
   if (comma + 2 == length) text += "0";
   if (comma + 1 == length) text += "00";
   return true;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "config/ConfigFault.h"
 #include "support/FileBytes.h"
 #include "support/TempFolder.h"
 
@@ -54,6 +55,46 @@ TEST(ReplaceFileAtomically, RemovesTheTemporariesOfEndedWritersOnly) {
   EXPECT_TRUE(fs::is_directory(folder / ("settings.ini.tmp-" + ended + "-99")))
       << "only files are removed";
   EXPECT_EQ(ReadBytes(folder / "settings.ini"), "[a]\nb=c\n");
+}
+
+// Through a symbolic link the write goes to the file it points at, and only to a file: a link to
+// nothing does not create one wherever it points.
+TEST(ReplaceFileAtomically, WritesALinksTargetOnlyWhenItIsAFile) {
+  struct Case {
+    const char* name;
+    const char* target;  // what the link points at, in the folder
+    bool makeFile, makeFolder;
+    std::error_code why;
+  };
+  const Case cases[] = {
+      {"a file", "echt.ini", true, false, {}},
+      {"nothing", "fehlt.ini", false, false, ConfigFault::DanglingLink},
+      {"a folder", "ordner", false, true, std::make_error_code(std::errc::is_a_directory)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    if (c.makeFile) {
+      ASSERT_TRUE(WriteBytes(folder / c.target, "[a]\nb=alt\n"));
+    }
+    if (c.makeFolder) {
+      ASSERT_TRUE(fs::create_directory(folder / c.target));
+    }
+    fs::create_symlink(c.target, folder / "settings.ini");
+
+    std::error_code error;
+    EXPECT_EQ(ReplaceFileAtomically(folder / "settings.ini", "[a]\nb=neu\n", error), !c.why);
+    EXPECT_EQ(error, c.why);
+    EXPECT_EQ(fs::read_symlink(folder / "settings.ini"), c.target);
+    EXPECT_EQ(fs::exists(folder / c.target), c.makeFile || c.makeFolder);
+    if (c.makeFile) {
+      EXPECT_EQ(ReadBytes(folder / c.target), "[a]\nb=neu\n");
+    }
+    std::string bytes;
+    EXPECT_EQ(ReadFileBytes(folder / "settings.ini", bytes, error),
+              c.why ? FileRead::Unreadable : FileRead::Ok);
+    EXPECT_EQ(error, c.why);
+  }
 }
 
 }  // namespace

@@ -4,7 +4,10 @@ namespace {
 
 std::string HeadLine(std::size_t n, std::int64_t number, const char* amount, const char* debit,
                      const char* credit) {
-  const std::string day = (n % 28 + 1 < 10 ? "0" : "") + std::to_string(n % 28 + 1);
+  std::string day = std::to_string(n % 28 + 1);
+  // A character inserted, not a literal put before a temporary string: that form makes GCC 12
+  // warn of a false overlap (-Wrestrict) in release builds.
+  if (day.size() < 2) day.insert(day.begin(), '0');
   return day + ".03.2012;14.03.2012;\"RE\";" + std::to_string(number) +
          ";\"PayPal Zahlung von Max Mustermann, Bestellung " + std::to_string(100000 + n) +
          ", Artikel: USB-Kabel 2 m\";" + amount + ";" + debit + ";" + credit +
