@@ -1,6 +1,9 @@
 #include "app/RulesCommands.h"
 
+#include <string>
 #include <string_view>
+
+#include "app/SettingsCommands.h"
 
 #include "config/Rules.h"
 #include "kit/Screen.h"
@@ -9,6 +12,9 @@ namespace {
 
 constexpr std::string_view kRepairQuestion =
     "Die Ergänzungsregeldatei scheint defekt zu sein.\n\nSoll die Datei repariert werden?";
+constexpr std::string_view kUnreadable = "Die Datei 'rules.ini' kann nicht gelesen werden: ";
+constexpr std::string_view kUnreadableConsequence =
+    "\n\nSie wird nicht verändert; Ergänzungsregeln aus ihr gelten nicht.";
 constexpr std::string_view kOpenFailed = "Fehler beim Öffnen der Datei 'rules.ini'.";
 constexpr std::string_view kHint =
     "Die Regeln werden der Regelnummer nach abgearbeitet. Es dürfen keine Lücken vorkommen. Es "
@@ -24,6 +30,13 @@ constexpr std::string_view kHint =
 
 void CheckRulesFile(const RulesFile& rules, Screen& screen) {
   if (rules.CreateIfMissing() || rules.HasRuleOne()) return;
+  // A file the program may not write is not offered for repair: why is said instead.
+  if (const std::error_code why = rules.CheckReadable()) {
+    screen.ShowMessage(
+        std::string(kUnreadable) + FileFaultReason(why) + std::string(kUnreadableConsequence),
+        MsgButtons::Ok);
+    return;
+  }
   MsgAnswer answer = screen.ShowMessage(kRepairQuestion, MsgButtons::YesNo, MsgIcon::Question);
   if (answer == MsgAnswer::Yes) rules.WriteDefaultRules();
 }

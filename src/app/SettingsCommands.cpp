@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "config/ConfigFault.h"
 #include "config/Settings.h"
 #include "kit/Screen.h"
 
@@ -29,8 +30,10 @@ constexpr std::string_view kLineBreakNotSaved =
     "Ein Wert des Fensters wurde nicht in der Datei 'settings.ini' gespeichert, weil er einen "
     "Zeilenumbruch enthält. Die übrigen Werte wurden gespeichert.";
 
-// Why a file could not be read or written, as one German sentence.
-std::string Reason(std::error_code why) {
+}  // namespace
+
+std::string FileFaultReason(std::error_code why) {
+  if (why.category() == ConfigFaultCategory()) return why.message();
   if (why == std::errc::illegal_byte_sequence) {
     return "Sie enthält Steuerzeichen wie Nullbytes und ist keine Textdatei.";
   }
@@ -49,8 +52,6 @@ std::string Reason(std::error_code why) {
   return "Systemfehler " + std::to_string(why.value()) + " (" + why.message() + ").";
 }
 
-}  // namespace
-
 void OnEditSettings(const SettingsFile& settings, Screen& screen) {
   screen.ShowMessage(kEditHint, MsgButtons::Ok);
   if (!screen.OpenWithDefaultApplication(settings.Path().string())) {
@@ -68,8 +69,9 @@ void OnResetSettings(const SettingsFile& settings, Screen& screen) {
 }
 
 void ReportUnreadableSettings(std::error_code why, Screen& screen) {
-  screen.ShowMessage(std::string(kUnreadable) + Reason(why) + std::string(kUnreadableConsequence),
-                     MsgButtons::Ok);
+  screen.ShowMessage(
+      std::string(kUnreadable) + FileFaultReason(why) + std::string(kUnreadableConsequence),
+      MsgButtons::Ok);
 }
 
 void ReportSettingsNotSaved(std::error_code why, Screen& screen) {
@@ -77,6 +79,7 @@ void ReportSettingsNotSaved(std::error_code why, Screen& screen) {
     screen.ShowMessage(kLineBreakNotSaved, MsgButtons::Ok);
     return;
   }
-  screen.ShowMessage(std::string(kNotSaved) + Reason(why) + std::string(kNotSavedConsequence),
-                     MsgButtons::Ok);
+  screen.ShowMessage(
+      std::string(kNotSaved) + FileFaultReason(why) + std::string(kNotSavedConsequence),
+      MsgButtons::Ok);
 }

@@ -81,12 +81,24 @@ INSTANTIATE_TEST_SUITE_P(
                    kSection + "1=kauf|3400|\n2=verkauf|8400|\n"},
         RepairCase{"MarkerQuotedNo", kSection + "1=\"###\"\n", MsgAnswer::No,
                    kSection + "1=\"###\"\n"},
-        // An empty file and a file with another section only: the section is added.
+        // An empty file: the section is added.
         RepairCase{"EmptyFileYes", "", MsgAnswer::Yes,
-                   kSection + "1=kauf|3400|\n2=verkauf|8400|\n"},
-        RepairCase{
-            "OtherSectionYes", "; eigene Notiz\n[Andere]\n1=x\n", MsgAnswer::Yes,
-            "; eigene Notiz\n[Andere]\n1=x\n" + kSection + "1=kauf|3400|\n2=verkauf|8400|\n"}));
+                   kSection + "1=kauf|3400|\n2=verkauf|8400|\n"}));
+
+// Text without the rules section is some other file: it is not offered for repair, and the user
+// hears why it is left alone.
+TEST_F(RulesCommandsTest, AnotherFileIsReportedAndLeftAlone) {
+  const std::string text = "; eigene Notiz\n[Andere]\n1=x\n";
+  WriteBytes(path_, text);
+  CheckRulesFile(rules_, screen_);
+  ASSERT_EQ(screen_.messages.size(), 1u);
+  EXPECT_EQ(screen_.messages[0].text,
+            "Die Datei 'rules.ini' kann nicht gelesen werden: Sie enthält keinen Abschnitt, den "
+            "das Modul schreibt, und ist wohl eine andere Datei.\n\nSie wird nicht verändert; "
+            "Ergänzungsregeln aus ihr gelten nicht.");
+  EXPECT_EQ(screen_.messages[0].buttons, MsgButtons::Ok);
+  EXPECT_EQ(ReadBytes(path_), text);
+}
 
 TEST_F(RulesCommandsTest, AfterNoAFileWithoutRule1LoadsNoRules) {
   WriteBytes(path_, kSection + "2=kauf|1|\n");
