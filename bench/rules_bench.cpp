@@ -23,8 +23,8 @@ constexpr std::string_view kSectionLine =
 
 // Names as a shop's articles and customers have them: two to four syllables and a number.
 std::string ArticleName(std::mt19937& random, int number) {
-  static constexpr std::string_view kSyllables[] = {"lu", "mo", "ra", "ki", "ten", "sa",
-                                                    "bel", "do", "ver", "an", "ix", "or"};
+  static constexpr std::string_view kSyllables[] = {"lu",  "mo", "ra",  "ki", "ten", "sa",
+                                                    "bel", "do", "ver", "an", "ix",  "or"};
   std::uniform_int_distribution<int> syllableCount(2, 4);
   std::uniform_int_distribution<std::size_t> syllable(0, std::size(kSyllables) - 1);
   std::string name;
@@ -68,8 +68,8 @@ std::vector<Row> MakeRows(const RuleSet& rules, int count) {
     Row row;
     row.sale = (named + 1) % 5 == 0;
     std::string article = i % 2 == 0 ? rules.texts[named] : "Versandkosten Paket";
-    row.bookingText = "Kundin Nummer " + std::to_string(i) + " " + article +
-                      " kunde" + std::to_string(i) + "@example.org Website-Zahlung ";
+    row.bookingText = "Kundin Nummer " + std::to_string(i) + " " + article + " kunde" +
+                      std::to_string(i) + "@example.org Website-Zahlung ";
     rows.push_back(std::move(row));
   }
   return rows;

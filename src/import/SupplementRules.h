@@ -2,9 +2,14 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
-// The rule list of the rules file, split once, for applying the rules to many rows.
+#include "import/SupplementRulesIndex.h"
+
+// The rule list of the rules file, split once, for applying the rules to many rows. The rule
+// texts are indexed once, so a row costs the length of its text, however many rules there are;
+// the answers are those of a scan of the list in order.
 class SupplementRules {
  public:
   // entries: the rule list as RulesFile::LoadRules gives it ("NN|kind|account|text").
@@ -30,7 +35,13 @@ class SupplementRules {
     bool complete = false;  // has a text part (possibly empty)
   };
 
-  const std::string& Apply(std::string_view passedOverKind, std::string_view bookingText) const;
+  void BuildIndex();
+  const std::string& AccountAt(int position) const;
 
   std::vector<Rule> rules_;
+  RuleTextIndex index_;
+  // The kinds other than "kauf" and "verkauf", A-Z lowered, by their number in the index.
+  std::unordered_map<std::string, int> otherKinds_;
+  // The position of the first rule with a number.
+  std::unordered_map<int, std::size_t> firstWithNumber_;
 };
