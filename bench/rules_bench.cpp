@@ -101,11 +101,12 @@ void BM_LoadRules(benchmark::State& state) {
   }
 }
 
-void BM_SplitRules(benchmark::State& state) {
+// A single-row action: the rules split and asked once, as when one cell is edited.
+void BM_SplitRulesAndAskOnce(benchmark::State& state) {
   std::vector<std::string> entries = RulesFileOf(static_cast<int>(state.range(0))).LoadRules();
   for (auto _ : state) {
     SupplementRules rules(entries);
-    benchmark::DoNotOptimize(rules);
+    benchmark::DoNotOptimize(rules.ApplyPurchaseRules("Kundin Versandkosten Paket"));
   }
 }
 
@@ -132,7 +133,7 @@ void BM_RulesOverRows(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LoadRules)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SplitRules)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SplitRulesAndAskOnce)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RulesOverRows)
     ->Args({1000, 20000})
     ->Args({100000, 2000})

@@ -30,27 +30,27 @@ SupplementRules::SupplementRules(const std::vector<std::string>& entries) {
     rule.complete = parts.size() >= 4;
     if (rule.complete) rule.lowerText = LowerAZ(parts[3]);
     firstWithNumber_.try_emplace(rule.number, rules_.size());
+    std::string lowerKind = LowerAZ(rule.kind);
+    if (rule.complete && GroupOf(lowerKind) == RuleTextIndex::kOther) {
+      otherKinds_.try_emplace(std::move(lowerKind), static_cast<int>(otherKinds_.size()));
+    }
     rules_.push_back(std::move(rule));
   }
-  BuildIndex();
 }
 
 // Rules without a text part never apply and stay out of the index.
-void SupplementRules::BuildIndex() {
+const RuleTextIndex& SupplementRules::Index() const {
+  if (index_) return *index_;
   std::vector<RuleTextIndex::Rule> indexed;
   for (std::size_t position = 0; position < rules_.size(); ++position) {
     const Rule& rule = rules_[position];
     if (!rule.complete) continue;
     std::string lowerKind = LowerAZ(rule.kind);
     RuleTextIndex::KindGroup group = GroupOf(lowerKind);
-    int otherKind = -1;
-    if (group == RuleTextIndex::kOther) {
-      otherKind =
-          otherKinds_.try_emplace(lowerKind, static_cast<int>(otherKinds_.size())).first->second;
-    }
+    int otherKind = group == RuleTextIndex::kOther ? otherKinds_.at(lowerKind) : -1;
     indexed.push_back({rule.lowerText, group, otherKind, static_cast<int>(position)});
   }
-  index_ = RuleTextIndex(indexed);
+  return index_.emplace(indexed);
 }
 
 const std::string& SupplementRules::AccountAt(int position) const {
@@ -61,12 +61,12 @@ const std::string& SupplementRules::AccountAt(int position) const {
 // A purchase takes any rule not for sales, a sale any rule not for purchases.
 const std::string& SupplementRules::ApplyPurchaseRules(std::string_view bookingText) const {
   return AccountAt(
-      index_.First((1u << RuleTextIndex::kPurchase) | (1u << RuleTextIndex::kOther), bookingText));
+      Index().First((1u << RuleTextIndex::kPurchase) | (1u << RuleTextIndex::kOther), bookingText));
 }
 
 const std::string& SupplementRules::ApplySalesRules(std::string_view bookingText) const {
   return AccountAt(
-      index_.First((1u << RuleTextIndex::kSale) | (1u << RuleTextIndex::kOther), bookingText));
+      Index().First((1u << RuleTextIndex::kSale) | (1u << RuleTextIndex::kOther), bookingText));
 }
 
 int SupplementRules::LookupRule(std::string_view caseKind, std::string_view bookingText) const {
@@ -74,9 +74,9 @@ int SupplementRules::LookupRule(std::string_view caseKind, std::string_view book
   RuleTextIndex::KindGroup group = GroupOf(lowerKind);
   int position = RuleTextIndex::kNoRule;
   if (group != RuleTextIndex::kOther) {
-    position = index_.First(1u << group, bookingText);
+    position = Index().First(1u << group, bookingText);
   } else if (auto other = otherKinds_.find(lowerKind); other != otherKinds_.end()) {
-    position = index_.FirstOfOtherKind(other->second, bookingText);
+    position = Index().FirstOfOtherKind(other->second, bookingText);
   }
   return position == RuleTextIndex::kNoRule ? 0 : rules_[static_cast<std::size_t>(position)].number;
 }
