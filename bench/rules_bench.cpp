@@ -3,8 +3,10 @@
 // of the row check and the line of the rule it names). Run from the release build:
 //   build/release/bench/rules_bench
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <string>
@@ -75,6 +77,12 @@ std::vector<Row> MakeRows(const RuleSet& rules, int count) {
   return rows;
 }
 
+// Bytes in use: small blocks in the arena plus the large ones malloc maps on their own.
+double HeapMegabytes() {
+  struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
 const TempFolder& BenchFolder() {
   static const TempFolder folder;
   return folder;
@@ -108,6 +116,13 @@ void BM_SplitRulesAndAskOnce(benchmark::State& state) {
     SupplementRules rules(entries);
     benchmark::DoNotOptimize(rules.ApplyPurchaseRules("Kundin Versandkosten Paket"));
   }
+  // What the split rules hold, before and after their first question builds the index.
+  double heapBefore = HeapMegabytes();
+  SupplementRules rules(entries);
+  double heapSplit = HeapMegabytes();
+  benchmark::DoNotOptimize(rules.ApplyPurchaseRules("x"));
+  state.counters["split_MB"] = heapSplit - heapBefore;
+  state.counters["index_MB"] = HeapMegabytes() - heapSplit;
 }
 
 // What one action does with the rules: split them once, then for every row the default
