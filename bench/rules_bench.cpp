@@ -1,6 +1,7 @@
 // The supplementary rules over a statement: reading a large rules file, splitting it into the
-// matcher, and the per-row work of a fill (the default account from the rules, the rule lookup
-// of the row check and the line of the rule it names). Run from the release build:
+// matcher, the per-row work of a fill (the default account from the rules, the rule lookup of
+// the row check and the line of the rule it names), and the window's fill as a whole. Run from
+// the release build:
 //   build/release/bench/rules_bench
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -13,9 +14,14 @@
 #include <utility>
 #include <vector>
 
+#include "app/ImportDlg.h"
 #include "config/Rules.h"
+#include "import/ImportColumns.h"
 #include "import/SupplementRules.h"
+#include "support/FakeHost.h"
 #include "support/FileBytes.h"
+#include "support/LoadedWindow.h"
+#include "support/StatementGenerator.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -147,12 +153,44 @@ void BM_RulesOverRows(benchmark::State& state) {
   state.counters["rows_with_account"] = static_cast<double>(withAccount);
 }
 
+// The whole road: the window loads a statement and fills its rows with a large rules file in
+// place. The generated booking texts name no article, so each row's rules end at the catch-all
+// for purchases or at none for sales.
+void BM_WindowFillWithRules(benchmark::State& state) {
+  int rows = static_cast<int>(state.range(1));
+  std::string rulesText(kSectionLine);
+  for (const std::string& line : MakeRules(static_cast<int>(state.range(0))).lines) {
+    rulesText += line + "\n";
+  }
+  StatementOptions options;
+  options.rows = rows;
+  std::string statement = GenerateStatement(options);
+  FakeHost host;
+  FakeHostLocator locator;
+  locator.host = &host;
+  LoadedWindow window;
+  if (window.dlg->OnInitDialog(locator) != CImportDlg::InitResult::Attached) std::abort();
+  if (!WriteBytes(window.dlg->Rules().Path(), rulesText)) std::abort();
+  for (auto _ : state) window.ChooseStatement(statement);
+  if (window.dlg->ImportTable().GetItemCount() != rows) std::abort();
+  int withDebit = 0;
+  for (int row = 0; row < rows; ++row) {
+    if (!window.dlg->ImportTable().GetItemText(row, col::kDebit).empty()) ++withDebit;
+  }
+  state.counters["rows_with_debit"] = withDebit;
+}
+
 BENCHMARK(BM_LoadRules)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SplitRulesAndAskOnce)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RulesOverRows)
     ->Args({1000, 20000})
     ->Args({100000, 2000})
     ->Args({100000, 20000})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowFillWithRules)
+    ->Args({1000, 20000})
+    ->Args({100000, 20000})
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
