@@ -9,9 +9,9 @@
 #include "import/SupplementRulesIndex.h"
 
 // The rule list of the rules file, split once, for applying the rules to many rows. The rule
-// texts are indexed at the first question, so a row costs the length of its text, however many
-// rules there are; the answers are those of a scan of the list in order. Like the import context
-// that holds it, for one thread.
+// texts are indexed at the first question, so a row costs about the length of its text, however
+// many rules there are; the answers are those of a scan of the list in order. Like the import
+// context that holds it, for one thread.
 class SupplementRules {
  public:
   // entries: the rule list as RulesFile::LoadRules gives it ("NN|kind|account|text").
