@@ -50,10 +50,11 @@ std::vector<std::string> RulesFile::LoadRules() const {
   for (int number = 1;; ++number) {
     auto found = lines.find(std::to_string(number));
     if (found == lines.end() || found->second.empty()) break;
-    std::string entry = TwoDigits(number) + "|" + found->second;
-    // Text order, byte by byte: rule 100 ("100|") sorts between rule 9 ("09|") and rule 10.
-    entries.insert(std::upper_bound(entries.begin(), entries.end(), entry), std::move(entry));
+    entries.push_back(TwoDigits(number) + "|" + found->second);
   }
+  // Text order, byte by byte: rule 100 ("100|") sorts between rule 9 ("09|") and rule 10. No two
+  // entries are equal, their numbers differ before the first '|'.
+  std::sort(entries.begin(), entries.end());
   return entries;
 }
 

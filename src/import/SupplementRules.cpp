@@ -7,17 +7,10 @@ namespace {
 
 const std::string kEmpty;
 
-// Whether the rule's text (already lowered) occurs in the booking text with A-Z lowered; an
-// empty text always does. Compares in place, without a lowered copy of the booking text.
-bool TextApplies(std::string_view lowerRuleText, std::string_view bookingText) {
-  if (lowerRuleText.size() > bookingText.size()) return false;
-  std::size_t lastStart = bookingText.size() - lowerRuleText.size();
-  for (std::size_t start = 0; start <= lastStart; ++start) {
-    std::size_t i = 0;
-    while (i < lowerRuleText.size() && LowerAZ(bookingText[start + i]) == lowerRuleText[i]) ++i;
-    if (i == lowerRuleText.size()) return true;
-  }
-  return false;
+RuleTextIndex::KindGroup GroupOf(std::string_view lowerKind) {
+  if (lowerKind == "kauf") return RuleTextIndex::kPurchase;
+  if (lowerKind == "verkauf") return RuleTextIndex::kSale;
+  return RuleTextIndex::kOther;
 }
 
 }  // namespace
@@ -36,38 +29,59 @@ SupplementRules::SupplementRules(const std::vector<std::string>& entries) {
     if (parts.size() > 2) rule.account = parts[2];
     rule.complete = parts.size() >= 4;
     if (rule.complete) rule.lowerText = LowerAZ(parts[3]);
+    firstWithNumber_.try_emplace(rule.number, rules_.size());
+    std::string lowerKind = LowerAZ(rule.kind);
+    if (rule.complete && GroupOf(lowerKind) == RuleTextIndex::kOther) {
+      otherKinds_.try_emplace(std::move(lowerKind), static_cast<int>(otherKinds_.size()));
+    }
     rules_.push_back(std::move(rule));
   }
 }
 
-const std::string& SupplementRules::Apply(std::string_view passedOverKind,
-                                          std::string_view bookingText) const {
-  for (const Rule& rule : rules_) {
-    if (EqualsIgnoreCaseAZ(rule.kind, passedOverKind) || !rule.complete) continue;
-    if (TextApplies(rule.lowerText, bookingText)) return rule.account;
+// Rules without a text part never apply and stay out of the index.
+const RuleTextIndex& SupplementRules::Index() const {
+  if (index_) return *index_;
+  std::vector<RuleTextIndex::Rule> indexed;
+  for (std::size_t position = 0; position < rules_.size(); ++position) {
+    const Rule& rule = rules_[position];
+    if (!rule.complete) continue;
+    std::string lowerKind = LowerAZ(rule.kind);
+    RuleTextIndex::KindGroup group = GroupOf(lowerKind);
+    int otherKind = group == RuleTextIndex::kOther ? otherKinds_.at(lowerKind) : -1;
+    indexed.push_back({rule.lowerText, group, otherKind, static_cast<int>(position)});
   }
-  return kEmpty;
+  return index_.emplace(indexed);
 }
 
+const std::string& SupplementRules::AccountAt(int position) const {
+  if (position == RuleTextIndex::kNoRule) return kEmpty;
+  return rules_[static_cast<std::size_t>(position)].account;
+}
+
+// A purchase takes any rule not for sales, a sale any rule not for purchases.
 const std::string& SupplementRules::ApplyPurchaseRules(std::string_view bookingText) const {
-  return Apply("verkauf", bookingText);
+  return AccountAt(
+      Index().First((1u << RuleTextIndex::kPurchase) | (1u << RuleTextIndex::kOther), bookingText));
 }
 
 const std::string& SupplementRules::ApplySalesRules(std::string_view bookingText) const {
-  return Apply("kauf", bookingText);
+  return AccountAt(
+      Index().First((1u << RuleTextIndex::kSale) | (1u << RuleTextIndex::kOther), bookingText));
 }
 
 int SupplementRules::LookupRule(std::string_view caseKind, std::string_view bookingText) const {
-  for (const Rule& rule : rules_) {
-    if (!EqualsIgnoreCaseAZ(rule.kind, caseKind) || !rule.complete) continue;
-    if (TextApplies(rule.lowerText, bookingText)) return rule.number;
+  std::string lowerKind = LowerAZ(caseKind);
+  RuleTextIndex::KindGroup group = GroupOf(lowerKind);
+  int position = RuleTextIndex::kNoRule;
+  if (group != RuleTextIndex::kOther) {
+    position = Index().First(1u << group, bookingText);
+  } else if (auto other = otherKinds_.find(lowerKind); other != otherKinds_.end()) {
+    position = Index().FirstOfOtherKind(other->second, bookingText);
   }
-  return 0;
+  return position == RuleTextIndex::kNoRule ? 0 : rules_[static_cast<std::size_t>(position)].number;
 }
 
 const std::string& SupplementRules::RuleLine(int number) const {
-  for (const Rule& rule : rules_) {
-    if (rule.number == number) return rule.line;
-  }
-  return kEmpty;
+  auto found = firstWithNumber_.find(number);
+  return found == firstWithNumber_.end() ? kEmpty : rules_[found->second].line;
 }

@@ -1,10 +1,17 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
-// The rule list of the rules file, split once, for applying the rules to many rows.
+#include "import/SupplementRulesIndex.h"
+
+// The rule list of the rules file, split once, for applying the rules to many rows. The rule
+// texts are indexed at the first question, so a row costs about the length of its text, however
+// many rules there are; the answers are those of a scan of the list in order. Like the import
+// context that holds it, for one thread.
 class SupplementRules {
  public:
   // entries: the rule list as RulesFile::LoadRules gives it ("NN|kind|account|text").
@@ -30,7 +37,14 @@ class SupplementRules {
     bool complete = false;  // has a text part (possibly empty)
   };
 
-  const std::string& Apply(std::string_view passedOverKind, std::string_view bookingText) const;
+  // Many contexts never ask for a rule (a single cell's text, say): they skip the index's cost.
+  const RuleTextIndex& Index() const;
+  const std::string& AccountAt(int position) const;
 
   std::vector<Rule> rules_;
+  mutable std::optional<RuleTextIndex> index_;
+  // The kinds other than "kauf" and "verkauf", A-Z lowered, by their number in the index.
+  std::unordered_map<std::string, int> otherKinds_;
+  // The position of the first rule with a number.
+  std::unordered_map<int, std::size_t> firstWithNumber_;
 };
