@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, running and testing Brisolux needs.
 # Non-interactive and idempotent; quick when everything is there. Run as root (or with sudo).
+# Packages named as arguments are installed with them (scripts/install-fuzz-deps.sh does so).
 set -euo pipefail
 
 packages=(
@@ -12,6 +13,7 @@ packages=(
   xvfb xauth xdotool x11-utils fonts-dejavu-core
   locales time
   appstream desktop-file-utils man-db file dpkg-dev
+  "$@"
 )
 
 missing=()
