@@ -71,6 +71,8 @@ class ImportSession {
   // ---- statement and rows ----
   void InsertTableColumns();
   StatementReadResult LoadStatement(const std::string& path);
+  // A statement already in memory, as if read from a file; the saved path stays as it is.
+  void LoadStatement(StatementTable statement) { statement_ = std::move(statement); }
   const StatementTable& Statement() const { return statement_; }
   CellTable& Table() { return table_; }
   const CellTable& Table() const { return table_; }

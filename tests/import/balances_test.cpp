@@ -21,7 +21,10 @@ TEST(BalanceTextTest, HostCentsAsAmountText) {
       {-100, "-1,00"},
       {2147483647, "21.474.836,47"},
       {-2147483647 - 1, "-21.474.836,48"}};
-  for (const auto& [cents, text] : cases) EXPECT_EQ(BalanceText(cents), text) << cents;
+  for (const auto& [cents, text] : cases) {
+    EXPECT_EQ(BalanceText(cents), text) << cents;
+    EXPECT_EQ(CentsText(cents), text) << cents;  // the display of the session's cents
+  }
 }
 
 TEST(BalanceTextTest, TotalKeepsTwoDecimalsAfterEveryAddition) {

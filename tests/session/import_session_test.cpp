@@ -1,0 +1,216 @@
+// The import session without any window: a statement in memory, the in-process host, and the
+// values the session returns (verdicts, balances in cents, posting outcomes, debtor data).
+#include "session/ImportSession.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/ForwardingHost.h"
+#include "import/ImportColumns.h"
+#include "import/RowVerdictText.h"
+#include "import/StatementReader.h"
+#include "support/FakeHost.h"
+#include "support/ScriptedScreen.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+// The three account fields and the range box as plain values.
+struct PlainInputs : SessionInputs {
+  AccountFieldTexts accounts{"1210", "1360", "4970"};
+  std::string range = "RE";
+  AccountFieldTexts AccountTexts() const override { return accounts; }
+  std::string RangeText() const override { return range; }
+};
+
+StatementTable Statement(std::string_view text) {
+  StatementTable table;
+  EXPECT_TRUE(SplitStatementText(text, table));
+  return table;
+}
+
+// The columns the default settings name, then a transfer in, a purchase, a sale and a row of
+// no case.
+constexpr std::string_view kStatement =
+    "Datum,Name,Art,Status,Brutto,Gebühr,Transaktionscode\n"
+    "01.01.2012,Bank,Einzahlungen,Abgeschlossen,\"50,00\",,T0\n"
+    "02.01.2012,Lampen,Zahlung,Abgeschlossen,\"-5,00\",,T1\n"
+    "03.01.2012,Jörg,Website-Zahlung,Abgeschlossen,\"100,00\",\"-2,25\",T2\n"
+    "04.01.2012,Jemand,Zahlung,Offen,\"7,00\",,T3\n";
+
+class ImportSessionTest : public ::testing::Test {
+ protected:
+  ImportSessionTest() {
+    session.InsertTableColumns();
+    session.SetTodayForRecords("15.01.2012");
+    host.accounts[1210].balanceCents = 1000;
+  }
+
+  // Attaches to the in-process host (the session owns a forwarder to it) and fills.
+  ImportSession::RowsOutcome AttachAndFill(std::string_view statement = kStatement) {
+    session.Attach(std::make_unique<ForwardingHost>(host));
+    session.LoadStatement(Statement(statement));
+    return session.Fill();
+  }
+  void SetCell(int row, int column, const std::string& text) {
+    session.Table().SetItemText(row, column, text, Colour::WindowText(), Colour::Window());
+  }
+
+  TempFolder folder;
+  PlainInputs inputs;
+  FakeHost host;
+  ScriptedScreen screen;
+  ImportSession session{inputs, SessionFiles::In(folder.Path())};
+};
+
+TEST_F(ImportSessionTest, FillGivesEachRowItsVerdictAndTheBalanceInCents) {
+  const ImportSession::RowsOutcome filled = AttachAndFill();
+  EXPECT_EQ(filled.postedRows, 0);
+  EXPECT_FALSE(filled.hostFailure);
+  // 10,00 before; only the transfer counts: without a rules file the purchase has no debit
+  // account and the sale no credit account, and the open row has no case.
+  EXPECT_EQ(session.BalanceBefore(), 1000);
+  ASSERT_TRUE(filled.balanceAfter);
+  EXPECT_EQ(*filled.balanceAfter, 1000 + 5000);
+  // Once the sale has its account, it counts with its fee.
+  SetCell(2, col::kCredit, "8400");
+  EXPECT_EQ(session.BalanceAfter(session.MakeContext()), 1000 + 5000 + 10000 - 225);
+  SetCell(2, col::kCredit, "");
+
+  const ImportContext context = session.MakeContext();
+  struct Expected {
+    bool checked, passed;
+    RowReason reason;
+    int noteColumn;
+  };
+  const Expected expected[] = {
+      {true, true, RowReason::None, -1},
+      {true, false, RowReason::AccountNote, col::kDebit},
+      {true, false, RowReason::AccountNote, col::kCredit},
+      {false, true, RowReason::None, -1},
+  };
+  for (int row = 0; row < 4; ++row) {
+    SCOPED_TRACE(row);
+    const RowVerdict verdict = session.CheckRow(row, context);
+    EXPECT_EQ(verdict.checked, expected[row].checked);
+    EXPECT_EQ(verdict.passed, expected[row].passed);
+    EXPECT_EQ(verdict.reason, expected[row].reason);
+    EXPECT_EQ(verdict.note.column, expected[row].noteColumn);
+  }
+  // The sale's credit account comes from no rule either; its fee account is the field's.
+  EXPECT_EQ(session.Table().GetItemText(2, col::kFeeAccount), "4970");
+}
+
+TEST_F(ImportSessionTest, VerdictTextsAreTheWindowsToolTips) {
+  AttachAndFill();
+  const ImportContext context = session.MakeContext();
+  SetCell(0, col::kGross, "0,00");
+  SetCell(1, col::kDebit, "3400");
+  SetCell(1, col::kText, "");
+  struct Case {
+    int row;
+    const char* okTip;
+  };
+  const Case cases[] = {
+      {0, "Brutto ungültig"},
+      {1, "Buchungstext fehlt"},  // the last failing step speaks
+      {2, "Habenkonto ungültig, editierbar"},
+  };
+  for (const Case& c : cases) {
+    const RowVerdict verdict = session.CheckRow(c.row, context);
+    EXPECT_FALSE(verdict.passed) << c.row;
+    EXPECT_EQ(OkToolTip(verdict), c.okTip);
+    // The table shows what the verdict says, and nothing reads it back.
+    EXPECT_EQ(session.Table().GetItemToolTipText(c.row, col::kOk), c.okTip);
+  }
+  EXPECT_EQ(session.Table().GetItemToolTipText(2, col::kCredit),
+            "Habenkonto ist laut Regel ungültig und muss editiert werden.");
+}
+
+TEST_F(ImportSessionTest, NoteNamesTheRuleThatProposedTheAccount) {
+  RowVerdict verdict;
+  verdict.checked = true;
+  verdict.reason = RowReason::AccountNote;
+  verdict.note = {col::kDebit, true};
+  verdict.ruleNumber = 7;
+  verdict.ruleLine = "kauf|3400|Lampe";
+  EXPECT_EQ(OkToolTip(verdict), "Sollkonto editierbar (Regel: 7=kauf|3400|Lampe)");
+  verdict.note = {col::kCredit, false};
+  EXPECT_EQ(OkToolTip(verdict), "Habenkonto ungültig, editierbar (Regel: 7=kauf|3400|Lampe)");
+}
+
+TEST_F(ImportSessionTest, PostingReturnsTheNumbersItGave) {
+  AttachAndFill();
+  SetCell(1, col::kDebit, "4980");
+  SetCell(2, col::kCredit, "8400");
+  const PostingOutcome outcome = session.Post(screen);
+  EXPECT_EQ(outcome.result, PostingResult::Posted);
+  EXPECT_EQ(outcome.postedRows, 3);
+  EXPECT_EQ(outcome.range, "RE");
+  EXPECT_EQ(outcome.firstNumber, 170);
+  EXPECT_EQ(outcome.LastNumber(), 172);
+  EXPECT_TRUE(screen.messages.empty());  // the session shows nothing of its own
+  ASSERT_EQ(host.postings.size(), 1u);
+  EXPECT_EQ(host.postings[0].codes, (std::vector<std::string>{"T0", "T1", "T2"}));
+}
+
+TEST_F(ImportSessionTest, StoppedPostingsSayWhyAsValues) {
+  AttachAndFill();
+  SetCell(2, col::kCredit, "8400");
+  // The purchase still has no debit account: the run stops at its row.
+  PostingOutcome outcome = session.Post(screen);
+  EXPECT_EQ(outcome.result, PostingResult::InvalidRow);
+  EXPECT_EQ(outcome.rowNumber, 2);
+  EXPECT_EQ(PostingMessage(outcome),
+            "Die 2. Zeile ist ungültig. Bitte korrigieren oder deaktivieren Sie diese Zeile");
+
+  SetCell(1, col::kDebit, "4980");
+  ASSERT_TRUE(session.Post(screen).Posted());
+  // The same rows again: the user is asked and answers "Nein".
+  screen.answers = {MsgAnswer::No};
+  outcome = session.Post(screen);
+  EXPECT_EQ(outcome.result, PostingResult::RepostDeclined);
+  EXPECT_EQ(outcome.rowNumber, 1);
+  EXPECT_EQ(PostingMessage(outcome), "");
+  EXPECT_EQ(host.postings.size(), 1u);
+}
+
+TEST_F(ImportSessionTest, WithoutAHostNothingIsPostedAndThereIsNoBalance) {
+  session.LoadStatement(Statement(kStatement));
+  const ImportSession::RowsOutcome filled = session.Fill();
+  EXPECT_FALSE(filled.balanceAfter);
+  EXPECT_FALSE(session.BalanceBefore());
+  EXPECT_EQ(session.Post(screen).result, PostingResult::Unattached);
+}
+
+TEST_F(ImportSessionTest, RowsBookedAlreadyAreCountedAndDeactivated) {
+  host.posted["T2"] = {"T2", "RE", 99};
+  const ImportSession::RowsOutcome filled = AttachAndFill();
+  EXPECT_EQ(filled.postedRows, 1);
+  EXPECT_FALSE(session.IsRowActive(2));
+  ASSERT_EQ(session.PostedRows().size(), 4u);
+  EXPECT_TRUE(session.PostedRows()[2]);
+  // Even with its account the booked sale adds nothing: it is inactive.
+  SetCell(2, col::kCredit, "8400");
+  EXPECT_EQ(session.BalanceAfter(session.MakeContext()), 1000 + 5000);
+}
+
+TEST_F(ImportSessionTest, DebtorsComeFromActiveSalesThatPass) {
+  AttachAndFill();
+  EXPECT_TRUE(session.CollectDebtorData().salesRows.empty());  // the sale lacks its account
+  SetCell(2, col::kCredit, "8400");
+  EXPECT_EQ(session.CollectDebtorData().salesRows, (std::vector<std::int32_t>{2}));
+}
+
+// A window that is not attached stands on a host that must never answer a write as done.
+TEST(UnattachedHostTest, RefusesEveryWrite) {
+  UnattachedHost host;
+  EXPECT_NE(host.AddBookingsToBatch("x"), 0);
+  EXPECT_NE(host.PostBatch("x", "RE", 1, 1, {"T"}), 0);
+  EXPECT_LT(host.CreateDebtor({}), 10001);  // below the first account number: an error
+}
+
+}  // namespace
