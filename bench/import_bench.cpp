@@ -1,5 +1,5 @@
-// Loading a statement: ReadStatementFile + FillImportTable (with its balance display), beside a
-// plain read-and-split of the same file as the floor. Run from the release build:
+// Loading a statement: the import session's read and fill (with its balance), beside a plain
+// read-and-split of the same file as the floor. Run from the release build:
 //   build/release/bench/import_bench
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -11,10 +11,12 @@
 #include <memory>
 #include <string>
 
-#include "app/ImportDlg.h"
+#include "app/MemoryFields.h"
+#include "app/SessionView.h"
+#include "host/ForwardingHost.h"
 #include "import/StatementReader.h"
+#include "session/ImportSession.h"
 #include "support/FakeHost.h"
-#include "support/LoadedWindow.h"
 #include "support/StatementGenerator.h"
 #include "support/TempFolder.h"
 
@@ -100,22 +102,22 @@ void BM_ReadStatementAndFill(benchmark::State& state) {
   int rows = static_cast<int>(state.range(0));
   const std::filesystem::path& path = StatementFile(rows);
   FakeHost host;
-  FakeHostLocator locator;
-  locator.host = &host;
+  const TempFolder dataFolder;
   double heapBefore = HeapMegabytes();
-  LoadedWindow window;
-  if (window.dlg->OnInitDialog(locator) != CImportDlg::InitResult::Attached) std::abort();
-  window.screen.fileChoices.push_back(path.string());
-  window.dlg->OnChooseStatementFile();  // warm-up
-  for (auto _ : state) {
-    window.screen.fileChoices.push_back(path.string());
-    window.dlg->OnChooseStatementFile();
-  }
-  bool filled =
-      window.dlg->ImportTable().GetItemCount() == rows && !window.fields.balanceAfter.empty();
-  if (!filled || !window.screen.messages.empty()) std::abort();
+  MemoryFields fields;
+  ImportSession session(fields, SessionFiles::In(dataFolder.Path()));
+  ShowSavedValues(session, fields);
+  session.Attach(std::make_unique<ForwardingHost>(host));
+  auto load = [&] {
+    if (session.LoadStatement(path.string()) != StatementReadResult::Read) std::abort();
+    return session.Fill();
+  };
+  load();  // warm-up
+  ImportSession::RowsOutcome filled;
+  for (auto _ : state) filled = load();
+  if (session.Table().GetItemCount() != rows || !filled.balanceAfter) std::abort();
   state.counters["rows"] = rows;
-  // What the loaded window holds: the statement and the import table.
+  // What the loaded session holds: the statement and the import table.
   double heapLoaded = HeapMegabytes();
   StatementTable statementAlone;
   double heapBeforeStatement = HeapMegabytes();
