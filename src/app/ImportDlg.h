@@ -133,6 +133,8 @@ class CImportDlg {
 
  private:
   void RenewRows(ImportSession::Renewal renewal);
+  // The message of a statement that could not be opened; none for a missing one.
+  void ShowStatementRead(StatementReadResult result);
 
   Screen& screen_;
   MainWindowFields& fields_;

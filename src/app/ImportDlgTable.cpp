@@ -15,7 +15,10 @@ constexpr const char* kFileDialogTitle = "CSV-Datei öffnen";
 // ---- the statement ----
 
 void CImportDlg::ReadStatementFile() {
-  const StatementReadResult result = session_.LoadStatement(session_.SavedValues().lastImportFile);
+  ShowStatementRead(session_.LoadStatement(session_.SavedValues().lastImportFile));
+}
+
+void CImportDlg::ShowStatementRead(StatementReadResult result) {
   if (result == StatementReadResult::CannotOpen) {
     screen_.ShowMessage(import_text::kCannotOpenFile, MsgButtons::Ok);
   }
@@ -112,9 +115,7 @@ void CImportDlg::OnChooseStatementFile() {
 
 void CImportDlg::LoadStatement(const std::string& path) {
   fields_.SetStatementPathText(path);
-  if (session_.LoadStatement(path) == StatementReadResult::CannotOpen) {
-    screen_.ShowMessage(import_text::kCannotOpenFile, MsgButtons::Ok);
-  }
+  ShowStatementRead(session_.LoadStatement(path));
   FillImportTable();
 }
 
