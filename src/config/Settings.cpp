@@ -100,6 +100,7 @@ UserSettings SettingsFile::ReadUserSettings() const {
   }
   user.debtorFieldMap = read(kDebtorFieldMap, kDefaultDebtorFieldMap);
   user.debtorDefaults = read(kDebtorDefaults, kDefaultDebtorDefaults);
+  user.balanceColumn = read(kBalanceColumn, kDefaultBalanceColumn);
   return user;
 }
 

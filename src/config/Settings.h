@@ -32,6 +32,9 @@ inline constexpr std::string_view kCaseSale =
 inline constexpr std::string_view kDebtorFieldMap =
     "Debitorenfeldzuordnung Kontofeld|Paypal-Feld...";
 inline constexpr std::string_view kDebtorDefaults = "Debitorendefaultwerte Kontofeld|Wert...";
+// Read with its default when missing; the defaults written into a new file do not name it.
+inline constexpr std::string_view kBalanceColumn = "Paypaldatei Guthabenspalte";
+inline constexpr std::string_view kDefaultBalanceColumn = "Guthaben";
 
 // Defaults of the readers (keys 1 to 6, 11, 12 as written; 7 to 10 are markers).
 inline constexpr std::string_view kDefaultDateColumn = "Datum";
@@ -77,6 +80,7 @@ struct UserSettings {
   std::string splitFeeText, splitRevenueText;
   std::array<std::string, 4> caseCriteria;  // in case order; a missing key gives its marker
   std::string debtorFieldMap, debtorDefaults;
+  std::string balanceColumn;  // PayPal's running balance
 };
 
 class SettingsFile {

@@ -15,7 +15,9 @@ ImportContext::ImportContext(const StatementTable& statement, const UserSettings
       feeColumn_(FindStatementColumn(statement, settings.feeColumn)),
       detector_(settings.caseCriteria, statement),
       rules_(ruleEntries),
-      accounts_(std::move(accounts)) {
+      accounts_(std::move(accounts)),
+      balanceColumns_(FindBalanceColumns(statement, settings.balanceColumn, settings.dateColumn,
+                                         settings.grossColumn, settings.feeColumn)) {
   for (const std::string& name : SplitFields(settings.bookingTextColumns, '|')) {
     bookingTextColumns_.push_back(FindStatementColumn(statement, name));
   }

@@ -9,6 +9,7 @@
 #include "config/Settings.h"
 #include "import/CaseDetector.h"
 #include "import/CaseKind.h"
+#include "import/Reconciliation.h"
 #include "import/RowAmounts.h"
 #include "import/RowCheck.h"
 #include "import/StatementTable.h"
@@ -61,6 +62,8 @@ class ImportContext {
 
   const SupplementRules& Rules() const { return rules_; }
   const AccountFieldTexts& Accounts() const { return accounts_; }
+  // The statement's columns that PayPal's own balance is read from.
+  const BalanceColumns& BalanceColumnsFound() const { return balanceColumns_; }
 
  private:
   const StatementTable& statement_;
@@ -69,6 +72,7 @@ class ImportContext {
   CaseDetector detector_;
   SupplementRules rules_;
   AccountFieldTexts accounts_;
+  BalanceColumns balanceColumns_;
   // The case of each data row once detected: an action checks a row more than once, and the
   // statement and the settings cannot change while the context lives.
   mutable std::vector<std::optional<CaseKind>> cases_;

@@ -1,5 +1,6 @@
 #include "session/ImportSession.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -99,6 +100,20 @@ std::optional<std::int64_t> ImportSession::BalanceAfter(const ImportContext& con
     if (!fee.empty()) total = AddRoundedAmount(total, fee);
   }
   return std::llround(total * 100.0);
+}
+
+std::optional<Reconciliation> ImportSession::ReconcileWithPaypal(const ImportContext& context,
+                                                                 const std::vector<bool>* counted) {
+  const int rows = std::min(table_.GetItemCount(), static_cast<int>(statement_.size()) - 1);
+  std::vector<std::int64_t> booked(static_cast<std::size_t>(std::max(rows, 0)));
+  for (int row = 0; row < rows; ++row) {
+    const bool counts = counted ? (*counted)[static_cast<std::size_t>(row)]
+                                : IsRowActive(row) && CheckRow(row, context).passed;
+    if (!counts) continue;
+    booked[static_cast<std::size_t>(row)] = AmountCents(table_.GetItemText(row, col::kGross)) +
+                                            AmountCents(table_.GetItemText(row, col::kFee));
+  }
+  return Reconcile(statement_, context.BalanceColumnsFound(), booked);
 }
 
 std::string ImportSession::TodayText() const {

@@ -14,6 +14,7 @@
 #include "debtors/DebtorData.h"
 #include "host/Host.h"
 #include "import/ImportContext.h"
+#include "import/Reconciliation.h"
 #include "import/RowCheck.h"
 #include "import/StatementReader.h"
 #include "import/StatementTable.h"
@@ -111,6 +112,11 @@ class ImportSession {
   // The balance before plus the active rows that pass; counted: known verdicts, when given.
   std::optional<std::int64_t> BalanceAfter(const ImportContext& context,
                                            const std::vector<bool>* counted = nullptr);
+
+  // PayPal's own balance from the statement's balance column, compared with what the active rows
+  // that pass book (counted: known verdicts, when given); nothing without that column.
+  std::optional<Reconciliation> ReconcileWithPaypal(const ImportContext& context,
+                                                    const std::vector<bool>* counted = nullptr);
 
   // ---- posting and debtors ----
   // Posts the active rows; screen asks the user whether to book rows again and shows the wait.

@@ -1,0 +1,146 @@
+#include "import/Reconciliation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "import/StatementLookup.h"
+#include "text/Amount.h"
+#include "text/Text.h"
+
+namespace {
+
+constexpr std::string_view kEuro = "EUR";
+constexpr std::string_view kMemo = "Memo";
+
+// One euro row with a balance, as the reconciliation sees it.
+struct EuroRow {
+  int row = 0;
+  std::int64_t balance = 0;  // PayPal's balance after the row
+  std::int64_t moved = 0;    // its net (gross plus fee), 0 for a memo row
+  std::string order;         // "YYYYMMDD HH:MM:SS", by which rows are put in time order
+  std::string month;         // "MM.YYYY"
+};
+
+// "DD.MM.YYYY" as "YYYYMMDD" (anything else as it is, so that it sorts apart).
+std::string SortableDate(std::string_view date) {
+  if (date.size() != 10 || date[2] != '.' || date[5] != '.') return std::string(date);
+  return std::string(date.substr(6, 4)) + std::string(date.substr(3, 2)) +
+         std::string(date.substr(0, 2));
+}
+
+std::vector<EuroRow> EuroRows(const StatementTable& statement, const BalanceColumns& columns) {
+  std::vector<EuroRow> rows;
+  const int dataRows = static_cast<int>(statement.size()) - 1;
+  for (int row = 0; row < dataRows; ++row) {
+    const std::string_view currency = StatementField(statement, columns.currency, row);
+    if (!currency.empty() && currency != kEuro) continue;
+    const std::string_view balance = StatementField(statement, columns.balance, row);
+    if (balance.empty()) continue;
+    EuroRow euro;
+    euro.row = row;
+    euro.balance = AmountCents(balance);
+    const bool memo = StatementField(statement, columns.effect, row) == kMemo;
+    euro.moved = memo ? 0
+                      : AmountCents(StatementField(statement, columns.gross, row)) +
+                            AmountCents(StatementField(statement, columns.fee, row));
+    const std::string_view date = StatementField(statement, columns.date, row);
+    euro.order =
+        SortableDate(date) + " " + std::string(StatementField(statement, columns.time, row));
+    if (date.size() == 10) euro.month = std::string(date.substr(3));
+    rows.push_back(std::move(euro));
+  }
+  return rows;
+}
+
+// Time order: by date and time; rows of the same moment keep their file order, which for a
+// newest-first file is reversed first, so that they come as the file's own order implies.
+void PutInTimeOrder(std::vector<EuroRow>& rows) {
+  if (rows.size() > 1 && rows.front().order > rows.back().order) {
+    std::reverse(rows.begin(), rows.end());
+  }
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const EuroRow& a, const EuroRow& b) { return a.order < b.order; });
+}
+
+// What each row moved in PayPal's balance: its step in the balance column. Rows of one moment
+// are taken as they come: when together they step by what they moved together, each counts as
+// its own net, however the column runs between them.
+std::vector<std::int64_t> Steps(const std::vector<EuroRow>& rows, std::int64_t before) {
+  std::vector<std::int64_t> steps(rows.size());
+  std::int64_t previous = before;
+  for (std::size_t first = 0; first < rows.size();) {
+    std::size_t end = first + 1;
+    while (end < rows.size() && rows[end].order == rows[first].order) ++end;
+    std::int64_t moved = 0;
+    for (std::size_t i = first; i < end; ++i) moved += rows[i].moved;
+    const bool together = rows[end - 1].balance - previous == moved;
+    for (std::size_t i = first; i < end; ++i) {
+      steps[i] = together ? rows[i].moved : rows[i].balance - previous;
+      if (!together) previous = rows[i].balance;
+    }
+    previous = rows[end - 1].balance;
+    first = end;
+  }
+  return steps;
+}
+
+std::optional<BalanceGap> GapOf(std::int64_t step, std::int64_t booked) {
+  if (step == booked) return std::nullopt;
+  if (booked == 0) return BalanceGap::NotBooked;
+  if (step == 0) return BalanceGap::MovesNothing;
+  return BalanceGap::OtherAmount;
+}
+
+}  // namespace
+
+std::int64_t AmountCents(std::string_view text) {
+  return std::llround(AmountToDouble(text) * 100.0);
+}
+
+BalanceColumns FindBalanceColumns(const StatementTable& statement, std::string_view balanceColumn,
+                                  std::string_view dateColumn, std::string_view grossColumn,
+                                  std::string_view feeColumn) {
+  BalanceColumns columns;
+  columns.balance = FindStatementColumn(statement, balanceColumn);
+  columns.currency = FindStatementColumn(statement, "Währung");
+  columns.effect = FindStatementColumn(statement, "Auswirkung auf Guthaben");
+  columns.date = FindStatementColumn(statement, dateColumn);
+  columns.time = FindStatementColumn(statement, "Uhrzeit");
+  if (!columns.time) columns.time = FindStatementColumn(statement, "Zeit");
+  columns.gross = FindStatementColumn(statement, grossColumn);
+  columns.fee = FindStatementColumn(statement, feeColumn);
+  return columns;
+}
+
+std::optional<Reconciliation> Reconcile(const StatementTable& statement,
+                                        const BalanceColumns& columns,
+                                        std::span<const std::int64_t> bookedCents) {
+  if (!columns.balance) return std::nullopt;
+  std::vector<EuroRow> rows = EuroRows(statement, columns);
+  if (rows.empty()) return std::nullopt;
+  PutInTimeOrder(rows);
+
+  Reconciliation result;
+  result.paypalBefore = rows.front().balance - rows.front().moved;
+  result.paypalAfter = rows.back().balance;
+  const std::vector<std::int64_t> steps = Steps(rows, result.paypalBefore);
+  auto booked = [&](int row) {
+    return static_cast<std::size_t>(row) < bookedCents.size()
+               ? bookedCents[static_cast<std::size_t>(row)]
+               : 0;
+  };
+  std::int64_t bookedSoFar = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::int64_t rowBooked = booked(rows[i].row);
+    bookedSoFar += rowBooked;
+    if (auto gap = GapOf(steps[i], rowBooked)) {
+      result.gaps.push_back({rows[i].row, steps[i], rowBooked, *gap});
+    }
+    const bool lastOfMonth = i + 1 == rows.size() || rows[i + 1].month != rows[i].month;
+    if (lastOfMonth) result.monthEnds.push_back({rows[i].month, rows[i].balance, bookedSoFar});
+  }
+  std::sort(result.gaps.begin(), result.gaps.end(),
+            [](const RowGap& a, const RowGap& b) { return a.row < b.row; });
+  return result;
+}
