@@ -25,7 +25,10 @@ inline constexpr int kPostBookings = 1002, kCreateDebtors = 1003, kChooseFile = 
                      kResetSettings = 1018, kTransitAccount = 1019, kFeeAccount = 1020,
                      kRenewAccounts = 1022, kRenewCases = 1023, kEditRules = 1024,
                      kRenewRuleAccounts = 1025, kRulesHint = 1028, kRangeBox = 1032;
-}
+// Beyond the dialog template: PayPal's own balance beside 1014 and 1012, and its label.
+inline constexpr int kPaypalBalanceBefore = 1101, kPaypalBalanceAfter = 1102,
+                     kPaypalBalanceLabel = 1103;
+}  // namespace control
 
 // The main window over an import session, toolkit-free: it runs the window's commands on the
 // session and renders what the session returns into the fields and the messages; the import
@@ -133,6 +136,8 @@ class CImportDlg {
 
  private:
   void RenewRows(ImportSession::Renewal renewal);
+  // The books' balance after the import and PayPal's beside it (counted: known verdicts).
+  void ShowBalancesAfter(const ImportContext& context, const std::vector<bool>* counted);
   // The message of a statement that could not be opened; none for a missing one.
   void ShowStatementRead(StatementReadResult result);
 

@@ -12,8 +12,15 @@ void CImportDlg::ShowBalances(bool beforeImport) {
   if (beforeImport) {
     ShowBalanceBefore(fields_, session_.BalanceBefore());
   } else {
-    ShowBalanceAfter(fields_, session_.BalanceAfter(MakeImportContext()));
+    ShowBalancesAfter(MakeImportContext(), nullptr);
   }
+}
+
+void CImportDlg::ShowBalancesAfter(const ImportContext& context, const std::vector<bool>* counted) {
+  const std::optional<std::int64_t> books = session_.BalanceAfter(context, counted);
+  ShowBalanceAfter(fields_, books);
+  ShowPaypalBalances(fields_, session_.LastBalanceBefore(), books,
+                     session_.ReconcileWithPaypal(context, counted));
 }
 
 bool CImportDlg::BuildBookingRecord(int row, int offset, std::string& records) {

@@ -123,7 +123,7 @@ void CImportDlg::OnHeaderClick(int column) {
   if (column != col::kActive) return;
   const ImportContext context = MakeImportContext();
   const std::vector<bool> counted = session_.RefreshAllRows(context);
-  ShowBalanceAfter(fields_, session_.BalanceAfter(context, &counted));
+  ShowBalancesAfter(context, &counted);
 }
 
 void CImportDlg::OnClick(int row, int column) {
@@ -133,5 +133,5 @@ void CImportDlg::OnClick(int row, int column) {
     RedrawLock lock(ImportTable());
     session_.RefreshRow(row, context);
   }
-  ShowBalanceAfter(fields_, session_.BalanceAfter(context));
+  ShowBalancesAfter(context, nullptr);
 }

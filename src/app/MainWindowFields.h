@@ -9,6 +9,14 @@
 // implements it over its widgets; tests use MemoryFields (tests/support).
 enum class AccountField { Paypal /*1013*/, Transit /*1019*/, Fee /*1020*/ };
 
+// PayPal's own balance beside one of the books' balance fields: its amount text (empty: none to
+// show, the field hidden), and when the books' balance differs from it, why (empty: they agree).
+struct PaypalBalanceField {
+  std::string text;
+  std::string differs;
+  bool operator==(const PaypalBalanceField&) const = default;
+};
+
 class MainWindowFields : public SessionInputs {
  public:
   // The three account fields, as the session reads them.
@@ -20,6 +28,9 @@ class MainWindowFields : public SessionInputs {
   virtual void SetStatementPathText(const std::string& text) = 0;
   virtual void SetBalanceBeforeText(const std::string& text) = 0;  // 1014
   virtual void SetBalanceAfterText(const std::string& text) = 0;   // 1012
+  // PayPal's balance before and after the statement, beside 1014 and 1012.
+  virtual void SetPaypalBalances(const PaypalBalanceField& before,
+                                 const PaypalBalanceField& after) = 0;
 
   // Document-range box 1032: a sorted drop-down list.
   virtual void AddRange(const std::string& name) = 0;  // inserted in sorted place, duplicates kept

@@ -15,12 +15,18 @@ class MemoryFields : public MainWindowFields {
   void SetStatementPathText(const std::string& text) override { statementPath = text; }
   void SetBalanceBeforeText(const std::string& text) override { balanceBefore = text; }
   void SetBalanceAfterText(const std::string& text) override { balanceAfter = text; }
+  void SetPaypalBalances(const PaypalBalanceField& before,
+                         const PaypalBalanceField& after) override {
+    paypalBefore = before;
+    paypalAfter = after;
+  }
   void AddRange(const std::string& name) override;
   int RangeCount() const override { return static_cast<int>(ranges.size()); }
   bool SelectRangeIgnoreCase(const std::string& name) override;
   std::string RangeText() const override;
 
   std::string paypal, transit, fee, statementPath, balanceBefore, balanceAfter;
+  PaypalBalanceField paypalBefore, paypalAfter;
   std::vector<std::string> ranges;  // sorted
   int selectedRange = -1;
 };

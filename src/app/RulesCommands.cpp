@@ -1,5 +1,6 @@
 #include "app/RulesCommands.h"
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,9 @@ void CheckRulesFile(const RulesFile& rules, Screen& screen) {
         MsgButtons::Ok);
     return;
   }
+  // A file that could not be made (its folder is missing) has nothing to repair.
+  std::error_code missing;
+  if (!std::filesystem::exists(rules.Path(), missing)) return;
   MsgAnswer answer = screen.ShowMessage(kRepairQuestion, MsgButtons::YesNo, MsgIcon::Question);
   if (answer == MsgAnswer::Yes) rules.WriteDefaultRules();
 }

@@ -2,6 +2,7 @@
 
 #include "host/HostLocator.h"
 #include "import/ImportMessages.h"
+#include "import/ReconciliationText.h"
 #include "kit/Screen.h"
 #include "posting/BalanceText.h"
 
@@ -30,9 +31,29 @@ void ShowBalanceAfter(MainWindowFields& fields, const std::optional<std::int64_t
   if (cents) fields.SetBalanceAfterText(CentsText(*cents));
 }
 
+void ShowPaypalBalances(MainWindowFields& fields, const std::optional<std::int64_t>& booksBefore,
+                        const std::optional<std::int64_t>& booksAfter,
+                        const std::optional<Reconciliation>& paypal) {
+  PaypalBalanceField before, after;
+  if (paypal) {
+    before.text = CentsText(paypal->paypalBefore);
+    after.text = CentsText(paypal->paypalAfter);
+    if (booksBefore && *booksBefore != paypal->paypalBefore) {
+      before.differs = BalanceBeforeDiffers(*booksBefore, paypal->paypalBefore);
+    }
+    if (booksAfter && *booksAfter != paypal->paypalAfter) {
+      after.differs = BalanceAfterDiffers(*booksAfter, paypal->paypalAfter, *paypal);
+    }
+  }
+  fields.SetPaypalBalances(before, after);
+}
+
 void ShowRowsOutcome(Screen& screen, MainWindowFields& fields,
                      const ImportSession::RowsOutcome& outcome) {
-  ShowBalanceAfter(fields, outcome.balanceAfter);
+  if (outcome.balancesRenewed) {
+    ShowBalanceAfter(fields, outcome.balanceAfter);
+    ShowPaypalBalances(fields, outcome.balanceBefore, outcome.balanceAfter, outcome.paypal);
+  }
   if (outcome.hostFailure) std::rethrow_exception(outcome.hostFailure);
   if (outcome.postedRows > 0) {
     screen.ShowMessage(import_text::PostedRowsDeactivated(outcome.postedRows), MsgButtons::Ok,

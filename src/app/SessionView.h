@@ -20,7 +20,11 @@ void AttachHost(ImportSession& session, MainWindowFields& fields, HostLocator& l
 // A balance in its field; nothing (the field as it is) without one.
 void ShowBalanceBefore(MainWindowFields& fields, const std::optional<std::int64_t>& cents);
 void ShowBalanceAfter(MainWindowFields& fields, const std::optional<std::int64_t>& cents);
-// What a fill or renewal returned: the balance, then the host's failure (rethrown) or the
+// PayPal's balance beside the books', marked where they differ; hidden without a reconciliation.
+void ShowPaypalBalances(MainWindowFields& fields, const std::optional<std::int64_t>& booksBefore,
+                        const std::optional<std::int64_t>& booksAfter,
+                        const std::optional<Reconciliation>& paypal);
+// What a fill or renewal returned: the balances, then the host's failure (rethrown) or the
 // message on the rows recognised as booked.
 void ShowRowsOutcome(Screen& screen, MainWindowFields& fields,
                      const ImportSession::RowsOutcome& outcome);

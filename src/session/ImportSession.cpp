@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "import/ImportColumns.h"
+#include "import/ReconciliationText.h"
 #include "posting/BalanceText.h"
 #include "text/Amount.h"
 #include "text/Text.h"
@@ -78,9 +79,11 @@ ImportContext ImportSession::MakeContext() const {
 
 std::optional<std::int64_t> ImportSession::BalanceBefore() {
   // Unattached there is no balance.
+  lastBalanceBefore_.reset();
   if (!IsAttached()) return std::nullopt;
   std::int16_t unused = 0;
-  return host_->GetAccountBalance(ReadDecimalInt(savedValues_.paypalAccount), unused);
+  lastBalanceBefore_ = host_->GetAccountBalance(ReadDecimalInt(savedValues_.paypalAccount), unused);
+  return lastBalanceBefore_;
 }
 
 // Each amount is added as the display has always added it: the sum kept to two decimals by
@@ -113,7 +116,10 @@ std::optional<Reconciliation> ImportSession::ReconcileWithPaypal(const ImportCon
     booked[static_cast<std::size_t>(row)] = AmountCents(table_.GetItemText(row, col::kGross)) +
                                             AmountCents(table_.GetItemText(row, col::kFee));
   }
-  return Reconcile(statement_, context.BalanceColumnsFound(), booked);
+  std::optional<Reconciliation> reconciliation =
+      Reconcile(statement_, context.BalanceColumnsFound(), booked);
+  ShowRowGaps(table_, reconciliation ? &*reconciliation : nullptr);
+  return reconciliation;
 }
 
 std::string ImportSession::TodayText() const {

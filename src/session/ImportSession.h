@@ -83,8 +83,11 @@ class ImportSession {
   // What a fill or renewal changed beyond the table.
   struct RowsOutcome {
     int postedRows = 0;  // rows recognised as booked by the host, now inactive
-    // The balance after the import, when the display is to show it anew.
-    std::optional<std::int64_t> balanceAfter;
+    // Whether the balances below are to be shown anew: the books' before and after the import
+    // (nothing without a host), and PayPal's (nothing without a balance column).
+    bool balancesRenewed = false;
+    std::optional<std::int64_t> balanceBefore, balanceAfter;
+    std::optional<Reconciliation> paypal;
     // The host's failure to say which rows it has booked (then none is recognised); the caller
     // rethrows it once it has shown the rest.
     std::exception_ptr hostFailure;
@@ -109,12 +112,15 @@ class ImportSession {
 
   // ---- balances, in cents; nothing without a host ----
   std::optional<std::int64_t> BalanceBefore();
+  // The answer of the last BalanceBefore (also asked by BalanceAfter), without asking again.
+  std::optional<std::int64_t> LastBalanceBefore() const { return lastBalanceBefore_; }
   // The balance before plus the active rows that pass; counted: known verdicts, when given.
   std::optional<std::int64_t> BalanceAfter(const ImportContext& context,
                                            const std::vector<bool>* counted = nullptr);
 
   // PayPal's own balance from the statement's balance column, compared with what the active rows
-  // that pass book (counted: known verdicts, when given); nothing without that column.
+  // that pass book (counted: known verdicts, when given); nothing without that column. The rows
+  // that explain a difference say so in their "Brutto" cell's tool tip.
   std::optional<Reconciliation> ReconcileWithPaypal(const ImportContext& context,
                                                     const std::vector<bool>* counted = nullptr);
 
@@ -129,6 +135,9 @@ class ImportSession {
  private:
   bool FillRow(int row, const ImportContext& context);
   void RenewRow(Renewal renewal, int row, const ImportContext& context);
+  // The balances of a fill or renewal into its outcome.
+  void ShowBalances(RowsOutcome& outcome, const ImportContext& context,
+                    const std::vector<bool>* counted);
   std::exception_ptr LookUpPostedRows();
   bool DeactivatePostedRow(int row);
   void SetRowText(int row, int column, const std::string& text);
@@ -144,4 +153,5 @@ class ImportSession {
   CellTable table_;
   std::vector<std::optional<PostedTransaction>> postedRows_;
   std::string today_;
+  std::optional<std::int64_t> lastBalanceBefore_;
 };

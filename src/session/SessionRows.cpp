@@ -148,7 +148,7 @@ ImportSession::RowsOutcome ImportSession::Fill() {
   if (dataRows <= 0) {
     postedRows_.clear();
     table_.InsertItem(0, "", Colour::WindowText(), Colour::Window());
-    outcome.balanceAfter = BalanceAfter(context);
+    ShowBalances(outcome, context, nullptr);
     return outcome;
   }
   const std::exception_ptr lookupFailure = LookUpPostedRows();
@@ -159,7 +159,7 @@ ImportSession::RowsOutcome ImportSession::Fill() {
     for (int row = 0; row < dataRows; ++row) {
       counted[static_cast<std::size_t>(row)] = FillRow(row, context);
     }
-    outcome.balanceAfter = BalanceAfter(context, &counted);
+    ShowBalances(outcome, context, &counted);
   }
   outcome.postedRows = static_cast<int>(
       std::count_if(postedRows_.begin(), postedRows_.end(), [](const auto& p) { return p; }));
@@ -182,7 +182,7 @@ ImportSession::RowsOutcome ImportSession::Renew(Renewal renewal) {
   }
   outcome.hostFailure = lookupFailure;
   // The balance follows only when rows were deactivated.
-  if (!lookupFailure && outcome.postedRows > 0) outcome.balanceAfter = BalanceAfter(context);
+  if (!lookupFailure && outcome.postedRows > 0) ShowBalances(outcome, context, nullptr);
   return outcome;
 }
 
@@ -200,6 +200,14 @@ void ImportSession::RenewRow(Renewal renewal, int row, const ImportContext& cont
     }
   }
   RefreshRow(row, context);
+}
+
+void ImportSession::ShowBalances(RowsOutcome& outcome, const ImportContext& context,
+                                 const std::vector<bool>* counted) {
+  outcome.balancesRenewed = true;
+  outcome.balanceAfter = BalanceAfter(context, counted);
+  outcome.balanceBefore = lastBalanceBefore_;
+  outcome.paypal = ReconcileWithPaypal(context, counted);
 }
 
 // ---- rows the host has booked already ----

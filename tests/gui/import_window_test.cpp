@@ -135,6 +135,8 @@ TEST_F(ImportWindowTest, LabelsFrameAndBuddies) {
       {"Paypal Importdatei (CSV*)", 428, 106, 86, 8, kStatementPath},
       {"Zu verwendender Belegkreis", 89, 125, 92, 8, kRangeBox},
       {"Saldo Paypal-Konto vor Kontoauszugsimport", 466, 125, 142, 8, kBalanceBefore},
+      // Beyond the template: the label of PayPal's own balance, shown with it.
+      {"laut Paypal", 303, 125, 48, 8, kPaypalBalanceBefore},
       {"Tabelle der Importdatei:", 8, 141, 78, 8, kImportTable},
       {"Saldo Paypal-Konto nach Kontoauszugsimport", 462, 396, 147, 8, kBalanceAfter},
   };

@@ -66,6 +66,43 @@ TEST_F(BalancesTest, OnlyActivePassingRowsCount) {
   EXPECT_EQ(Tip(1, col::kOk), "Habenkonto ungültig");  // ...but checked by the balance
 }
 
+// A statement with PayPal's running balance: PayPal's own balance stands beside the books', and
+// the row that moved it without being booked says so.
+TEST_F(BalancesTest, PaypalsOwnBalanceBesideTheBooks) {
+  host.accounts[1210].balanceCents = 5000;
+  Load(Utf8File(
+      "Datum,Name,Art,Status,Brutto,Gebühr,Transaktionscode,Guthaben\n"
+      "01.01.2012,Bank,Einzahlungen,Abgeschlossen,\"50,00\",,T0,\"100,00\"\n"
+      "02.01.2012,PayPal,Einbehaltung,Ausstehend,\"-20,00\",,T1,\"80,00\"\n"
+      "03.01.2012,Jörg,Website-Zahlung,Abgeschlossen,\"100,00\",\"-2,25\",T2,\"177,75\"\n"));
+  EXPECT_EQ(fields.balanceBefore, "50,00");
+  EXPECT_EQ(fields.paypalBefore, (PaypalBalanceField{"50,00", ""}));
+  // The books gain the funding and the sale; PayPal also holds back 20,00.
+  EXPECT_EQ(fields.balanceAfter, "197,75");
+  EXPECT_EQ(fields.paypalAfter.text, "177,75");
+  EXPECT_EQ(fields.paypalAfter.differs,
+            "Nach dem Import weicht das Paypal-Konto um 20,00 vom Paypal-Guthaben ab. 1 Zeile "
+            "erklärt 20,00 davon.");
+  EXPECT_EQ(Tip(1, col::kGross),
+            "Zeile 2: bewegt das Paypal-Guthaben um -20,00, wird aber nicht "
+            "gebucht.");
+  EXPECT_EQ(Tip(0, col::kGross), "");
+  // Leaving the sale out moves the books away from PayPal by its net as well.
+  ClickActive(2);
+  EXPECT_EQ(fields.balanceAfter, "100,00");
+  EXPECT_EQ(Tip(2, col::kGross),
+            "Zeile 3: bewegt das Paypal-Guthaben um 97,75, wird aber nicht "
+            "gebucht.");
+  EXPECT_TRUE(screen.messages.empty());
+}
+
+TEST_F(BalancesTest, WithoutABalanceColumnPaypalsBalanceIsNotShown) {
+  Load(Utf8File(std::string(kHeader) +
+                "03.01.2012,Jörg,Website-Zahlung,Abgeschlossen,\"100,00\",\"-2,25\",T2\n"));
+  EXPECT_EQ(fields.paypalBefore, PaypalBalanceField{});
+  EXPECT_EQ(fields.paypalAfter, PaypalBalanceField{});
+}
+
 // QApplication sets the C library's locale from LANG; a German one must not change any amount.
 TEST_F(BalancesTest, GermanCLocaleChangesNoAmount) {
   if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "de_DE.utf8")) {

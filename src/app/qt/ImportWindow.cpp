@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <algorithm>
 #include <utility>
@@ -41,11 +42,13 @@ const DialogControl kTemplate[] = {
   {kStatementPath, ControlKind::Edit, "", 7, 104, 400, 14, kReadOnly},
   {kChooseFile, ControlKind::Button, "...", 410, 104, 13, 14},
   {kRangeBox, ControlKind::RangeBox, "", 7, 123, 77, 72},
+  {kPaypalBalanceBefore, ControlKind::Edit, "", 354, 123, 52, 14, kReadOnly | kAlignRight},
   {kBalanceBefore, ControlKind::Edit, "", 410, 123, 52, 14, kReadOnly | kAlignRight},
   {kImportTable, ControlKind::Table, "", 8, 152, 601, 238},
   {kRenewCases, ControlKind::Button, "Ok? und Fallerkennung in Importtabelle erneuern", 7, 394, 171, 14},
   {kRenewRuleAccounts, ControlKind::Button, "Ergänzungsregeln in Importtabelle erneuern",
    183, 394, 149, 14},
+  {kPaypalBalanceAfter, ControlKind::Edit, "", 354, 394, 52, 14, kReadOnly | kAlignRight},
   {kBalanceAfter, ControlKind::Edit, "", 410, 394, 49, 14, kReadOnly | kAlignRight},
   {kCreateDebtors, ControlKind::Button,
    "Debitorenkonten aus Verkäufen im Buchhaltungsprogramm erstellen...", 7, 412, 602, 14},
@@ -69,6 +72,8 @@ const DialogControl kTemplate[] = {
   {kNoControl, ControlKind::Label, "Zu verwendender Belegkreis", 89, 125, 92, 8, 0, kRangeBox},
   {kNoControl, ControlKind::Label, "Saldo Paypal-Konto vor Kontoauszugsimport", 466, 125, 142, 8, 0,
    kBalanceBefore},
+  {kPaypalBalanceLabel, ControlKind::Label, "laut Paypal", 303, 125, 48, 8, 0,
+   kPaypalBalanceBefore},
   {kNoControl, ControlKind::Label, "Tabelle der Importdatei:", 8, 141, 78, 8, 0, kImportTable},
   {kNoControl, ControlKind::Label, "Saldo Paypal-Konto nach Kontoauszugsimport", 462, 396, 147, 8, 0,
    kBalanceAfter},
@@ -106,6 +111,12 @@ void ImportWindow::BuildControls() {
     if (spec.buddy != kNoControl) buddies.emplace_back(static_cast<QLabel*>(widget), spec.buddy);
   }
   for (auto [label, buddy] : buddies) label->setBuddy(controls_.at(buddy));
+  // PayPal's balances show only for a statement that carries them.
+  SetPaypalBalances({}, {});
+  Control(kPaypalBalanceBefore)
+      ->setAccessibleName(QStringLiteral("Paypal-Guthaben vor dem Kontoauszug"));
+  Control(kPaypalBalanceAfter)
+      ->setAccessibleName(QStringLiteral("Paypal-Guthaben nach dem Kontoauszug"));
 }
 
 QWidget* ImportWindow::CreateControl(const DialogControl& spec) {
@@ -224,6 +235,24 @@ void ImportWindow::SetBalanceBeforeText(const std::string& text) {
 
 void ImportWindow::SetBalanceAfterText(const std::string& text) {
   static_cast<QLineEdit*>(Control(kBalanceAfter))->setText(QString::fromStdString(text));
+}
+
+void ImportWindow::SetPaypalBalances(const PaypalBalanceField& before,
+                                     const PaypalBalanceField& after) {
+  ShowPaypalBalance(kPaypalBalanceBefore, before);
+  ShowPaypalBalance(kPaypalBalanceAfter, after);
+  Control(kPaypalBalanceLabel)->setVisible(!before.text.empty());
+}
+
+void ImportWindow::ShowPaypalBalance(int controlId, const PaypalBalanceField& field) {
+  auto* edit = static_cast<QLineEdit*>(Control(controlId));
+  edit->setText(QString::fromStdString(field.text));
+  edit->setVisible(!field.text.empty());
+  edit->setToolTip(QString::fromStdString(field.differs));
+  // A balance that differs from the books' is marked as a failing row is.
+  QPalette palette = this->palette();
+  if (!field.differs.empty()) palette.setColor(QPalette::Base, QColor(255, 190, 190));
+  edit->setPalette(palette);
 }
 
 void ImportWindow::AddRange(const std::string& name) {

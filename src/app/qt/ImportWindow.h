@@ -55,6 +55,8 @@ class ImportWindow : public QDialog, public MainWindowFields, public DebtorDialo
   void SetStatementPathText(const std::string& text) override;
   void SetBalanceBeforeText(const std::string& text) override;
   void SetBalanceAfterText(const std::string& text) override;
+  void SetPaypalBalances(const PaypalBalanceField& before,
+                         const PaypalBalanceField& after) override;
   void AddRange(const std::string& name) override;
   int RangeCount() const override;
   bool SelectRangeIgnoreCase(const std::string& name) override;
@@ -76,6 +78,8 @@ class ImportWindow : public QDialog, public MainWindowFields, public DebtorDialo
   void BuildControls();
   QWidget* CreateControl(const DialogControl& spec);
   void FitRangeBox(int droppedHeightUnits);
+  // One of PayPal's balance fields: shown with a text, marked and explained where it differs.
+  void ShowPaypalBalance(int controlId, const PaypalBalanceField& field);
   CCheckEdit* AccountEdit(AccountField field) const;
   void RunCommand(int controlId);
 
