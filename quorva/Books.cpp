@@ -209,29 +209,30 @@ Books::PostOutcome Books::PostBatch(const std::vector<RecordLine>& lines, const 
 
 std::int64_t Books::InsertLines(const std::vector<RecordLine>& lines) {
   // The books count their batches, so a removed batch's number is not given again.
-  Statement call(db_.Handle(),
+  Statement next(db_.Handle(),
                  "UPDATE books SET last_batch = last_batch + 1 WHERE id = 1 RETURNING last_batch");
-  if (!call.Step()) throw SqliteError("the books hold no books row");
-  const std::int64_t callNumber = call.Int(0);
+  if (!next.Step()) throw SqliteError("the books hold no books row");
+  const std::int64_t batchNumber = next.Int(0);
   Statement insert(db_.Handle(),
-                   "INSERT INTO batch (call, line, original, split, booking_date, entry_date, "
-                   "range, document_number, text, amount_cents, debit, credit, tax_key, field10, "
-                   "field11, currency) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, "
+                   "INSERT INTO batch (batch_number, line, original, split, booking_date, "
+                   "entry_date, range, document_number, text, amount_cents, debit, credit, "
+                   "tax_key, reserved_text_10, reserved_text_11, currency) VALUES (?1, ?2, ?3, ?4, "
+                   "?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, "
                    "?13, ?14, ?15, ?16)");
   std::int64_t lineNumber = 0;
   for (const RecordLine& line : lines) {
-    insert.Bind(1, callNumber).Bind(2, ++lineNumber).BindView(3, line.original);
+    insert.Bind(1, batchNumber).Bind(2, ++lineNumber).BindView(3, line.original);
     insert.Bind(4, std::int64_t{line.split}).BindView(5, line.bookingDate);
     insert.BindView(6, line.entryDate).BindView(7, line.range);
     if (line.documentNumber) insert.Bind(8, *line.documentNumber);
     insert.BindView(9, line.text).Bind(10, line.amountCents);
     if (line.debit) insert.Bind(11, *line.debit);
-    insert.Bind(12, line.credit).Bind(13, line.taxKey).BindView(14, line.field10);
-    insert.BindView(15, line.field11).BindView(16, line.currency);
+    insert.Bind(12, line.credit).Bind(13, line.taxKey).BindView(14, line.reservedText10);
+    insert.BindView(15, line.reservedText11).BindView(16, line.currency);
     insert.Run();
     insert.Reset();
   }
-  return callNumber;
+  return batchNumber;
 }
 
 std::vector<std::string> Books::BatchTexts() {
@@ -241,8 +242,8 @@ std::vector<std::string> Books::BatchTexts() {
   return texts;
 }
 
-std::size_t Books::BatchCalls() {
-  Statement s(db_.Handle(), "SELECT COUNT(DISTINCT call) FROM batch");
+std::size_t Books::BatchCount() {
+  Statement s(db_.Handle(), "SELECT COUNT(DISTINCT batch_number) FROM batch");
   s.Step();
   return static_cast<std::size_t>(s.Int(0));
 }

@@ -68,7 +68,7 @@ class Books {
                         std::int32_t firstNumber, std::int32_t count,
                         const std::vector<std::string>& codes);
   std::vector<std::string> BatchTexts();  // every stored line as it arrived, in order
-  std::size_t BatchCalls();
+  std::size_t BatchCount();               // the batches that hold lines
 
   // A transaction code that PostBatch stored, with the range and number of its row.
   struct PostedCode {
@@ -85,7 +85,7 @@ class Books {
 
   // One stored batch: the lines of one AddBookingsToBatch or PostBatch call.
   struct StoredBatch {
-    std::int64_t number = 0;           // the call, counted from 1
+    std::int64_t number = 0;           // counted by the books from 1, never given twice
     std::int64_t lines = 0, rows = 0;  // all lines; head lines (one per posted row)
     std::string range;                 // of its first line
     std::optional<std::int64_t> firstNumber, lastNumber;  // its lowest and highest number
@@ -107,10 +107,10 @@ class Books {
   static std::string PostcodeText(std::string_view code, std::string_view country);
 
  private:
-  // Inside a transaction: stores the lines as the next batch and answers its number (its call).
+  // Inside a transaction: stores the lines as the next batch and answers the batch's number.
   std::int64_t InsertLines(const std::vector<RecordLine>& lines);
   // After InsertLines, inside the same transaction: the codes of the batch just stored.
-  void InsertCodes(const std::vector<std::string>& codes, std::int64_t call,
+  void InsertCodes(const std::vector<std::string>& codes, std::int64_t batchNumber,
                    const std::string& range, std::int32_t firstNumber);
 
   Database db_;

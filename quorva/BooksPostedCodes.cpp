@@ -23,14 +23,14 @@ std::vector<std::size_t> ByCode(const std::vector<std::string>& codes) {
 
 }  // namespace
 
-void Books::InsertCodes(const std::vector<std::string>& codes, std::int64_t call,
+void Books::InsertCodes(const std::vector<std::string>& codes, std::int64_t batchNumber,
                         const std::string& range, std::int32_t firstNumber) {
   Statement insert(db_.Handle(),
-                   "INSERT INTO posted_codes (code, call, range, document_number) "
+                   "INSERT INTO posted_codes (code, batch_number, range, document_number) "
                    "VALUES (?1, ?2, ?3, ?4)");
   for (const std::size_t i : ByCode(codes)) {
     const std::int64_t number = std::int64_t{firstNumber} + static_cast<std::int64_t>(i);
-    insert.BindView(1, codes[i]).Bind(2, call).BindView(3, range).Bind(4, number).Run();
+    insert.BindView(1, codes[i]).Bind(2, batchNumber).BindView(3, range).Bind(4, number).Run();
     insert.Reset();
   }
 }
@@ -61,9 +61,10 @@ std::vector<Books::PostedCode> Books::FindPostedCodes(const std::vector<std::str
 }
 
 std::vector<std::pair<std::int64_t, Books::PostedCode>> Books::PostedCodes() {
-  Statement s(db_.Handle(),
-              "SELECT call, code, range, document_number FROM posted_codes "
-              "ORDER BY call, document_number, id");  // stored in code order, listed in row order
+  Statement s(
+      db_.Handle(),
+      "SELECT batch_number, code, range, document_number FROM posted_codes "
+      "ORDER BY batch_number, document_number, id");  // stored in code order, listed in row order
   std::vector<std::pair<std::int64_t, PostedCode>> codes;
   while (s.Step())
     codes.push_back({s.Int(0), {s.Text(1), s.Text(2), static_cast<std::int32_t>(s.Int(3))}});
@@ -74,15 +75,15 @@ std::vector<Books::StoredBatch> Books::Batches() {
   // One pass over the lines in the order stored; a batch's lines follow each other.
   Statement lines(
       db_.Handle(),
-      "SELECT call, split, range, document_number, booking_date FROM batch ORDER BY id");
+      "SELECT batch_number, split, range, document_number, booking_date FROM batch ORDER BY id");
   std::vector<StoredBatch> batches;
   std::map<std::int64_t, std::size_t> index;
   while (lines.Step()) {
-    const std::int64_t call = lines.Int(0);
-    auto [at, added] = index.try_emplace(call, batches.size());
+    const std::int64_t batchNumber = lines.Int(0);
+    auto [at, added] = index.try_emplace(batchNumber, batches.size());
     if (added) {
       batches.push_back({});
-      batches.back().number = call;
+      batches.back().number = batchNumber;
       batches.back().range = lines.Text(2);
     }
     StoredBatch& batch = batches[at->second];
@@ -98,7 +99,8 @@ std::vector<Books::StoredBatch> Books::Batches() {
       if (!batch.lastNumber || number > *batch.lastNumber) batch.lastNumber = number;
     }
   }
-  Statement codes(db_.Handle(), "SELECT call, COUNT(*) FROM posted_codes GROUP BY call");
+  Statement codes(db_.Handle(),
+                  "SELECT batch_number, COUNT(*) FROM posted_codes GROUP BY batch_number");
   while (codes.Step()) {
     if (auto found = index.find(codes.Int(0)); found != index.end())
       batches[found->second].codes = codes.Int(1);
@@ -108,8 +110,8 @@ std::vector<Books::StoredBatch> Books::Batches() {
 
 bool Books::RemoveBatch(std::int64_t number) {
   Transaction transaction(db_);
-  Statement(db_.Handle(), "DELETE FROM posted_codes WHERE call = ?1").Bind(1, number).Run();
-  Statement(db_.Handle(), "DELETE FROM batch WHERE call = ?1").Bind(1, number).Run();
+  Statement(db_.Handle(), "DELETE FROM posted_codes WHERE batch_number = ?1").Bind(1, number).Run();
+  Statement(db_.Handle(), "DELETE FROM batch WHERE batch_number = ?1").Bind(1, number).Run();
   if (sqlite3_changes(db_.Handle()) == 0) return false;  // rolled back: nothing was there
   transaction.Commit();
   return true;

@@ -122,8 +122,8 @@ std::optional<Refusal> ParseCommonTail(const LineFields& f, RecordLine& out) {
   const auto taxKey = ParseUnsigned<std::int16_t>(f[8].content);
   if (!taxKey) return Refusal{err::kTaxKey, 0, 9};
   out.taxKey = *taxKey;
-  out.field10 = f[9].content;
-  out.field11 = f[10].content;
+  out.reservedText10 = f[9].content;
+  out.reservedText11 = f[10].content;
   if (f[11].content != "EUR") return Refusal{err::kCurrency, 0, 12};
   out.currency = f[11].content;
   return std::nullopt;

@@ -23,7 +23,9 @@ struct RecordLine {
   std::optional<std::int32_t> debit;               // field 7
   std::int32_t credit = 0;                         // field 8; 0 in the head line of a sale
   std::int16_t taxKey = 0;                         // field 9
-  std::string_view field10, field11, currency;     // fields 10 to 12
+  std::string_view reservedText10;                 // field 10: kept unread
+  std::string_view reservedText11;                 // field 11: kept unread
+  std::string_view currency;                       // field 12
 };
 
 // What the books hold that a record line may name.

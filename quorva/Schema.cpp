@@ -4,7 +4,7 @@
 
 namespace {
 
-// The books of today (version 4), as new books are made. Books made by an earlier version reach
+// The books of today (version 5), as new books are made. Books made by an earlier version reach
 // the same layout through the steps below; a change here needs a new step, and the schema test
 // compares the two.
 constexpr const char* kTables = R"sql(
@@ -20,11 +20,11 @@ CREATE TABLE accounts (
 CREATE TABLE ranges (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE,
   next_number INTEGER NOT NULL);
 CREATE TABLE batch (
-  id INTEGER PRIMARY KEY, call INTEGER NOT NULL, line INTEGER NOT NULL, original TEXT NOT NULL,
-  split INTEGER NOT NULL, booking_date TEXT NOT NULL, entry_date TEXT NOT NULL,
-  range TEXT NOT NULL, document_number INTEGER, text TEXT NOT NULL,
+  id INTEGER PRIMARY KEY, batch_number INTEGER NOT NULL, line INTEGER NOT NULL,
+  original TEXT NOT NULL, split INTEGER NOT NULL, booking_date TEXT NOT NULL,
+  entry_date TEXT NOT NULL, range TEXT NOT NULL, document_number INTEGER, text TEXT NOT NULL,
   amount_cents INTEGER NOT NULL, debit INTEGER, credit INTEGER NOT NULL,
-  tax_key INTEGER NOT NULL, field10 TEXT NOT NULL, field11 TEXT NOT NULL,
+  tax_key INTEGER NOT NULL, reserved_text_10 TEXT NOT NULL, reserved_text_11 TEXT NOT NULL,
   currency TEXT NOT NULL);
 CREATE TABLE debtors (
   number INTEGER PRIMARY KEY, arg1 INTEGER NOT NULL,
@@ -35,10 +35,10 @@ CREATE TABLE debtors (
   bank TEXT NOT NULL, bank_code TEXT NOT NULL, account_number TEXT NOT NULL,
   iban_swift TEXT NOT NULL, term_days INTEGER NOT NULL, discount_days INTEGER NOT NULL,
   discount_hundredths INTEGER NOT NULL, notes TEXT NOT NULL, direct_debit INTEGER NOT NULL);
-CREATE TABLE posted_codes (id INTEGER PRIMARY KEY, code TEXT NOT NULL, call INTEGER NOT NULL,
-  range TEXT NOT NULL, document_number INTEGER NOT NULL);
+CREATE TABLE posted_codes (id INTEGER PRIMARY KEY, code TEXT NOT NULL,
+  batch_number INTEGER NOT NULL, range TEXT NOT NULL, document_number INTEGER NOT NULL);
 CREATE INDEX posted_codes_by_code ON posted_codes (code);
-CREATE INDEX posted_codes_by_call ON posted_codes (call);
+CREATE INDEX posted_codes_by_batch ON posted_codes (batch_number);
 )sql";
 
 // The steps, each written out in full as it was when its version was made. A step is never
@@ -98,8 +98,21 @@ ALTER TABLE books ADD COLUMN last_batch INTEGER NOT NULL DEFAULT 0;
 UPDATE books SET last_batch = (SELECT COALESCE(MAX(call), 0) FROM batch);
 )sql";
 
+// Version 4 to 5: the columns of the stored lines and codes say what they hold: the batch's
+// number, and the texts of record fields 10 and 11, which callers may fill and the books keep
+// unread. The index on the batch takes the column's name.
+constexpr const char* kNameBatchColumns = R"sql(
+ALTER TABLE batch RENAME COLUMN call TO batch_number;
+ALTER TABLE batch RENAME COLUMN field10 TO reserved_text_10;
+ALTER TABLE batch RENAME COLUMN field11 TO reserved_text_11;
+ALTER TABLE posted_codes RENAME COLUMN call TO batch_number;
+DROP INDEX posted_codes_by_call;
+CREATE INDEX posted_codes_by_batch ON posted_codes (batch_number);
+)sql";
+
 // Step i takes the books from version i to version i + 1.
-constexpr const char* kSteps[] = {kNameReservedOutputs, kPostcodeAsText, kPostedCodes, kLastBatch};
+constexpr const char* kSteps[] = {kNameReservedOutputs, kPostcodeAsText, kPostedCodes, kLastBatch,
+                                  kNameBatchColumns};
 static_assert(std::size(kSteps) == schema::kVersion);
 
 int Version(Database& db) {

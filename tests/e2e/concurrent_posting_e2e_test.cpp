@@ -148,7 +148,7 @@ TEST_F(ConcurrentPostingTest, TwoWindowsInALoopNeverGiveANumberTwice) {
       "  GROUP BY range, document_number HAVING COUNT(*) > 1);"
       "SELECT COUNT(*), MIN(document_number), MAX(document_number) FROM batch WHERE split = 0;"
       "SELECT next_number FROM ranges WHERE name = 'RE';"
-      "SELECT COUNT(DISTINCT call) FROM batch;");
+      "SELECT COUNT(DISTINCT batch_number) FROM batch;");
   ASSERT_EQ(books.size(), 6u);
   const long duplicates = books[0], heads = books[1], lowest = books[2], highest = books[3],
              next = books[4], calls = books[5];

@@ -138,8 +138,9 @@ TEST_F(QuorvaCli, PathsWithControlCharactersAreRefused) {
 TEST_F(QuorvaCli, ShowEscapesControlCharactersOfStoredTexts) {
   ASSERT_EQ(Quorva({"init", books_, "--year", "2012", "--demo"}).exitCode, 0);
   const std::string sql =
-      "INSERT INTO batch (call, line, original, split, booking_date, entry_date, range, text, "
-      "amount_cents, credit, tax_key, field10, field11, currency) VALUES (1, 1, "
+      "INSERT INTO batch (batch_number, line, original, split, booking_date, entry_date, range, "
+      "text, amount_cents, credit, tax_key, reserved_text_10, reserved_text_11, currency) "
+      "VALUES (1, 1, "
       "'a' || char(27) || '[31m' || char(10) || 'b' || char(9) || 'c' || char(8232), 0, '', '', "
       "'', '', 0, 0, 0, '', '', 'EUR'); "
       "UPDATE accounts SET name = 'Kas' || char(13) || 'se' || char(133) WHERE number = 1000;";

@@ -120,7 +120,7 @@ TEST_F(HostServiceTest, BatchWithABadThirdLineStoresNothing) {
 
 TEST_F(HostServiceTest, AcceptedBatchesAreStoredInOrderAsTheyArrived) {
   EXPECT_EQ(service_->AddBookingsToBatch(":1.1", ""), 0);
-  EXPECT_EQ(books_->BatchCalls(), 0u);
+  EXPECT_EQ(books_->BatchCount(), 0u);
   EXPECT_EQ(service_->AddBookingsToBatch(":1.1", kPurchase + "\n"), 0);
   EXPECT_EQ(service_->AddBookingsToBatch(":1.1", kSale), 0);
   const std::vector<std::string> expected = {
@@ -129,17 +129,19 @@ TEST_F(HostServiceTest, AcceptedBatchesAreStoredInOrderAsTheyArrived) {
       ";;\"\";;\"Erlöse\";1.234,56;;8400;3;\"\";\"\";\"EUR\"",
       ";;\"\";;\"Paypal Gebühren\";-35,00;;4970;0;\"\";\"\";\"EUR\""};
   EXPECT_EQ(books_->BatchTexts(), expected);
-  EXPECT_EQ(books_->BatchCalls(), 2u);
+  EXPECT_EQ(books_->BatchCount(), 2u);
 
-  // The parsed fields are stored beside the text, with the call each line came in.
+  // The parsed fields are stored beside the text, with the number of the batch each line came
+  // in.
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
   sqlite3_stmt* s = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(db,
-                               "SELECT call, line, split, amount_cents, COALESCE(debit, -1), "
-                               "credit, tax_key FROM batch ORDER BY id",
-                               -1, &s, nullptr),
-            SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_prepare_v2(db,
+                         "SELECT batch_number, line, split, amount_cents, COALESCE(debit, -1), "
+                         "credit, tax_key FROM batch ORDER BY id",
+                         -1, &s, nullptr),
+      SQLITE_OK);
   std::vector<std::vector<std::int64_t>> rows;
   while (sqlite3_step(s) == SQLITE_ROW) {
     std::vector<std::int64_t> row;

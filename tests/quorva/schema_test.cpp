@@ -13,8 +13,8 @@
 #include "support/TempFolder.h"
 
 // The books' schema version: new books carry the current one; books from before the version was
-// kept open, are brought up to it and keep every value; books of a newer quorva and files that
-// hold no books are refused untouched.
+// kept, and books of the version before this one, open, are brought up to it and keep every
+// value; books of a newer quorva and files that hold no books are refused untouched.
 
 namespace {
 
@@ -25,13 +25,18 @@ int UserVersion(const std::string& path) {
   return static_cast<int>(s.Int(0));
 }
 
+// Books at `path` from a dump in the test data.
+void LoadDump(const std::string& dump, const std::string& path) {
+  const auto loaded =
+      RunProcess({"/usr/bin/sqlite3", path, ".read '" BRISOLUX_TEST_DATA "/" + dump + "'"});
+  ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
+}
+
 class Schema : public ::testing::Test {
  protected:
   // Books from the dump of unversioned books, as quorva made them before it kept the version.
   void MakeUnversionedBooks() {
-    const auto loaded = RunProcess(
-        {"/usr/bin/sqlite3", path_, ".read '" BRISOLUX_TEST_DATA "/books-unversioned.sql'"});
-    ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
+    ASSERT_NO_FATAL_FAILURE(LoadDump("books-unversioned.sql", path_));
     Database db(path_, Database::Mode::OpenExisting);
     // The outputs that the module ignores, in the columns of that time, so that the step that
     // renames them is seen to keep their values.
@@ -93,20 +98,27 @@ std::vector<std::string> LayoutOf(const std::string& path) {
 
 }  // namespace
 
-// Books brought up from the oldest layout by every step end in the layout of new books: the
-// steps and today's tables are written apart, and must not drift apart.
+// Books brought up by the steps end in the layout of new books, from the oldest layout and from
+// books made new at the version before this one: the steps and today's tables are written
+// apart, and must not drift apart.
 TEST_F(Schema, UpgradedBooksHaveTheLayoutOfNewBooks) {
-  MakeUnversionedBooks();
-  { Books upgraded(path_); }
   const std::string fresh = folder_.Path() + "/fresh.db";
   Books::Create(fresh, 2012, true);
   { Books opened(fresh); }  // opened as the upgraded books were
   const std::vector<std::string> expected = LayoutOf(fresh);
-  EXPECT_EQ(LayoutOf(path_), expected);
+  for (const char* dump : {"books-unversioned.sql", "books-v4.sql"}) {
+    SCOPED_TRACE(dump);
+    const std::string upgraded = folder_.Path() + "/" + dump + ".db";
+    ASSERT_NO_FATAL_FAILURE(LoadDump(dump, upgraded));
+    { Books opened(upgraded); }
+    EXPECT_EQ(LayoutOf(upgraded), expected);
+  }
   // The comparison sees columns, their defaults and types, and indexes.
   for (const char* fact :
        {"  books: 2 last_batch INTEGER 1 0 0", "  debtors: 9 postcode TEXT 1 - 0",
-        "index of ranges sqlite_autoindex_ranges_1 1 u 0", "  posted_codes_by_code: 0 1 code   "})
+        "  batch: 1 batch_number INTEGER 1 - 0", "  batch: 14 reserved_text_10 TEXT 1 - 0",
+        "index of ranges sqlite_autoindex_ranges_1 1 u 0", "  posted_codes_by_code: 0 1 code   ",
+        "  posted_codes_by_batch: 0 2 batch_number   "})
     EXPECT_NE(std::find(expected.begin(), expected.end(), fact), expected.end()) << fact;
 }
 
@@ -150,7 +162,7 @@ TEST_F(Schema, UnversionedBooksOpenAndKeepTheirData) {
     const std::vector<std::string> batch = books.BatchTexts();
     ASSERT_EQ(batch.size(), 4u);
     EXPECT_EQ(batch[3], R"(;;"";;"Paypal Gebühren";-35,00;;4970;0;"";"";"EUR")");
-    EXPECT_EQ(books.BatchCalls(), 1u);
+    EXPECT_EQ(books.BatchCount(), 1u);
 
     const auto debtors = books.Debtors();
     ASSERT_EQ(debtors.size(), 1u);
@@ -193,6 +205,74 @@ TEST_F(Schema, MigratedBooksRememberTransactionCodes) {
   EXPECT_EQ(batches[0].codes, 0);
   EXPECT_EQ(batches[1].codes, 1);
   EXPECT_EQ(batches[1].number, 2);  // counted on from the batch stored before
+}
+
+// Books of version 4 hold lines of four batches, the last one removed, and the codes of two; the
+// upgrade names the columns anew and keeps all of it: `show` prints what quorva of version 4
+// printed for these books, and the books go on counting batches from where they were.
+TEST_F(Schema, Version4BooksKeepTheirBatchesAndCodes) {
+  ASSERT_NO_FATAL_FAILURE(LoadDump("books-v4.sql", path_));
+  ASSERT_EQ(UserVersion(path_), 4);
+  const struct {
+    const char* what;
+    std::string shown;
+  } kShownByVersion4[] = {
+      {"batches",
+       "1\t4\t2\tRE\t170\t171\t05.03.2012\t06.03.2012\t2\n"
+       "2\t1\t1\tPP\t1\t1\t07.03.2012\t07.03.2012\t0\n"
+       "3\t2\t2\tRE\t172\t173\t08.03.2012\t09.03.2012\t1\n"},
+      {"codes", "T-1\tRE\t170\t1\nT-2\tRE\t171\t1\nT-3\tRE\t172\t3\n"},
+      {"batch",
+       R"(05.03.2012;14.03.2012;"RE";170;"Bestellung 4711";-1.234,56;3400;1210;0;"";"";"EUR")"
+       "\n"
+       R"(06.03.2012;14.03.2012;"RE";171;"Verkauf 1";1.199,56;1210;0;0;"";"";"EUR")"
+       "\n"
+       R"(;;"";;"Erlöse";1.234,56;;8400;3;"";"";"EUR")"
+       "\n"
+       R"(;;"";;"Paypal Gebühren";-35,00;;4970;0;"";"";"EUR")"
+       "\n"
+       R"(07.03.2012;14.03.2012;"PP";1;"Umbuchung";50,00;1360;1210;0;"K-10";"X-11";"EUR")"
+       "\n"
+       R"(08.03.2012;15.03.2012;"RE";172;"Bestellung 4712";-10,00;3400;1210;0;"";"";"EUR")"
+       "\n"
+       R"(09.03.2012;15.03.2012;"RE";173;"Bestellung 4713";-20,00;4980;1210;0;"";"";"EUR")"
+       "\n"},
+      {"ranges", "RE\t175\nPP\t1\nBA\t1\n"},
+  };
+  for (const auto& [what, shown] : kShownByVersion4) {  // the first one upgrades the books
+    const auto result = RunProcess({QuorvaExecutable(), "show", what, path_});
+    EXPECT_EQ(result.exitCode, 0) << what << ": " << result.err;
+    EXPECT_EQ(result.out, shown) << what;
+  }
+  ASSERT_EQ(UserVersion(path_), schema::kVersion);
+
+  Books books(path_);
+  {  // the texts of fields 10 and 11 under their columns' new names, in their batch
+    Database db(path_, Database::Mode::OpenExisting);
+    Statement s(db.Handle(),
+                "SELECT batch_number, reserved_text_10, reserved_text_11 FROM batch "
+                "WHERE reserved_text_10 <> '' OR reserved_text_11 <> ''");
+    ASSERT_TRUE(s.Step());
+    EXPECT_EQ(s.Int(0), 2);
+    EXPECT_EQ(s.Text(1), "K-10");
+    EXPECT_EQ(s.Text(2), "X-11");
+    EXPECT_FALSE(s.Step());
+  }
+  const auto parsed = ParseRecords(
+      R"(11.03.2012;16.03.2012;"RE";175;"Bestellung 4715";-1,00;3400;1210;0;"";"";"EUR")",
+      books.LookupContext());
+  const auto* lines = std::get_if<std::vector<RecordLine>>(&parsed);
+  ASSERT_TRUE(lines);
+  ASSERT_EQ(books.PostBatch(*lines, "RE", 175, 1, {"T-5"}), Books::PostOutcome::Stored);
+  const auto batches = books.Batches();
+  ASSERT_EQ(batches.size(), 4u);
+  EXPECT_EQ(batches.back().number, 5);  // the removed batch 4 is not given again
+  EXPECT_EQ(batches.back().codes, 1);
+  // A batch from before the upgrade goes with its codes, found through the renamed column.
+  ASSERT_TRUE(books.RemoveBatch(1));
+  EXPECT_EQ(books.FindPostedCodes({"T-1", "T-2", "T-3", "T-5"}),
+            (std::vector<Books::PostedCode>{{"T-3", "RE", 172}, {"T-5", "RE", 175}}));
+  EXPECT_EQ(books.BatchCount(), 3u);
 }
 
 // As before, except that the German postcode stored as a number is shown with its leading zero.
