@@ -3,7 +3,6 @@
 #include <charconv>
 
 #include "contract/ForbiddenChars.h"
-#include "text/Amount.h"
 
 namespace {
 
@@ -25,19 +24,6 @@ UnsafeChar FindUnsafeRecordChar(std::string_view text) {
   if (forbidden == text.size()) return UnsafeChar::None;
   return static_cast<unsigned char>(text[forbidden]) < 0x20 ? UnsafeChar::Control
                                                             : UnsafeChar::Refused;
-}
-
-std::string PlainAmountText(std::string_view gross) {
-  std::string amount;
-  amount.reserve(gross.size());
-  for (char c : gross) {
-    if (c != '-' && c != '.') amount.push_back(c);
-  }
-  return amount;
-}
-
-std::string SaleHeadAmountText(std::string_view gross, std::string_view fee) {
-  return AmountText(AmountToDouble(gross) + AmountToDouble(fee));
 }
 
 std::int16_t ContributedTaxKey(const AccountInfo& info) {
