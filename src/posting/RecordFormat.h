@@ -17,7 +17,7 @@ inline constexpr std::string_view kRecordCurrency = "EUR";
 
 // Control: below 0x20 (line feed, carriage return, tab ...). Refused: any other character the
 // host refuses in a stored text (DEL, a C1 control, a line or paragraph separator, a
-// noncharacter) or a byte that is not valid UTF-8.
+// noncharacter, a bidirectional embedding, override or isolate) or a byte that is not valid UTF-8.
 enum class UnsafeChar { None, Quote, Control, Refused };
 
 // The first thing in text that would break a record line or make the host refuse the batch.
