@@ -17,8 +17,10 @@
 
 #include "FuzzCheck.h"
 #include "RecordParser.h"
+#include "TextChecks.h"
 #include "config/IniFile.h"
 #include "config/Rules.h"
+#include "contract/HostLimits.h"
 #include "import/ImportColumns.h"
 #include "kit/Screen.h"
 #include "session/ImportSession.h"
@@ -70,6 +72,11 @@ class DemoBooks : public Host {
     FUZZ_CHECK(count == 0 || firstNumber == kFirstNumber);
     FUZZ_CHECK(ParsedHeadLines(records) == static_cast<std::size_t>(count));
     FUZZ_CHECK(codes.size() == static_cast<std::size_t>(count));
+    // As quorva refuses the batch for a code it would not store.
+    for (const std::string& code : codes) {
+      FUZZ_CHECK(code.size() <= host_limits::kMaxTextBytes);
+      FUZZ_CHECK(!text_checks::FindForbiddenChar(code));
+    }
     return 0;
   }
   std::vector<PostedTransaction> FindPostedTransactions(const std::vector<std::string>&) override {

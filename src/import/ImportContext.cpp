@@ -1,8 +1,10 @@
 #include "import/ImportContext.h"
 
 #include "import/ImportColumns.h"
+#include "import/RecordFields.h"
 #include "import/RowCheck.h"
 #include "import/StatementLookup.h"
+#include "import/TransactionCodes.h"
 #include "kit/CellTable.h"
 #include "text/Fields.h"
 
@@ -13,6 +15,7 @@ ImportContext::ImportContext(const StatementTable& statement, const UserSettings
       dateColumn_(FindStatementColumn(statement, settings.dateColumn)),
       grossColumn_(FindStatementColumn(statement, settings.grossColumn)),
       feeColumn_(FindStatementColumn(statement, settings.feeColumn)),
+      codeColumn_(FindStatementColumn(statement, kTransactionCodeColumn)),
       detector_(settings.caseCriteria, statement),
       rules_(ruleEntries),
       accounts_(std::move(accounts)) {
@@ -130,6 +133,7 @@ bool ImportContext::HasStrayQuote(int dataRow) const {
 
 RowVerdict ImportContext::CheckRow(const CellTable& table, int row) const {
   const int rule = LookupRule(table, row);
-  return CheckImportRow(table, row, DetectCase(row), HasStrayQuote(row), rule,
-                        rules_.RuleLine(rule));
+  const RowFileFaults faults{HasStrayQuote(row),
+                             !IsStorableCode(StatementField(statement_, codeColumn_, row))};
+  return CheckImportRow(table, row, DetectCase(row), faults, rule, rules_.RuleLine(rule));
 }

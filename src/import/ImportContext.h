@@ -68,7 +68,7 @@ class ImportContext {
 
  private:
   const StatementTable& statement_;
-  std::optional<std::size_t> dateColumn_, grossColumn_, feeColumn_;
+  std::optional<std::size_t> dateColumn_, grossColumn_, feeColumn_, codeColumn_;
   std::vector<std::optional<std::size_t>> bookingTextColumns_;
   CaseDetector detector_;
   SupplementRules rules_;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 
+#include "contract/ForbiddenChars.h"
 #include "contract/HostLimits.h"
 #include "text/Amount.h"
 
@@ -46,6 +47,11 @@ bool IsWholePart(std::string_view whole) {
     digits += 3;
   }
   return digits <= kMaxAmountDigits;
+}
+
+// They reorder what is shown after them, in the stored text and wherever it is printed.
+bool IsBidiControl(char32_t c) {
+  return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }
 
 }  // namespace
@@ -93,4 +99,18 @@ bool IsRecordAccount(std::string_view text) {
 
 bool FitsRecordField(std::string_view text) {
   return text.size() <= host_limits::kMaxTextBytes;
+}
+
+std::optional<std::size_t> FindHostRefusedChar(std::string_view utf8) {
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const forbidden_chars::Decoded d = forbidden_chars::DecodeAt(utf8, pos);
+    if (d.length == 0 || forbidden_chars::IsForbidden(d.codePoint) || IsBidiControl(d.codePoint))
+      return pos;
+    pos += d.length;
+  }
+  return std::nullopt;
+}
+
+bool IsStorableCode(std::string_view code) {
+  return FitsRecordField(code) && !FindHostRefusedChar(code);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,3 +25,11 @@ bool IsRecordAmount(std::string_view text);
 bool IsRecordAccount(std::string_view text);
 // A text no longer than the host takes in one field.
 bool FitsRecordField(std::string_view text);
+
+// The byte position of the first character the host refuses in any text it takes (those of
+// contract/ForbiddenChars.h, and the bidirectional embeddings, overrides and isolates U+202A to
+// U+202E and U+2066 to U+2069), or of a byte that is not valid UTF-8; nothing when the text is
+// clean.
+std::optional<std::size_t> FindHostRefusedChar(std::string_view utf8);
+// A transaction code the host stores with a posted row: no longer than a field, nothing refused.
+bool IsStorableCode(std::string_view code);

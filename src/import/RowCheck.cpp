@@ -76,12 +76,12 @@ bool IsAccountSet(std::string_view text) {
   return ReadDecimalInt(text) != 0;
 }
 
-RowVerdict CheckImportRow(const CellTable& table, int row, CaseKind kind, bool strayQuote,
+RowVerdict CheckImportRow(const CellTable& table, int row, CaseKind kind, RowFileFaults faults,
                           int ruleNumber, std::string_view ruleLine) {
   const bool transfer = kind == CaseKind::TransferIn || kind == CaseKind::TransferOut;
   RowChecker check(table, row);
   if (!transfer && kind != CaseKind::Purchase && kind != CaseKind::Sale) {
-    if (!strayQuote) return {};
+    if (!faults.strayQuote) return {};
     check.FailIf(true, RowReason::StrayQuote);
     return std::move(check.Verdict());
   }
@@ -104,7 +104,8 @@ RowVerdict CheckImportRow(const CellTable& table, int row, CaseKind kind, bool s
   check.FailIf(check.AmountZero(col::kFee) == feeWanted, RowReason::FeeInvalid);
   check.FailIf(check.Text(col::kText).empty(), RowReason::TextMissing);
   CheckRecordFields(check, kind == CaseKind::Sale);
-  check.FailIf(strayQuote, RowReason::StrayQuote);
+  check.FailIf(faults.codeRefused, RowReason::CodeRefused);
+  check.FailIf(faults.strayQuote, RowReason::StrayQuote);
 
   RowVerdict& verdict = check.Verdict();
   verdict.ruleNumber = ruleNumber;

@@ -29,7 +29,8 @@ enum class RowReason {
   SaleTotalTooLarge,  // a sale's gross plus fee, its head line's amount
   GrossTooLarge,      // more digits than the host reads
   FeeTooLarge,
-  StrayQuote,  // the row's line in the statement file has a quotation mark out of place
+  CodeRefused,  // a transaction code the host would not store with the posted row
+  StrayQuote,   // the row's line in the statement file has a quotation mark out of place
 };
 
 // The account a purchase's or a sale's user is expected to complete.
@@ -48,12 +49,18 @@ struct RowVerdict {
   std::string ruleLine;  // that rule's line, for the note
 };
 
+// What the row check learns from the statement file rather than from the row's cells.
+struct RowFileFaults {
+  bool strayQuote = false;   // the row's line has a quotation mark out of place
+  bool codeRefused = false;  // its transaction code is one the host would not store
+};
+
 // Whether an import-table row can be posted as a booking of case kind (the detected case).
-// strayQuote: the row's line in the statement file has a quotation mark out of place; such a row
-// fails whatever its case, since its fields may have been cut wrongly. ruleNumber and ruleLine
-// name the supplementary rule that applies to the row, if any. Reads the row's cells only;
-// ShowRowVerdict writes what the verdict says into the table.
-RowVerdict CheckImportRow(const CellTable& table, int row, CaseKind kind, bool strayQuote,
+// A row whose line has a quotation mark out of place fails whatever its case, since its fields
+// may have been cut wrongly. ruleNumber and ruleLine name the supplementary rule that applies to
+// the row, if any. Reads the row's cells only; ShowRowVerdict writes what the verdict says into
+// the table.
+RowVerdict CheckImportRow(const CellTable& table, int row, CaseKind kind, RowFileFaults faults,
                           int ruleNumber, std::string_view ruleLine);
 
 // An account cell is set when its text, read as a decimal integer, is not 0.

@@ -34,6 +34,7 @@ const std::string kFeeAccountNotNumber = "Gebührenkonto keine Kontonummer";
 const std::string kSaleTotalTooLarge = "Brutto plus Gebühr zu groß";
 const std::string kGrossTooLarge = "Brutto zu groß";
 const std::string kFeeTooLarge = "Gebühr zu groß";
+const std::string kCodeRefused = "Transaktionscode ungültig";
 const std::string kStrayQuote = "Anführungszeichen in der Zeile der Importdatei";
 const std::string kNoText;
 
@@ -86,6 +87,8 @@ const std::string& FixedText(RowReason reason) {
       return kGrossTooLarge;
     case RowReason::FeeTooLarge:
       return kFeeTooLarge;
+    case RowReason::CodeRefused:
+      return kCodeRefused;
     case RowReason::StrayQuote:
       return kStrayQuote;
     case RowReason::None:

@@ -274,6 +274,14 @@ TEST_F(ImportFixture, RowsOfTheFileTheHostWouldRefuseAreMarkedWithTheirReason) {
       // The mark is the last step: it shows over the row's other failures.
       {"1.1.2012,Bank \"Nord,Einzahlungen,Abgeschlossen,\"50,00\",,T\n",
        {"?", quote, "Umbuchung (ein)"}},
+      // The host would not store the code with the posted row, and refuse the whole batch.
+      {"01.01.2012,Bank,Einzahlungen,Abgeschlossen,\"50,00\",,T\x01\n",
+       {"?", "Transaktionscode ungültig", "Umbuchung (ein)"}},
+      // Its booking text, which holds the code, is too long as well; the code comes later.
+      {"01.01.2012,Bank,Einzahlungen,Abgeschlossen,\"50,00\",," + std::string(4001, 'T') + "\n",
+       {"?", "Transaktionscode ungültig", "Umbuchung (ein)"}},
+      {"01.01.2012,Bank,Einzahlungen,Abgeschlossen,\"50,00\",,T\u202E\n",
+       {"?", "Transaktionscode ungültig", "Umbuchung (ein)"}},
       {good, {">", "", "Umbuchung (ein)"}},
   };
   std::string statement = kHeader;
@@ -282,7 +290,7 @@ TEST_F(ImportFixture, RowsOfTheFileTheHostWouldRefuseAreMarkedWithTheirReason) {
   ASSERT_EQ(Table().GetItemCount(), static_cast<int>(std::size(rows)));
   for (int row = 0; row < Table().GetItemCount(); ++row) {
     const Expected& expected = rows[static_cast<std::size_t>(row)].second;
-    SCOPED_TRACE(rows[static_cast<std::size_t>(row)].first);
+    SCOPED_TRACE(rows[static_cast<std::size_t>(row)].first.substr(0, 80));
     EXPECT_EQ(Text(row, col::kOk), expected.ok);
     EXPECT_EQ(Tip(row, col::kOk), expected.okTip);
     EXPECT_EQ(Text(row, col::kCase), expected.caseText);
