@@ -1,8 +1,10 @@
 #include "import/ImportContext.h"
 
 #include "import/ImportColumns.h"
+#include "import/RecordFields.h"
 #include "import/RowCheck.h"
 #include "import/StatementLookup.h"
+#include "import/TransactionCodes.h"
 #include "kit/CellTable.h"
 #include "text/Fields.h"
 
@@ -13,6 +15,7 @@ ImportContext::ImportContext(const StatementTable& statement, const UserSettings
       dateColumn_(FindStatementColumn(statement, settings.dateColumn)),
       grossColumn_(FindStatementColumn(statement, settings.grossColumn)),
       feeColumn_(FindStatementColumn(statement, settings.feeColumn)),
+      codeColumn_(FindStatementColumn(statement, kTransactionCodeColumn)),
       detector_(settings.caseCriteria, statement),
       rules_(ruleEntries),
       accounts_(std::move(accounts)),
@@ -59,6 +62,9 @@ CaseKind ImportContext::DetectCase(int dataRow) const {
 
 CaseKind ImportContext::DetectCase(int dataRow, const RowAmounts& amounts) const {
   CaseKind kind = detector_.Detect(dataRow, amounts);
+  // Its fields may be cut wrongly, so that none fits the criteria: such a row is not ignored
+  // unseen but left without a case, active, for the row check to fail.
+  if (kind == CaseKind::Ignore && HasStrayQuote(dataRow)) kind = CaseKind::None;
   std::size_t dataRows = statement_.size() > 1 ? statement_.size() - 1 : 0;
   if (dataRow >= 0 && static_cast<std::size_t>(dataRow) < dataRows) {
     if (cases_.empty()) cases_.resize(dataRows);
@@ -123,7 +129,13 @@ int ImportContext::LookupRule(const CellTable& table, int row) const {
   return rules_.LookupRule(table.GetItemText(row, col::kCase), table.GetItemText(row, col::kText));
 }
 
+bool ImportContext::HasStrayQuote(int dataRow) const {
+  return dataRow >= 0 && statement_.HasStrayQuote(static_cast<std::size_t>(dataRow) + 1);
+}
+
 RowVerdict ImportContext::CheckRow(const CellTable& table, int row) const {
   const int rule = LookupRule(table, row);
-  return CheckImportRow(table, row, DetectCase(row), rule, rules_.RuleLine(rule));
+  const RowFileFaults faults{HasStrayQuote(row),
+                             !IsStorableCode(StatementField(statement_, codeColumn_, row))};
+  return CheckImportRow(table, row, DetectCase(row), faults, rule, rules_.RuleLine(rule));
 }

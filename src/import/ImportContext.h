@@ -40,9 +40,13 @@ class ImportContext {
   std::string_view DateText(int dataRow) const;
   RowAmounts Amounts(int dataRow) const;
   std::string BookingText(int dataRow) const;
+  // The case the settings' criteria give the row; None instead of Ignore for a row whose line has
+  // a quotation mark out of place.
   CaseKind DetectCase(int dataRow) const;
   // amounts: the row's own, from Amounts(dataRow), when the caller needs them too.
   CaseKind DetectCase(int dataRow, const RowAmounts& amounts) const;
+  // The row's line in the statement file has a quotation mark out of place.
+  bool HasStrayQuote(int dataRow) const;
 
   // The default accounts of a row of case kind; bookingText is the text in the row's text cell.
   std::string DefaultDebitAccount(CaseKind kind, const std::string& bookingText) const;
@@ -67,7 +71,7 @@ class ImportContext {
 
  private:
   const StatementTable& statement_;
-  std::optional<std::size_t> dateColumn_, grossColumn_, feeColumn_;
+  std::optional<std::size_t> dateColumn_, grossColumn_, feeColumn_, codeColumn_;
   std::vector<std::optional<std::size_t>> bookingTextColumns_;
   CaseDetector detector_;
   SupplementRules rules_;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "import/ImportColumns.h"
+#include "import/RecordFields.h"
 #include "kit/CellTable.h"
 #include "text/Amount.h"
 #include "text/Text.h"
@@ -32,6 +33,12 @@ class RowChecker {
     if (!set) verdict_.passed = false;
   }
 
+  // An account the record line carries, once the steps before found it set.
+  void FailIfNotRecordAccount(int column, RowReason reason) {
+    const std::string text = Text(column);
+    FailIf(IsAccountSet(text) && !IsRecordAccount(text), reason);
+  }
+
   RowVerdict& Verdict() { return verdict_; }
 
  private:
@@ -40,17 +47,44 @@ class RowChecker {
   RowVerdict verdict_{true, true, RowReason::None, {}, 0, {}};
 };
 
+// What the host would refuse in the row's record lines: the booking date (field 1), the booking
+// text (field 5), the accounts (fields 7 and 8; a sale's credit and fee accounts in its split
+// lines) and the amounts (field 6) as the record builder writes them. Only amounts not zero are
+// read: a zero amount has failed before.
+void CheckRecordFields(RowChecker& check, bool sale) {
+  check.FailIf(!IsRecordDate(check.Text(col::kDate)), RowReason::DateInvalid);
+  check.FailIf(!FitsRecordField(check.Text(col::kText)), RowReason::TextTooLong);
+  check.FailIfNotRecordAccount(col::kDebit, RowReason::DebitNotNumber);
+  check.FailIfNotRecordAccount(col::kCredit, RowReason::CreditNotNumber);
+  if (sale) check.FailIfNotRecordAccount(col::kFeeAccount, RowReason::FeeAccountNotNumber);
+  const std::string gross = check.Text(col::kGross), fee = check.Text(col::kFee);
+  const bool grossSet = !check.AmountZero(col::kGross), feeSet = !check.AmountZero(col::kFee);
+  if (sale && grossSet && feeSet) {
+    check.FailIf(!IsRecordAmount(SaleHeadAmountText(gross, fee)), RowReason::SaleTotalTooLarge);
+  }
+  // A sale's split line carries the gross as it stands, a transfer's or purchase's line without
+  // its signs and full stops.
+  if (grossSet) {
+    check.FailIf(!IsRecordAmount(sale ? gross : PlainAmountText(gross)), RowReason::GrossTooLarge);
+  }
+  if (sale && feeSet) check.FailIf(!IsRecordAmount(fee), RowReason::FeeTooLarge);
+}
+
 }  // namespace
 
 bool IsAccountSet(std::string_view text) {
   return ReadDecimalInt(text) != 0;
 }
 
-RowVerdict CheckImportRow(const CellTable& table, int row, CaseKind kind, int ruleNumber,
-                          std::string_view ruleLine) {
+RowVerdict CheckImportRow(const CellTable& table, int row, CaseKind kind, RowFileFaults faults,
+                          int ruleNumber, std::string_view ruleLine) {
   const bool transfer = kind == CaseKind::TransferIn || kind == CaseKind::TransferOut;
-  if (!transfer && kind != CaseKind::Purchase && kind != CaseKind::Sale) return {};
   RowChecker check(table, row);
+  if (!transfer && kind != CaseKind::Purchase && kind != CaseKind::Sale) {
+    if (!faults.strayQuote) return {};
+    check.FailIf(true, RowReason::StrayQuote);
+    return std::move(check.Verdict());
+  }
 
   if (kind == CaseKind::Purchase) {
     check.Note(col::kDebit);
@@ -69,6 +103,9 @@ RowVerdict CheckImportRow(const CellTable& table, int row, CaseKind kind, int ru
   const bool feeWanted = kind == CaseKind::Sale;
   check.FailIf(check.AmountZero(col::kFee) == feeWanted, RowReason::FeeInvalid);
   check.FailIf(check.Text(col::kText).empty(), RowReason::TextMissing);
+  CheckRecordFields(check, kind == CaseKind::Sale);
+  check.FailIf(faults.codeRefused, RowReason::CodeRefused);
+  check.FailIf(faults.strayQuote, RowReason::StrayQuote);
 
   RowVerdict& verdict = check.Verdict();
   verdict.ruleNumber = ruleNumber;

@@ -8,7 +8,10 @@
 class CellTable;
 
 // What the last step of the row check that spoke about the row said: the text of the "Ok?"
-// cell's tool tip. None: nothing to say (a transfer that passes).
+// cell's tool tip. None: nothing to say (a transfer that passes). The steps run in the order
+// listed; the ones after TextMissing find what the host would refuse in the row's record lines,
+// each about a cell the steps before found set, so that a reason of those keeps showing for the
+// cell it names.
 enum class RowReason {
   None,
   AccountNote,  // the note on the account the user completes
@@ -18,6 +21,16 @@ enum class RowReason {
   GrossInvalid,
   FeeInvalid,
   TextMissing,
+  DateInvalid,     // not a real calendar day written DD.MM.YYYY
+  TextTooLong,     // longer than the host takes in one field
+  DebitNotNumber,  // an account the host cannot read as an account number
+  CreditNotNumber,
+  FeeAccountNotNumber,
+  SaleTotalTooLarge,  // a sale's gross plus fee, its head line's amount
+  GrossTooLarge,      // more digits than the host reads
+  FeeTooLarge,
+  CodeRefused,  // a transaction code the host would not store with the posted row
+  StrayQuote,   // the row's line in the statement file has a quotation mark out of place
 };
 
 // The account a purchase's or a sale's user is expected to complete.
@@ -36,11 +49,19 @@ struct RowVerdict {
   std::string ruleLine;  // that rule's line, for the note
 };
 
+// What the row check learns from the statement file rather than from the row's cells.
+struct RowFileFaults {
+  bool strayQuote = false;   // the row's line has a quotation mark out of place
+  bool codeRefused = false;  // its transaction code is one the host would not store
+};
+
 // Whether an import-table row can be posted as a booking of case kind (the detected case).
-// ruleNumber and ruleLine name the supplementary rule that applies to the row, if any. Reads the
-// row's cells only; ShowRowVerdict writes what the verdict says into the table.
-RowVerdict CheckImportRow(const CellTable& table, int row, CaseKind kind, int ruleNumber,
-                          std::string_view ruleLine);
+// A row whose line has a quotation mark out of place fails whatever its case, since its fields
+// may have been cut wrongly. ruleNumber and ruleLine name the supplementary rule that applies to
+// the row, if any. Reads the row's cells only; ShowRowVerdict writes what the verdict says into
+// the table.
+RowVerdict CheckImportRow(const CellTable& table, int row, CaseKind kind, RowFileFaults faults,
+                          int ruleNumber, std::string_view ruleLine);
 
 // An account cell is set when its text, read as a decimal integer, is not 0.
 bool IsAccountSet(std::string_view text);

@@ -26,6 +26,16 @@ const std::string kFeeAccountInvalid = "Gebührenkonto ungültig";
 const std::string kGrossInvalid = "Brutto ungültig";
 const std::string kFeeInvalid = "Gebühr ungültig";
 const std::string kTextMissing = "Buchungstext fehlt";
+const std::string kDateInvalid = "Datum ungültig";
+const std::string kTextTooLong = "Buchungstext zu lang";
+const std::string kDebitNotNumber = "Sollkonto keine Kontonummer";
+const std::string kCreditNotNumber = "Habenkonto keine Kontonummer";
+const std::string kFeeAccountNotNumber = "Gebührenkonto keine Kontonummer";
+const std::string kSaleTotalTooLarge = "Brutto plus Gebühr zu groß";
+const std::string kGrossTooLarge = "Brutto zu groß";
+const std::string kFeeTooLarge = "Gebühr zu groß";
+const std::string kCodeRefused = "Transaktionscode ungültig";
+const std::string kStrayQuote = "Anführungszeichen in der Zeile der Importdatei";
 const std::string kNoText;
 
 const AccountNoteTexts& NoteTexts(const AccountNote& note) {
@@ -61,6 +71,26 @@ const std::string& FixedText(RowReason reason) {
       return kFeeInvalid;
     case RowReason::TextMissing:
       return kTextMissing;
+    case RowReason::DateInvalid:
+      return kDateInvalid;
+    case RowReason::TextTooLong:
+      return kTextTooLong;
+    case RowReason::DebitNotNumber:
+      return kDebitNotNumber;
+    case RowReason::CreditNotNumber:
+      return kCreditNotNumber;
+    case RowReason::FeeAccountNotNumber:
+      return kFeeAccountNotNumber;
+    case RowReason::SaleTotalTooLarge:
+      return kSaleTotalTooLarge;
+    case RowReason::GrossTooLarge:
+      return kGrossTooLarge;
+    case RowReason::FeeTooLarge:
+      return kFeeTooLarge;
+    case RowReason::CodeRefused:
+      return kCodeRefused;
+    case RowReason::StrayQuote:
+      return kStrayQuote;
     case RowReason::None:
     case RowReason::AccountNote:
       break;

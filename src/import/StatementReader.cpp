@@ -31,6 +31,38 @@ bool ReadAllBytes(const std::filesystem::path& path, std::string& bytes) {
   return !std::ferror(file.get());
 }
 
+// Whether a line holds a quotation mark that the field cutting (FieldReader) does not take as a
+// protected field's mark: one inside a field that does not begin with it, a protected field that
+// is never closed, or a closing mark followed by anything but the separator (the cutting drops
+// that character).
+bool HasStrayQuote(std::string_view line, char separator) {
+  std::size_t pos = 0;
+  while (pos < line.size()) {
+    if (line[pos] != '"') {
+      std::size_t end = std::min(line.find(separator, pos), line.size());
+      if (line.substr(pos, end - pos).find('"') != std::string_view::npos) return true;
+      pos = end + 1;
+      continue;
+    }
+    std::size_t mark = line.find('"', pos + 1);
+    while (mark != std::string_view::npos && mark + 1 < line.size() && line[mark + 1] == '"') {
+      mark = line.find('"', mark + 2);
+    }
+    if (mark == std::string_view::npos) return true;
+    const std::size_t after = mark + 1;
+    if (after == line.size()) return false;
+    if (line[after] == separator) {
+      pos = after + 1;
+      continue;
+    }
+    // The cutting drops the one character after the mark: harmless only when it ends the line
+    // and is white space, which trimming would drop anyway (a final line's carriage return).
+    const std::string_view dropped = line.substr(after);
+    return Utf8CharLength(line, after) != dropped.size() || !TrimStatementField(dropped).empty();
+  }
+  return false;
+}
+
 }  // namespace
 
 StatementReadResult ReadStatementTable(const std::filesystem::path& path, StatementTable& table) {
@@ -79,6 +111,7 @@ bool SplitStatementText(std::string_view text, StatementTable& table) {
         return false;
       }
     }
+    if (HasStrayQuote(line, ',')) table.MarkStrayQuote();
     start = end + 1;
   }
   return true;

@@ -1,5 +1,6 @@
 #include "import/StatementTable.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -19,6 +20,7 @@ void StatementTable::clear() {
   text_ = std::string();
   fieldEnds_ = std::vector<std::uint32_t>();
   rowStarts_ = std::vector<std::uint32_t>();
+  strayQuoteRows_ = std::vector<std::uint32_t>();
 }
 
 std::size_t StatementTable::FieldCount(std::size_t row) const {
@@ -52,4 +54,16 @@ bool StatementTable::AddField(std::string_view text) {
   text_.append(text);
   fieldEnds_.push_back(static_cast<std::uint32_t>(text_.size()));
   return true;
+}
+
+void StatementTable::MarkStrayQuote() {
+  if (rowStarts_.empty()) return;
+  const auto last = static_cast<std::uint32_t>(rowStarts_.size() - 1);
+  if (strayQuoteRows_.empty() || strayQuoteRows_.back() != last) strayQuoteRows_.push_back(last);
+}
+
+bool StatementTable::HasStrayQuote(std::size_t row) const {
+  return row < rowStarts_.size() &&
+         std::binary_search(strayQuoteRows_.begin(), strayQuoteRows_.end(),
+                            static_cast<std::uint32_t>(row));
 }

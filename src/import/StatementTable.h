@@ -34,11 +34,16 @@ class StatementTable {
   bool AddField(std::string_view text);
   // Room for about this much text, so that building does not copy the buffer as it grows.
   void ReserveText(std::size_t bytes) { text_.reserve(bytes); }
+  // Marks the last row as one whose line had a quotation mark out of place: its fields may not be
+  // the ones the file meant.
+  void MarkStrayQuote();
+  bool HasStrayQuote(std::size_t row) const;
 
   bool operator==(const StatementTable& other) const = default;
 
  private:
   std::string text_;
-  std::vector<std::uint32_t> fieldEnds_;  // field f is text_[end of f - 1, fieldEnds_[f])
-  std::vector<std::uint32_t> rowStarts_;  // the index of each row's first field
+  std::vector<std::uint32_t> fieldEnds_;       // field f is text_[end of f - 1, fieldEnds_[f])
+  std::vector<std::uint32_t> rowStarts_;       // the index of each row's first field
+  std::vector<std::uint32_t> strayQuoteRows_;  // ascending; few, if any
 };

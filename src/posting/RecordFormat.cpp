@@ -2,9 +2,6 @@
 
 #include <charconv>
 
-#include "contract/ForbiddenChars.h"
-#include "text/Amount.h"
-
 namespace {
 
 constexpr std::string_view kLineTail = ";\"\";\"\";\"EUR\"\n";  // fields 10 to 12
@@ -20,24 +17,11 @@ void AppendInteger(std::string& out, std::int64_t value) {
 
 UnsafeChar FindUnsafeRecordChar(std::string_view text) {
   const std::size_t quote = text.find('"');
-  const std::size_t forbidden = forbidden_chars::FindForbiddenChar(text).value_or(text.size());
+  const std::size_t forbidden = FindHostRefusedChar(text).value_or(text.size());
   if (quote < forbidden) return UnsafeChar::Quote;
   if (forbidden == text.size()) return UnsafeChar::None;
   return static_cast<unsigned char>(text[forbidden]) < 0x20 ? UnsafeChar::Control
                                                             : UnsafeChar::Refused;
-}
-
-std::string PlainAmountText(std::string_view gross) {
-  std::string amount;
-  amount.reserve(gross.size());
-  for (char c : gross) {
-    if (c != '-' && c != '.') amount.push_back(c);
-  }
-  return amount;
-}
-
-std::string SaleHeadAmountText(std::string_view gross, std::string_view fee) {
-  return AmountText(AmountToDouble(gross) + AmountToDouble(fee));
 }
 
 std::int16_t ContributedTaxKey(const AccountInfo& info) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "host/Host.h"
+#include "import/RecordFields.h"
 
 // The host's booking record format: lines of twelve ";"-separated fields, each ended by "\n".
 // Fields 3, 5, 10, 11 and 12 are quoted texts written without escaping, so a text that holds a
@@ -16,17 +17,14 @@ inline constexpr std::string_view kRecordCurrency = "EUR";
 
 // Control: below 0x20 (line feed, carriage return, tab ...). Refused: any other character the
 // host refuses in a stored text (DEL, a C1 control, a line or paragraph separator, a
-// noncharacter) or a byte that is not valid UTF-8.
+// noncharacter, a bidirectional embedding, override or isolate) or a byte that is not valid UTF-8.
 enum class UnsafeChar { None, Quote, Control, Refused };
 
 // The first thing in text that would break a record line or make the host refuse the batch.
 UnsafeChar FindUnsafeRecordChar(std::string_view text);
 
-// The amount of a transfer or purchase line: the gross text with every minus sign and every full
-// stop removed ("-1.234,56" gives "1234,56").
-std::string PlainAmountText(std::string_view gross);
-// The amount of a sale's head line: gross plus fee in the German amount form.
-std::string SaleHeadAmountText(std::string_view gross, std::string_view fee);
+// The amounts of a line (PlainAmountText, SaleHeadAmountText) are written as import/RecordFields
+// says, where the row check reads them too.
 
 // The tax key an account brings to a line: output 6, unless output 4 says to ignore it.
 std::int16_t ContributedTaxKey(const AccountInfo& info);

@@ -140,6 +140,26 @@ TEST_F(CliTest, CheckPrintsTheTableAlignedWithTheReasonOfAFailingRow) {
   EXPECT_EQ(run.out, kCheckText);
 }
 
+// Rows whose record lines the host would refuse count as failing, each with its reason.
+TEST_F(CliTest, CheckCountsRowsTheHostWouldRefuse) {
+  std::string statement = kExampleStatement;
+  statement.replace(statement.find("05.03.2012"), 10, std::string("05.03.\x01") + "2012");
+  statement.replace(statement.find("Lampen GmbH"), 11, "Lampen \"GmbH");
+  const std::string path = WriteStatement("refused.csv", statement);
+  ProcessResult run = Cli({"check", path, "--format", "csv"});
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  const Lines lines = SplitLines(run.out);
+  ASSERT_EQ(lines.size(), 4u) << run.out;
+  EXPECT_TRUE(lines[1].starts_with("1,?,")) << lines[1];
+  EXPECT_TRUE(lines[1].ends_with(",Datum ungültig")) << lines[1];
+  EXPECT_TRUE(lines[2].starts_with("2,?,")) << lines[2];
+  EXPECT_TRUE(lines[2].ends_with(",Anführungszeichen in der Zeile der Importdatei")) << lines[2];
+  EXPECT_TRUE(lines[3].starts_with("3,>02,")) << lines[3];
+
+  ProcessResult text = Cli({"check", path});
+  EXPECT_NE(text.out.find("Zeilen: 3, aktiv: 3, fehlerhaft: 2\n"), std::string::npos) << text.out;
+}
+
 TEST_F(CliTest, CheckAsJsonAndCsv) {
   WriteRulesWithoutPurchases();
   ProcessResult json = Cli({"check", statement_, "--format", "json"});

@@ -7,6 +7,7 @@ namespace {
 // The cells a check reads, as the user may have left them.
 struct Cells {
   std::string debit, credit, feeAccount, gross, fee, text;
+  std::string date = "01.01.2012";
 };
 
 struct CheckCase {
@@ -39,6 +40,7 @@ class RowCheckTest : public ImportFixture {
     set(col::kGross, cells.gross);
     set(col::kFee, cells.fee);
     set(col::kText, cells.text);
+    set(col::kDate, cells.date);
   }
 };
 
@@ -86,8 +88,9 @@ INSTANTIATE_TEST_SUITE_P(
                   With(With(kTransfer, &Cells::debit, ""), &Cells::text, ""), false,
                   "Buchungstext fehlt"},
         CheckCase{"PurchaseKeepsNote", 2, kPurchase, true, kDebitNote},
-        CheckCase{"PurchaseAccountWithTail", 2, With(kPurchase, &Cells::debit, "12x"), true,
-                  kDebitNote},
+        // Read as 12, so set; but the host reads no account in "12x".
+        CheckCase{"PurchaseAccountWithTail", 2, With(kPurchase, &Cells::debit, "12x"), false,
+                  "Sollkonto keine Kontonummer"},
         CheckCase{"PurchaseDebitMissing", 2, With(kPurchase, &Cells::debit, "x12"), false,
                   "Sollkonto ungültig, editierbar (Regel: 1=kauf|3400|)"},
         CheckCase{"PurchaseCredit", 2, With(kPurchase, &Cells::credit, ""), false,
@@ -105,6 +108,93 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"SaleFeeZeroText", 3, With(kSale, &Cells::fee, "0,00"), false, "Gebühr ungültig"},
         CheckCase{"SaleText", 3, With(kSale, &Cells::text, ""), false, "Buchungstext fehlt"},
         CheckCase{"IgnoredRowPassesUntouched", 4, Cells{}, true, "vorher"}),
+    [](const ::testing::TestParamInfo<CheckCase>& test) { return test.param.name; });
+
+// What the host's record parser would refuse in the lines of the row: the steps after the
+// others, so their reason shows even when an earlier step fails too.
+INSTANTIATE_TEST_SUITE_P(
+    RecordFields, RowCheckSteps,
+    ::testing::Values(
+        CheckCase{"DateWithControlCharacter", 0,
+                  With(kTransfer, &Cells::date,
+                       "01.01.\x01"
+                       "2012"),
+                  false, "Datum ungültig"},
+        CheckCase{"DateWithSemicolon", 0, With(kTransfer, &Cells::date, "01.01.;2012"), false,
+                  "Datum ungültig"},
+        CheckCase{"DateWithoutLeadingZeros", 0, With(kTransfer, &Cells::date, "1.1.2012"), false,
+                  "Datum ungültig"},
+        CheckCase{"DateWithQuotationMark", 0, With(kTransfer, &Cells::date, "01.01.\"2012"), false,
+                  "Datum ungültig"},
+        CheckCase{"DateLeapDay", 0, With(kTransfer, &Cells::date, "29.02.2024"), true, ""},
+        CheckCase{"DateLeapDayOf2000", 0, With(kTransfer, &Cells::date, "29.02.2000"), true, ""},
+        CheckCase{"DateNoLeapDayIn2023", 0, With(kTransfer, &Cells::date, "29.02.2023"), false,
+                  "Datum ungültig"},
+        CheckCase{"DateNoLeapDayIn1900", 0, With(kTransfer, &Cells::date, "29.02.1900"), false,
+                  "Datum ungültig"},
+        CheckCase{"DateThirtyFirstOfApril", 0, With(kTransfer, &Cells::date, "31.04.2026"), false,
+                  "Datum ungültig"},
+        CheckCase{"DateLastDayOfYear", 0, With(kTransfer, &Cells::date, "31.12.2012"), true, ""},
+        CheckCase{"DateDayZero", 0, With(kTransfer, &Cells::date, "00.01.2012"), false,
+                  "Datum ungültig"},
+        CheckCase{"DateMonthThirteen", 0, With(kTransfer, &Cells::date, "01.13.2012"), false,
+                  "Datum ungültig"},
+        CheckCase{"DateYearZero", 0, With(kTransfer, &Cells::date, "01.01.0000"), false,
+                  "Datum ungültig"},
+        CheckCase{"DateWithSign", 0, With(kTransfer, &Cells::date, "+1.01.2012"), false,
+                  "Datum ungültig"},
+        CheckCase{"DateWithBlank", 0, With(kTransfer, &Cells::date, "01.01.2012 "), false,
+                  "Datum ungültig"},
+        CheckCase{"DateMissing", 3, With(kSale, &Cells::date, ""), false, "Datum ungültig"},
+        CheckCase{"DateAfterEarlierFailure", 0,
+                  With(With(kTransfer, &Cells::debit, ""), &Cells::date, "1.1.2012"), false,
+                  "Datum ungültig"},
+        CheckCase{"TextAtTheHostsLimit", 0, With(kTransfer, &Cells::text, std::string(4000, 'x')),
+                  true, ""},
+        CheckCase{"TextOverTheHostsLimit", 0, With(kTransfer, &Cells::text, std::string(4001, 'x')),
+                  false, "Buchungstext zu lang"},
+        CheckCase{"TextLimitCountsBytes", 2,
+                  With(
+                      kPurchase, &Cells::text,
+                      std::string(1000, 'x') +
+                          [] {
+                            std::string umlauts;
+                            for (int i = 0; i < 1501; ++i) umlauts += "ä";
+                            return umlauts;
+                          }()),
+                  false, "Buchungstext zu lang"},
+        CheckCase{"DebitWithTail", 0, With(kTransfer, &Cells::debit, "1210x"), false,
+                  "Sollkonto keine Kontonummer"},
+        CheckCase{"CreditWithBlank", 0, With(kTransfer, &Cells::credit, " 1360"), false,
+                  "Habenkonto keine Kontonummer"},
+        CheckCase{"AccountWithLeadingZeros", 0, With(kTransfer, &Cells::debit, "001210"), true, ""},
+        CheckCase{"AccountBeyondTheHostsRange", 1, With(kTransfer, &Cells::debit, "2147483648"),
+                  false, "Sollkonto keine Kontonummer"},
+        CheckCase{"SaleCreditWithSign", 3, With(kSale, &Cells::credit, "+8400"), false,
+                  "Habenkonto keine Kontonummer"},
+        CheckCase{"SaleFeeAccountWithBlank", 3, With(kSale, &Cells::feeAccount, "4970 "), false,
+                  "Gebührenkonto keine Kontonummer"},
+        CheckCase{"GrossOfFifteenDigits", 0,
+                  With(kTransfer, &Cells::gross, "999.999.999.999.999,99"), true, ""},
+        CheckCase{"GrossOfSixteenDigits", 0,
+                  With(kTransfer, &Cells::gross, "1.000.000.000.000.000,00"), false,
+                  "Brutto zu groß"},
+        CheckCase{"NegativeGrossOfFifteenDigits", 2,
+                  With(kPurchase, &Cells::gross, "-999.999.999.999.999,99"), true, kDebitNote},
+        CheckCase{"GrossAsAmountTextWritesIt", 1,
+                  With(kTransfer, &Cells::gross, "1000.000.000.000.000,00"), false,
+                  "Brutto zu groß"},
+        CheckCase{"SaleFeeOfSixteenDigits", 3,
+                  With(With(kSale, &Cells::gross, "1000.000.000.000.000,00"), &Cells::fee,
+                       "-1.000.000.000.000.000,00"),
+                  false, "Gebühr zu groß"},
+        CheckCase{"SaleGrossTooLargeAlone", 3,
+                  With(kSale, &Cells::gross, "1000.000.000.000.000,00"), false, "Brutto zu groß"},
+        CheckCase{"SaleTotalOfSixteenDigits", 3,
+                  With(With(kSale, &Cells::gross, "999.999.999.999.999,00"), &Cells::fee, "1,00"),
+                  false, "Brutto plus Gebühr zu groß"},
+        CheckCase{"SaleFeeAsTheHostReadsIt", 3, With(kSale, &Cells::fee, "-0,35"), true,
+                  kCreditNote}),
     [](const ::testing::TestParamInfo<CheckCase>& test) { return test.param.name; });
 
 TEST_F(RowCheckTest, AccountCellsMadeEditableWithTheirToolTips) {
@@ -154,6 +244,58 @@ TEST_F(RowCheckTest, CaseIsDetectedAfreshNotReadFromTheCell) {
   Table().SetItemToolTipText(2, col::kOk, "vorher");
   EXPECT_TRUE(dlg->CheckRow(2));
   EXPECT_EQ(Tip(2, col::kOk), "vorher");
+}
+
+// The date and the quotation marks as the statement file has them, through the fill.
+TEST_F(ImportFixture, RowsOfTheFileTheHostWouldRefuseAreMarkedWithTheirReason) {
+  struct Expected {
+    std::string ok, okTip, caseText;
+  };
+  const std::string dateRest = ",Bank,Einzahlungen,Abgeschlossen,\"50,00\",,T\n";
+  const std::string good = "01.01.2012" + dateRest;
+  const std::string quote = "Anführungszeichen in der Zeile der Importdatei";
+  const std::pair<std::string, Expected> rows[] = {
+      {"01.01.\x01"
+       "2012" +
+           dateRest,
+       {"?", "Datum ungültig", "Umbuchung (ein)"}},
+      {"01.01.;2012" + dateRest, {"?", "Datum ungültig", "Umbuchung (ein)"}},
+      {"1.1.2012" + dateRest, {"?", "Datum ungültig", "Umbuchung (ein)"}},
+      {"\"01.01.\"\"2012\"" + dateRest, {"?", "Datum ungültig", "Umbuchung (ein)"}},
+      {"29.02.2024" + dateRest, {">", "", "Umbuchung (ein)"}},
+      {"29.02.2023" + dateRest, {"?", "Datum ungültig", "Umbuchung (ein)"}},
+      // A mark inside a field: the fields are cut as before, the case is found.
+      {"01.01.2012,Bank \"Nord,Einzahlungen,Abgeschlossen,\"50,00\",,T\n",
+       {"?", quote, "Umbuchung (ein)"}},
+      // An unclosed mark swallows the rest of the line: no case fits, yet the row is not ignored.
+      {"01.01.2012,\"Bank,Einzahlungen,Abgeschlossen,50,,T\n", {"?", quote, ""}},
+      // A character after a closing mark is dropped and shifts the fields.
+      {"01.01.2012,\"Bank\" ,Einzahlungen,Abgeschlossen,\"50,00\",,T\n", {"?", quote, ""}},
+      // The mark is the last step: it shows over the row's other failures.
+      {"1.1.2012,Bank \"Nord,Einzahlungen,Abgeschlossen,\"50,00\",,T\n",
+       {"?", quote, "Umbuchung (ein)"}},
+      // The host would not store the code with the posted row, and refuse the whole batch.
+      {"01.01.2012,Bank,Einzahlungen,Abgeschlossen,\"50,00\",,T\x01\n",
+       {"?", "Transaktionscode ungültig", "Umbuchung (ein)"}},
+      // Its booking text, which holds the code, is too long as well; the code comes later.
+      {"01.01.2012,Bank,Einzahlungen,Abgeschlossen,\"50,00\",," + std::string(4001, 'T') + "\n",
+       {"?", "Transaktionscode ungültig", "Umbuchung (ein)"}},
+      {"01.01.2012,Bank,Einzahlungen,Abgeschlossen,\"50,00\",,T\u202E\n",
+       {"?", "Transaktionscode ungültig", "Umbuchung (ein)"}},
+      {good, {">", "", "Umbuchung (ein)"}},
+  };
+  std::string statement = kHeader;
+  for (const auto& [line, expected] : rows) statement += line;
+  Load(Utf8File(statement));
+  ASSERT_EQ(Table().GetItemCount(), static_cast<int>(std::size(rows)));
+  for (int row = 0; row < Table().GetItemCount(); ++row) {
+    const Expected& expected = rows[static_cast<std::size_t>(row)].second;
+    SCOPED_TRACE(rows[static_cast<std::size_t>(row)].first.substr(0, 80));
+    EXPECT_EQ(Text(row, col::kOk), expected.ok);
+    EXPECT_EQ(Tip(row, col::kOk), expected.okTip);
+    EXPECT_EQ(Text(row, col::kCase), expected.caseText);
+    EXPECT_EQ(dlg->CheckRow(row), expected.ok == ">");
+  }
 }
 
 }  // namespace

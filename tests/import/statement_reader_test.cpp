@@ -69,6 +69,55 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"Gebühr", "Größe"}}}),
     [](const ::testing::TestParamInfo<ParseCase>& test) { return test.param.name; });
 
+// Quotation marks out of place: the rows are cut exactly as always, and only those rows are
+// marked, for the row check to name.
+struct QuoteCase {
+  const char* name;
+  std::string bytes;
+  Rows rows;
+  std::vector<std::size_t> marked;  // rows with a mark out of place
+  friend void PrintTo(const QuoteCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class StrayQuotes : public ::testing::TestWithParam<QuoteCase> {};
+
+TEST_P(StrayQuotes, RowsCutAsBeforeAndMarked) {
+  const QuoteCase& c = GetParam();
+  StatementTable table;
+  SplitStatementBytes(c.bytes, table);
+  EXPECT_EQ(RowsOf(table), c.rows);
+  std::vector<std::size_t> marked;
+  for (std::size_t row = 0; row < table.size() + 2; ++row) {
+    if (table.HasStrayQuote(row)) marked.push_back(row);
+  }
+  EXPECT_EQ(marked, c.marked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, StrayQuotes,
+    ::testing::Values(QuoteCase{"PlainFields", "a,b,c", {{"a", "b", "c"}}, {}},
+                      QuoteCase{"ProtectedFields", "\"a\",\"b,c\",\"\"", {{"a", "b,c", ""}}, {}},
+                      QuoteCase{"DoubledMarks", "\"x \"\"y\"\"\",z", {{"x \"y\"", "z"}}, {}},
+                      QuoteCase{"CrAfterTheLastMarkOfTheFile", "\"a\",\"b\"\r", {{"a", "b"}}, {}},
+                      QuoteCase{"BlankAfterTheLastMarkOfALine", "\"a\"\v\nb", {{"a"}, {"b"}}, {}},
+                      QuoteCase{"MarkInsideAField", "a,b\"c,d", {{"a", "b\"c", "d"}}, {0}},
+                      QuoteCase{"MarkAfterABlank", " \"a\",b", {{"\"a\"", "b"}}, {0}},
+                      QuoteCase{"UnclosedMark", "a,\"b,c", {{"a", "b,c"}}, {0}},
+                      QuoteCase{"UnclosedAfterADoubledMark", "\"a\"\"", {{"a\""}}, {0}},
+                      // The character after the closing mark is dropped.
+                      QuoteCase{"LetterAfterTheClosingMark", "\"ab\"c,d", {{"ab", "", "d"}}, {0}},
+                      QuoteCase{"BlankBeforeTheSeparator", "\"a\" ,b", {{"a", "", "b"}}, {0}},
+                      QuoteCase{"OnlyTheFaultyRows",
+                                "h\na\n\"b\n\"c\",d\ne\"\n",
+                                {{"h"}, {"a"}, {"b"}, {"c", "d"}, {"e\""}},
+                                {2, 4}},
+                      QuoteCase{"EightBitFileToo",
+                                "a,\"Stra\xDF"
+                                "e",
+                                {{"a", "Straße"}},
+                                {0}}),
+    [](const ::testing::TestParamInfo<QuoteCase>& test) { return test.param.name; });
+
 class ReadStatementFileTest : public ImportFixture {};
 
 TEST_F(ReadStatementFileTest, MissingFileGivesEmptyTableWithoutMessage) {

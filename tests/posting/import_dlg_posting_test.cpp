@@ -154,6 +154,51 @@ TEST_F(ImportDlgPostingTest, RowFailingTheRowCheckStopsTheRun) {
   EXPECT_TRUE(host.batches.empty());
 }
 
+// A row whose record line the host would refuse stops the run at the row check, so nothing is
+// sent; the row marked, its reason in the "Ok?" tool tip. Deactivated, the other rows post.
+TEST_F(ImportDlgPostingTest, RowTheHostWouldRefuseStopsTheRunAtTheRowCheck) {
+  struct Case {
+    const char* name;
+    std::string from, to;  // replaced in the example's second data row
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"control character in the date", "06.03.2012", std::string("06.03.\x01") + "2012",
+       "Datum ungültig"},
+      {"semicolon in the date", "06.03.2012", "06.03.;2012", "Datum ungültig"},
+      {"date without zeros", "06.03.2012", "6.3.2012", "Datum ungültig"},
+      {"quotation mark in the date", "06.03.2012", "\"06.03.\"\"2012\"", "Datum ungültig"},
+      {"no such day", "06.03.2012", "30.02.2012", "Datum ungültig"},
+      {"name over the host's field limit", "Lampen GmbH", std::string(4000, 'L'),
+       "Buchungstext zu lang"},
+      {"stray quotation mark", "Lampen GmbH", "Lampen \"GmbH",
+       "Anführungszeichen in der Zeile der Importdatei"},
+  };
+  Attach();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host = FakeHost();  // the books as new: no row posted yet
+    std::string statement = kStatement;
+    statement.replace(statement.find(c.from), c.from.size(), c.to);
+    LoadStatement(statement);
+    EXPECT_EQ(dlg->ImportTable().GetItemText(1, col::kOk), "?");
+    EXPECT_EQ(dlg->ImportTable().GetItemToolTipText(1, col::kOk), c.reason);
+    Post();
+    EXPECT_EQ(screen.Texts(),
+              (Texts{"Die 2. Zeile ist ungültig. Bitte korrigieren oder deaktivieren Sie diese "
+                     "Zeile"}));
+    EXPECT_TRUE(host.postings.empty());
+
+    screen.messages.clear();
+    dlg->ImportTable().ClickCheckbox(1, col::kActive);
+    dlg->OnImportTableClick(1, col::kActive);
+    Post();
+    EXPECT_EQ(screen.Texts(), (Texts{kPosted}));
+    ASSERT_EQ(host.batches.size(), 1u);
+    EXPECT_EQ(host.batches[0].find("06.03."), std::string::npos);
+  }
+}
+
 TEST_F(ImportDlgPostingTest, QuoteFromTheBuyersNameStopsTheRunUntilTheTextIsEdited) {
   Attach();
   std::string statement = kStatement;

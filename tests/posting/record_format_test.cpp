@@ -32,6 +32,10 @@ TEST(RecordFormat, FindsQuotesControlCharactersAndWhatTheHostRefuses) {
       {"DEL \x7f", UnsafeChar::Refused},
       {"Line separator \xe2\x80\xa8", UnsafeChar::Refused},
       {"Noncharacter \xef\xbf\xbf", UnsafeChar::Refused},
+      {"Right-to-left override \xe2\x80\xae", UnsafeChar::Refused},
+      {"Pop directional isolate \xe2\x81\xa9", UnsafeChar::Refused},
+      {"Right-to-left mark \xe2\x80\x8f", UnsafeChar::None},  // a mark, not a control
+      {"Left-to-right embedding \xe2\x80\xaa before \" quote", UnsafeChar::Refused},
       {"Stray byte \xe4 of Latin-1", UnsafeChar::Refused},
       {"Cut short \xe2\x82", UnsafeChar::Refused},
       {"\xc2\x81 before \" quote", UnsafeChar::Refused},

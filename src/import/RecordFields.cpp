@@ -1,0 +1,116 @@
+#include "import/RecordFields.h"
+
+#include <array>
+#include <charconv>
+#include <cstdint>
+
+#include "contract/ForbiddenChars.h"
+#include "contract/HostLimits.h"
+#include "text/Amount.h"
+
+namespace {
+
+// The host reads at most this many digits before an amount's comma.
+constexpr std::size_t kMaxAmountDigits = 15;
+
+bool IsAsciiDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+bool AllDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (!IsAsciiDigit(c)) return false;
+  }
+  return true;
+}
+
+// Only called on digits.
+int DigitsValue(std::string_view digits) {
+  int value = 0;
+  for (char c : digits) value = value * 10 + (c - '0');
+  return value;
+}
+
+// The digits before the comma: plain, or grouped as one to three digits, then groups of three.
+bool IsWholePart(std::string_view whole) {
+  const std::size_t firstDot = whole.find('.');
+  if (firstDot == std::string_view::npos) {
+    return AllDigits(whole) && whole.size() <= kMaxAmountDigits;
+  }
+  if (firstDot == 0 || firstDot > 3 || !AllDigits(whole.substr(0, firstDot))) return false;
+  std::size_t digits = firstDot;
+  for (std::size_t pos = firstDot; pos < whole.size(); pos += 4) {
+    if (whole[pos] != '.' || whole.size() - pos < 4 || !AllDigits(whole.substr(pos + 1, 3))) {
+      return false;
+    }
+    digits += 3;
+  }
+  return digits <= kMaxAmountDigits;
+}
+
+// They reorder what is shown after them, in the stored text and wherever it is printed.
+bool IsBidiControl(char32_t c) {
+  return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+}  // namespace
+
+std::string PlainAmountText(std::string_view gross) {
+  std::string amount;
+  amount.reserve(gross.size());
+  for (char c : gross) {
+    if (c != '-' && c != '.') amount.push_back(c);
+  }
+  return amount;
+}
+
+std::string SaleHeadAmountText(std::string_view gross, std::string_view fee) {
+  return AmountText(AmountToDouble(gross) + AmountToDouble(fee));
+}
+
+bool IsRecordDate(std::string_view text) {
+  if (text.size() != 10 || text[2] != '.' || text[5] != '.') return false;
+  const std::string_view dayText = text.substr(0, 2), monthText = text.substr(3, 2),
+                         yearText = text.substr(6, 4);
+  if (!AllDigits(dayText) || !AllDigits(monthText) || !AllDigits(yearText)) return false;
+  const int day = DigitsValue(dayText), month = DigitsValue(monthText),
+            year = DigitsValue(yearText);
+  if (year < 1 || month < 1 || month > 12 || day < 1) return false;
+  static constexpr std::array<int, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  const int last = kDays[static_cast<std::size_t>(month - 1)] + (month == 2 && leap ? 1 : 0);
+  return day <= last;
+}
+
+bool IsRecordAmount(std::string_view text) {
+  if (text.starts_with('-')) text.remove_prefix(1);
+  const std::size_t comma = text.find(',');
+  if (comma == std::string_view::npos || text.size() - comma != 3) return false;
+  return AllDigits(text.substr(comma + 1)) && IsWholePart(text.substr(0, comma));
+}
+
+bool IsRecordAccount(std::string_view text) {
+  if (!AllDigits(text)) return false;
+  std::int32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+bool FitsRecordField(std::string_view text) {
+  return text.size() <= host_limits::kMaxTextBytes;
+}
+
+std::optional<std::size_t> FindHostRefusedChar(std::string_view utf8) {
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const forbidden_chars::Decoded d = forbidden_chars::DecodeAt(utf8, pos);
+    if (d.length == 0 || forbidden_chars::IsForbidden(d.codePoint) || IsBidiControl(d.codePoint))
+      return pos;
+    pos += d.length;
+  }
+  return std::nullopt;
+}
+
+bool IsStorableCode(std::string_view code) {
+  return FitsRecordField(code) && !FindHostRefusedChar(code);
+}
