@@ -14,7 +14,7 @@ build=build/release
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir "$work/settings"
+"$build/src/brisolux-cli" --init-settings "$work/settings" >/dev/null
 "$build/tests/support/brisolux-sample-statement" "$work/statement.csv" "$rows" --no-quotes
 
 status=0

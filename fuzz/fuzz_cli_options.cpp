@@ -1,6 +1,7 @@
 // brisolux-cli's argument parser on any arguments (the input cut at NUL bytes, as argv is): every
-// call ends in exactly one of a run, a help or an error; the options of a run keep the rules of
-// their command; and the options, written out again as arguments in the other spelling
+// call ends in exactly one of a run, a help, a folder to write the defaults into, or an error; the
+// options of a run keep the rules of their command; and the options, written out again as arguments
+// in the other spelling
 // ("--name value" for "--name=value" and back) and in another order, parse to the same run.
 #include <cstddef>
 #include <cstdint>
@@ -58,7 +59,9 @@ std::vector<std::string> WrittenOut(const CliOptions& options, bool splitValues,
   if (options.command == CliCommand::Check) add("--format", FormatName(options.format));
   if (options.range) add("--range", *options.range);
   if (options.today) add("--today", *options.today);
-  if (options.settingsFolder) add("--settings", options.settingsFolder->native());
+  if (options.settings) add("--settings", options.settings->native());
+  if (options.rules) add("--rules", options.rules->native());
+  if (options.timeoutSeconds) add("--timeout", std::to_string(*options.timeoutSeconds));
   if (options.yes) args.emplace_back("--yes");
   if (statementLast) args.push_back(options.statement);
   return args;
@@ -66,18 +69,20 @@ std::vector<std::string> WrittenOut(const CliOptions& options, bool splitValues,
 
 bool SameRun(const CliOptions& a, const CliOptions& b) {
   return a.command == b.command && a.statement == b.statement && a.format == b.format &&
-         a.range == b.range && a.settingsFolder == b.settingsFolder && a.today == b.today &&
-         a.yes == b.yes;
+         a.range == b.range && a.settings == b.settings && a.rules == b.rules &&
+         a.timeoutSeconds == b.timeoutSeconds && a.today == b.today && a.yes == b.yes;
 }
 
 void CheckRun(const CliOptions& options, std::uint8_t choice) {
   FUZZ_CHECK(!options.statement.empty() && !options.statement.starts_with("--"));
   FUZZ_CHECK(options.command == CliCommand::Check || options.format == OutputFormat::Text);
   FUZZ_CHECK(options.command != CliCommand::Check || (!options.range && !options.today));
-  FUZZ_CHECK(options.command != CliCommand::Post || options.range);
   FUZZ_CHECK(!options.range || !options.range->empty());
   FUZZ_CHECK(!options.today || IsDateText(*options.today));
-  FUZZ_CHECK(!options.settingsFolder || !options.settingsFolder->empty());
+  FUZZ_CHECK(!options.settings || !options.settings->empty());
+  FUZZ_CHECK(!options.rules || !options.rules->empty());
+  FUZZ_CHECK(!options.timeoutSeconds ||
+             (*options.timeoutSeconds >= 1 && *options.timeoutSeconds <= 24 * 60 * 60));
 
   const std::vector<std::string> again = WrittenOut(options, choice & 1, choice & 2);
   const ParsedCommandLine reparsed =
@@ -102,13 +107,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::string_view> args = SplitAtNul(input);
   const ParsedCommandLine parsed = ParseCommandLine(args);
 
-  // One outcome only: a run, a help or an error.
-  const int outcomes =
-      (parsed.options ? 1 : 0) + (parsed.help ? 1 : 0) + (parsed.error.empty() ? 0 : 1);
+  // One outcome only: a run, a help, a folder for the defaults or an error.
+  const int outcomes = (parsed.options ? 1 : 0) + (parsed.help ? 1 : 0) +
+                       (parsed.initSettings ? 1 : 0) + (parsed.error.empty() ? 0 : 1);
   FUZZ_CHECK(outcomes == 1);
   FUZZ_CHECK(!parsed.helpCommand || parsed.help);
   if (parsed.options) CheckRun(*parsed.options, size > 0 ? data[size - 1] : 0);
   if (parsed.help) CheckHelp(parsed);
+  if (parsed.initSettings) FUZZ_CHECK(!parsed.initSettings->empty() && args.size() <= 2);
   // Error messages are whole sentences on stderr.
   if (!parsed.error.empty()) FUZZ_CHECK(parsed.error.ends_with('.'));
   return 0;

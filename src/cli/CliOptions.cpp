@@ -9,23 +9,39 @@ namespace {
 
 constexpr std::string_view kOverview =
     "Aufruf: brisolux-cli BEFEHL KONTOAUSZUG [OPTIONEN]\n"
+    "        brisolux-cli --init-settings ORDNER\n"
     "\n"
     "Prüft und bucht einen Paypal-Kontoauszug (CSV) ohne Fenster, mit denselben Einstellungen\n"
-    "(settings.ini) und Ergänzungsregeln (rules.ini) wie das Fenster.\n"
+    "(settings.ini) und Ergänzungsregeln (rules.ini) wie das Fenster. brisolux-cli liest diese\n"
+    "Dateien nur; fehlt eine, bricht es ab (Rückgabewert 2).\n"
     "\n"
     "Befehle:\n"
     "  check    zeigt die Importtabelle mit dem Grund jeder fehlerhaften Zeile\n"
     "  records  zeigt die Buchungssätze, die eingestellt würden, ohne sie einzustellen\n"
     "  post     stellt die Buchungen in den Stapel des Buchhaltungsprogramms ein\n"
     "\n"
+    "  --init-settings ORDNER  schreibt settings.ini und rules.ini mit den Vorgaben des\n"
+    "                     Fensters in ORDNER (legt ihn an; vorhandene Dateien bleiben)\n"
+    "\n"
     "brisolux-cli BEFEHL --help zeigt die Optionen eines Befehls.\n"
     "\n"
-    "Rückgabewerte: 0 in Ordnung, 1 eine Zeile ist fehlerhaft oder die Buchung wurde\n"
-    "abgelehnt, 2 Aufruf- oder Dateifehler, 3 kein Buchhaltungsprogramm erreichbar.\n";
+    "Rückgabewerte:\n"
+    "  0  in Ordnung (post: Buchungen eingestellt)\n"
+    "  1  eine Zeile ist fehlerhaft, oder das Buchhaltungsprogramm hat die Buchungen abgelehnt\n"
+    "  2  Aufruf-, Einstellungs- oder Dateifehler\n"
+    "  3  kein Buchhaltungsprogramm erreichbar, oder es ist während des Befehls ausgefallen\n"
+    "     oder hat nicht rechtzeitig geantwortet\n"
+    "  4  nichts zu buchen: alle Zeilen bereits gebucht oder inaktiv, oder die Frage nach\n"
+    "     erneuter Buchung mit Nein beantwortet (post, records)\n";
 
 constexpr std::string_view kCommonOptions =
-    "  --settings ORDNER  settings.ini und rules.ini aus ORDNER statt aus dem Datenordner\n"
+    "  --settings PFAD    ein Ordner mit settings.ini und rules.ini, oder eine\n"
+    "                     Einstellungsdatei (rules.ini dann neben ihr); Vorgabe: der Datenordner\n"
     "                     des Moduls (~/.config/Velmora/module/Brisolux)\n"
+    "  --rules DATEI      die Ergänzungsregeln aus DATEI statt aus rules.ini\n"
+    "  --timeout SEKUNDEN wartet auf jede Antwort des Buchhaltungsprogramms höchstens so lange\n"
+    "                     (Vorgabe 25), auf die Übergabe der Buchungen so lange (Vorgabe 60)\n"
+    "                     plus 5 s je volle 10.000 Zeilen oder MB; danach Rückgabewert 3\n"
     "  --yes              beantwortet Ja/Nein-Fragen des Fensters mit Ja (sonst: Nein)\n"
     "  --help             diese Hilfe\n";
 
@@ -35,7 +51,7 @@ constexpr std::string_view kCheckHelp =
     "Liest den Kontoauszug wie das Fenster und zeigt die Importtabelle: Zeile, Ok?, Fallart,\n"
     "Konten, Datum, Brutto, Gebühren, Buchungstext und für jede aktive Zeile, die die\n"
     "Prüfung nicht besteht, den Grund. Läuft das Buchhaltungsprogramm, auch den Saldo des\n"
-    "Paypal-Kontos vor und nach dem Import.\n"
+    "Paypal-Kontos vor und nach dem Import und die bereits gebuchten Zeilen.\n"
     "Rückgabewert 0, wenn jede aktive Zeile die Prüfung besteht, sonst 1.\n"
     "\n"
     "Optionen:\n"
@@ -49,21 +65,25 @@ constexpr std::string_view kRecordsHelp =
     "mit den echten Belegnummern und Steuerschlüsseln; sonst sind die Belegnummern\n"
     "Platzhalter ab 0, jeder Steuerschlüssel ist 0, jedes Konto gilt als vorhanden und das\n"
     "Buchungsjahr ist das Jahr der ersten aktiven Zeile (ein Hinweis auf stderr sagt das).\n"
+    "Rückgabewert 4, wenn keine Zeile einen Buchungssatz ergäbe.\n"
     "\n"
     "Optionen:\n"
-    "  --range NAME       Belegkreis (Vorgabe: der zuletzt im Fenster gewählte)\n"
+    "  --range NAME       Belegkreis (Vorgabe: der zuletzt im Fenster gewählte; ohne ihn\n"
+    "                     Rückgabewert 2)\n"
     "  --today DATUM      Erfassungsdatum der Buchungssätze (Vorgabe: heute)\n";
 
 constexpr std::string_view kPostHelp =
-    "Aufruf: brisolux-cli post KONTOAUSZUG --range NAME [--today TT.MM.JJJJ] [OPTIONEN]\n"
+    "Aufruf: brisolux-cli post KONTOAUSZUG [--range NAME] [--today TT.MM.JJJJ] [OPTIONEN]\n"
     "\n"
     "Bucht wie die Schaltfläche des Fensters: prüft jede aktive Zeile und stellt alle\n"
     "Buchungen in einem Aufruf in den Stapel des Buchhaltungsprogramms ein, oder keine.\n"
-    "Die Meldungen des Fensters erscheinen auf stderr. Ohne laufendes\n"
-    "Buchhaltungsprogramm wird nichts gebucht (Rückgabewert 3).\n"
+    "Die Meldungen erscheinen auf stderr. Ohne laufendes Buchhaltungsprogramm wird nichts\n"
+    "gebucht (Rückgabewert 3); ist keine Zeile zu buchen, sagt das eine Zeile\n"
+    "(Rückgabewert 4).\n"
     "\n"
     "Optionen:\n"
-    "  --range NAME       Belegkreis (Pflicht)\n"
+    "  --range NAME       Belegkreis (Vorgabe: der zuletzt im Fenster gewählte; ohne ihn\n"
+    "                     Rückgabewert 2)\n"
     "  --today DATUM      Erfassungsdatum der Buchungssätze (Vorgabe: heute)\n";
 
 constexpr std::array<std::pair<std::string_view, CliCommand>, 3> kCommands = {{
@@ -84,6 +104,20 @@ std::optional<OutputFormat> FormatNamed(std::string_view name) {
   if (name == "csv") return OutputFormat::Csv;
   if (name == "json") return OutputFormat::Json;
   return std::nullopt;
+}
+
+constexpr int kMaxTimeoutSeconds = 24 * 60 * 60;
+
+// Whole seconds from 1 to a day.
+std::optional<int> SecondsNamed(std::string_view text) {
+  if (text.empty() || text.size() > 5) return std::nullopt;
+  int seconds = 0;
+  for (char c : text) {
+    if (!IsDigit(c)) return std::nullopt;
+    seconds = seconds * 10 + (c - '0');
+  }
+  if (seconds < 1 || seconds > kMaxTimeoutSeconds) return std::nullopt;
+  return seconds;
 }
 
 // dd.mm.yyyy with digits where the record line wants them.
@@ -148,7 +182,7 @@ class OptionReader {
       return {};
     }
     std::string_view bare = name.substr(0, name.find('='));
-    const bool known = bare == "--settings" ||
+    const bool known = bare == "--settings" || bare == "--rules" || bare == "--timeout" ||
                        (bare == "--format" && command_ == CliCommand::Check) ||
                        ((bare == "--range" || bare == "--today") && command_ != CliCommand::Check);
     if (!known) return "Unbekannte Option '" + std::string(bare) + "'.";
@@ -156,7 +190,16 @@ class OptionReader {
       return "Die Option '" + std::string(name) + "' braucht einen Wert.";
     }
     if (name == "--settings") {
-      options.settingsFolder = std::filesystem::path(value);
+      options.settings = std::filesystem::path(value);
+    } else if (name == "--rules") {
+      options.rules = std::filesystem::path(value);
+    } else if (name == "--timeout") {
+      const std::optional<int> seconds = SecondsNamed(value);
+      if (!seconds) {
+        return "Die Wartezeit '" + std::string(value) + "' ist keine Zahl von 1 bis " +
+               std::to_string(kMaxTimeoutSeconds) + " (Sekunden).";
+      }
+      options.timeoutSeconds = *seconds;
     } else if (name == "--format") {
       std::optional<OutputFormat> format = FormatNamed(value);
       if (!format) return "Unbekanntes Format '" + std::string(value) + "' (text, csv, json).";
@@ -176,6 +219,27 @@ class OptionReader {
   std::size_t next_ = 1;
 };
 
+// "--init-settings FOLDER" or "--init-settings=FOLDER", alone.
+ParsedCommandLine ParseInitSettings(const std::vector<std::string_view>& args) {
+  std::string_view first = args[0];
+  std::string_view folder;
+  std::size_t used = 1;
+  if (first == "--init-settings") {
+    if (args.size() > 1) folder = args[1];
+    used = 2;
+  } else if (first.starts_with("--init-settings=")) {
+    folder = first.substr(first.find('=') + 1);
+  } else {
+    return Error("Unbekannte Option '" + std::string(first) + "'.");
+  }
+  if (folder.empty() || folder.starts_with("--"))
+    return Error("Die Option '--init-settings' braucht einen Ordner.");
+  if (args.size() > used) return Error("Überzähliges Argument '" + std::string(args[used]) + "'.");
+  ParsedCommandLine parsed;
+  parsed.initSettings = std::filesystem::path(folder);
+  return parsed;
+}
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
@@ -184,6 +248,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
   if (args[0] == "--help" || args[0] == "help") {
     parsed.help = true;
     return parsed;
+  }
+  if (std::string_view first = args[0]; first.starts_with("--init-settings")) {
+    return ParseInitSettings(args);
   }
   std::optional<CliCommand> command = CommandNamed(args[0]);
   if (!command) return Error("Unbekannter Befehl '" + std::string(args[0]) + "'.");
@@ -199,9 +266,6 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
   }
   if (!error.empty()) return Error(std::move(error));
   if (options.statement.empty()) return Error("Kein Kontoauszug angegeben.");
-  if (*command == CliCommand::Post && !options.range) {
-    return Error("post braucht den Belegkreis: --range NAME.");
-  }
   parsed.options = std::move(options);
   return parsed;
 }

@@ -1,21 +1,21 @@
 #include "cli/CliRun.h"
 
+#include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <variant>
 
 #include "app/MemoryFields.h"
-#include "app/RulesCommands.h"
 #include "app/SessionView.h"
-#include "app/SettingsCommands.h"
 #include "cli/CliOptions.h"
 #include "cli/DryRunHost.h"
 #include "cli/ImportReport.h"
+#include "cli/SettingsFiles.h"
 #include "cli/TerminalScreen.h"
-#include "config/DataFolder.h"
-#include "host/ReportHostError.h"
-#include "import/ImportColumns.h"
+#include "cli/TerminalTexts.h"
+#include "host/HostLocator.h"
 #include "import/ImportMessages.h"
 #include "import/StatementLookup.h"
 #include "posting/PostingMessages.h"
@@ -44,56 +44,63 @@ std::string Quoted(const std::string& text) {
   return "'" + text + "'";
 }
 
-// The folder of settings.ini and rules.ini: the one asked for, or the module's data folder.
-std::optional<fs::path> SettingsFolder(const CliOptions& options, std::ostream& err) {
-  std::error_code ec;
-  if (options.settingsFolder) {
-    if (fs::is_directory(*options.settingsFolder, ec)) return *options.settingsFolder;
-    FileError(err, "Den Einstellungsordner " + Quoted(options.settingsFolder->string()) +
-                       " gibt es nicht.");
-    return std::nullopt;
-  }
-  fs::path folder = CreateDataFolder(AppDataFolder());
-  if (!folder.empty() && fs::is_directory(folder, ec)) return folder;
-  FileError(err, "Der Datenordner des Moduls ist nicht anlegbar (HOME oder XDG_CONFIG_HOME).");
-  return std::nullopt;
-}
-
-// One run of a command over an import session, shown through plain fields.
+// One run of a command over an import session, shown through plain fields. Any failure of the
+// host (HostError) ends the run with kNoHost.
 class CliSession {
  public:
-  CliSession(const CliOptions& options, const fs::path& settingsFolder, HostLocator& host,
+  CliSession(const CliOptions& options, const SessionFiles& files, HostLocator& host,
              std::ostream& out, std::ostream& err)
       : options_(options),
         host_(host),
         out_(out),
         err_(err),
         screen_(err, options.yes),
-        session_(fields_, SessionFiles::In(settingsFolder)) {
-    if (session_.SettingsReadError())
-      ReportUnreadableSettings(session_.SettingsReadError(), screen_);
-    CheckRulesFile(session_.Rules(), screen_);
-    if (options.today) session_.SetTodayForRecords(*options.today);
-    ShowSavedValues(session_, fields_);
-  }
+        session_(fields_, files, ImportSession::MissingSettings::LeaveMissing) {}
 
   int Run() {
-    switch (options_.command) {
-      case CliCommand::Check:
-        return Check();
-      case CliCommand::Records:
-        return Records();
-      case CliCommand::Post:
-        return Post();
+    if (int read = ReadFiles(); read != cli_exit::kOk) return read;
+    if (options_.today) session_.SetTodayForRecords(*options_.today);
+    ShowSavedValues(session_, fields_);
+    try {
+      switch (options_.command) {
+        case CliCommand::Check:
+          return Check();
+        case CliCommand::Records:
+          return Records();
+        case CliCommand::Post:
+          return Post();
+      }
+    } catch (const HostGoneError& error) {
+      screen_.ShowMessage(terminal_text::HostGone(error.OutcomeUnknown()), MsgButtons::Ok,
+                          MsgIcon::Stop);
+      return cli_exit::kNoHost;
+    } catch (const HostError& error) {
+      const std::string text = error.what();
+      screen_.ShowMessage(text.empty() ? kInternalErrorText : text, MsgButtons::Ok, MsgIcon::Stop);
+      return cli_exit::kNoHost;
     }
     return cli_exit::kUsage;
   }
 
  private:
-  int Check() {
-    if (host_.IsRunning() && !RanWithoutHostError([&] { AttachHost(session_, fields_, host_); })) {
-      return cli_exit::kNoHost;
+  // The settings must read as settings; rules that do not apply are said once, and the run goes
+  // on without them, as the window's "Nein" to a repair does. Neither file is written.
+  int ReadFiles() {
+    if (const std::error_code why = session_.SettingsReadError()) {
+      return FileError(err_, terminal_text::SettingsUnreadable(session_.Settings().Path(), why));
     }
+    const RulesFile& rules = session_.Rules();
+    if (rules.HasRuleOne()) return cli_exit::kOk;
+    if (const std::error_code why = rules.CheckReadable()) {
+      screen_.Print(terminal_text::RulesUnreadable(rules.Path(), why));
+    } else {
+      screen_.Print(terminal_text::RulesWithoutRuleOne(rules.Path()));
+    }
+    return cli_exit::kOk;
+  }
+
+  int Check() {
+    if (host_.IsRunning()) AttachHost(session_, fields_, host_);
     if (int loaded = LoadStatement(); loaded != cli_exit::kOk) return loaded;
     ImportReport report = MakeImportReport(session_, options_.statement, fields_);
     switch (options_.format) {
@@ -113,24 +120,13 @@ class CliSession {
   // The posting run against books that keep the batch; the batch is the result.
   int Records() {
     DryRunLocator books(host_, [this] { return FirstActiveRowYear(); });
-    if (!RanWithoutHostError([&] { AttachHost(session_, fields_, books); }))
-      return cli_exit::kNoHost;
+    AttachHost(session_, fields_, books);
     if (!SelectRange(books.UsesRealBooks())) return cli_exit::kUsage;
     if (int loaded = LoadStatement(); loaded != cli_exit::kOk) return loaded;
-
-    // What the run said is shown only when it did not post: the records are the answer.
-    const std::size_t before = screen_.Messages().size();
-    screen_.Hold(true);
-    const bool posted = PostRows();
-    screen_.Hold(false);
-    if (!posted) {
-      const auto& messages = screen_.Messages();
-      for (std::size_t i = before; i < messages.size(); ++i) screen_.Print(messages[i]);
-      return cli_exit::kFailed;
-    }
+    const int status = PostRows(true);
+    if (status != cli_exit::kOk) return status;
     const std::string& batch = books.Attached()->Batch();
-    out_ << batch;
-    if (!batch.empty()) out_ << '\n';
+    out_ << batch << '\n';
     out_.flush();
     if (!books.UsesRealBooks()) {
       err_ << "Hinweis: Ohne laufendes Buchhaltungsprogramm sind die Belegnummern Platzhalter "
@@ -146,47 +142,62 @@ class CliSession {
       screen_.ShowMessage(posting_text::kUnattached, MsgButtons::Ok, MsgIcon::ByButtons);
       return cli_exit::kNoHost;
     }
-    if (!RanWithoutHostError([&] { AttachHost(session_, fields_, host_); }))
-      return cli_exit::kNoHost;
+    AttachHost(session_, fields_, host_);
     if (!SelectRange(true)) return cli_exit::kUsage;
     if (int loaded = LoadStatement(); loaded != cli_exit::kOk) return loaded;
-    return PostRows() ? cli_exit::kOk : cli_exit::kFailed;
+    const int status = PostRows(false);
+    if (status == cli_exit::kOk) {
+      screen_.ShowMessage(posting_text::kPosted, MsgButtons::Ok, MsgIcon::ByButtons);
+    }
+    return status;
   }
 
-  // The posting run with its message shown; true when the host stored the batch.
-  bool PostRows() {
-    std::optional<PostingOutcome> outcome;
-    RanWithoutHostError([&] {
-      outcome = session_.Post(screen_);
-      ShowPostingOutcome(screen_, *outcome);
-    });
-    return outcome && outcome->Posted();
+  // The posting run, told by its outcome: a refusal with the window's message, a run that
+  // posted no row with one line of its own, a run that posted with the rows it left out as
+  // booked already.
+  int PostRows(bool dryRun) {
+    const PostingOutcome outcome = session_.Post(screen_);
+    using terminal_text::NothingToPost;
+    if (outcome.result == PostingResult::RepostDeclined) {
+      screen_.Print(terminal_text::NothingPosted(NothingToPost::RepostDeclined, 0, dryRun));
+      return cli_exit::kNothingPosted;
+    }
+    if (!outcome.Posted()) {
+      ShowPostingOutcome(screen_, outcome);
+      return outcome.result == PostingResult::Unattached ? cli_exit::kNoHost : cli_exit::kFailed;
+    }
+    if (outcome.postedRows == 0) {
+      screen_.Print(
+          terminal_text::NothingPosted(NothingToPost::NoActiveRow, rowsPostedBefore_, dryRun));
+      return cli_exit::kNothingPosted;
+    }
+    if (rowsPostedBefore_ > 0) screen_.Print(terminal_text::RowsAlreadyPosted(rowsPostedBefore_));
+    return cli_exit::kOk;
   }
 
-  // Runs handler as the window runs one; false when a failing host call ended it (its message
-  // then shown).
-  template <typename Handler>
-  bool RanWithoutHostError(Handler&& handler) {
-    bool completed = false;
-    RunReportingHostError(screen_, [&] {
-      handler();
-      completed = true;
-    });
-    return completed;
-  }
-
-  // The range the records carry: the one asked for (which the host must know), else the saved
-  // one, as the window selects it at start.
+  // The range the records carry: the one asked for, else the one the window saved at its last
+  // close; with real books it must be one of theirs. The saved range is named, since the run
+  // would otherwise book into a range nobody named.
   bool SelectRange(bool realBooks) {
-    std::string range = options_.range.value_or(session_.SavedValues().lastRange);
-    if (!realBooks && !range.empty()) fields_.AddRange(range);
-    if (!options_.range || fields_.SelectRangeIgnoreCase(range)) return true;
-    FileError(err_, "Den Belegkreis " + Quoted(range) + " gibt es im Buchhaltungsprogramm nicht.");
-    return false;
+    const bool saved = !options_.range;
+    const std::string range = saved ? session_.SavedValues().lastRange : *options_.range;
+    // The window's range box starts with a lone blank, which stands for none.
+    if (TrimProfileSpace(range).empty()) {
+      FileError(err_, terminal_text::NoRange());
+      return false;
+    }
+    if (!realBooks) fields_.AddRange(range);
+    if (!fields_.SelectRangeIgnoreCase(range)) {
+      FileError(err_, terminal_text::UnknownRange(range, saved));
+      return false;
+    }
+    if (saved) screen_.Print(terminal_text::SavedRangeTaken(fields_.RangeText()));
+    return true;
   }
 
   // The statement read into the table as the window reads a chosen file; kUsage when there is
-  // no readable statement at the path.
+  // no readable statement at the path. Rows the host has booked already are remembered, to be
+  // told with the run's end.
   int LoadStatement() {
     const std::string& path = options_.statement;
     std::error_code ec;
@@ -196,9 +207,10 @@ class CliSession {
       screen_.ShowMessage(import_text::kCannotOpenFile, MsgButtons::Ok, MsgIcon::ByButtons);
       return cli_exit::kUsage;
     }
-    // The fill may report rows booked already.
-    if (!RanWithoutHostError([&] { ShowRowsOutcome(screen_, fields_, session_.Fill()); }))
-      return cli_exit::kNoHost;
+    const ImportSession::RowsOutcome filled = session_.Fill();
+    ShowBalanceAfter(fields_, filled.balanceAfter);
+    if (filled.hostFailure) std::rethrow_exception(filled.hostFailure);
+    rowsPostedBefore_ = filled.postedRows;
     if (session_.Statement().empty())
       return FileError(err_, "Die Datei " + Quoted(path) + " ist leer.");
     const UserSettings settings = session_.Settings().ReadUserSettings();
@@ -231,20 +243,27 @@ class CliSession {
   TerminalScreen screen_;
   MemoryFields fields_;
   ImportSession session_;
+  int rowsPostedBefore_ = 0;  // recognised as booked by the host at the fill
 };
 
 }  // namespace
 
-int RunCli(const std::vector<std::string_view>& args, HostLocator& host, std::ostream& out,
+int RunCli(const std::vector<std::string_view>& args, const FindHost& findHost, std::ostream& out,
            std::ostream& err) {
   const ParsedCommandLine parsed = ParseCommandLine(args);
   if (parsed.help) {
     out << HelpText(parsed.helpCommand);
     return cli_exit::kOk;
   }
+  if (parsed.initSettings) {
+    return InitSettingsFolder(*parsed.initSettings, out, err) ? cli_exit::kOk : cli_exit::kUsage;
+  }
   if (!parsed.options) return UsageError(err, parsed.error);
-  const std::optional<fs::path> folder = SettingsFolder(*parsed.options, err);
-  if (!folder) return cli_exit::kUsage;
-  CliSession session(*parsed.options, *folder, host, out, err);
+  const CliOptions& options = *parsed.options;
+  const std::variant<SessionFiles, std::string> files =
+      FindSettingsFiles(options.settings, options.rules);
+  if (const auto* error = std::get_if<std::string>(&files)) return FileError(err, *error);
+  const std::unique_ptr<HostLocator> host = findHost(options.timeoutSeconds);
+  CliSession session(options, std::get<SessionFiles>(files), *host, out, err);
   return session.Run();
 }

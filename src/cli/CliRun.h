@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <string_view>
 #include <vector>
@@ -9,13 +12,18 @@ class HostLocator;
 // The exit statuses of brisolux-cli.
 namespace cli_exit {
 inline constexpr int kOk = 0;
-inline constexpr int kFailed = 1;  // a row fails the check, or the posting run refused
-inline constexpr int kUsage = 2;   // a usage, settings-folder or statement-file error
-inline constexpr int kNoHost = 3;  // no host to post to, or a host call failed
+inline constexpr int kFailed = 1;  // a row fails the check, or a row or the host refused the batch
+inline constexpr int kUsage = 2;   // a usage, settings or statement-file error
+inline constexpr int kNoHost = 3;  // no host to post to, or it failed or fell silent during the run
+inline constexpr int kNothingPosted = 4;  // post or records found no row to post
 }  // namespace cli_exit
 
+// Finds the running host; timeoutSeconds: how long each of its answers may take (none: the
+// client's own bounds).
+using FindHost = std::function<std::unique_ptr<HostLocator>(std::optional<int> timeoutSeconds)>;
+
 // brisolux-cli with its arguments (without the program's name): the window's logic driven by a
-// terminal screen and plain fields. host finds the running host; it is never started. Results
-// go to out, messages to err.
-int RunCli(const std::vector<std::string_view>& args, HostLocator& host, std::ostream& out,
+// terminal screen and plain fields. findHost finds the running host; it is never started.
+// Results go to out, messages to err.
+int RunCli(const std::vector<std::string_view>& args, const FindHost& findHost, std::ostream& out,
            std::ostream& err);

@@ -39,8 +39,7 @@ MsgAnswer TerminalScreen::ShowMessage(std::string_view text, MsgButtons buttons,
     shown += AnswerText(answer);
     if (!answerYes_) shown += " (--yes antwortet mit Ja)";
   }
-  messages_.push_back(shown);
-  if (!held_) Print(shown);
+  Print(shown);
   return answer;
 }
 

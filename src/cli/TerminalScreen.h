@@ -2,7 +2,6 @@
 
 #include <ostream>
 #include <string>
-#include <vector>
 
 #include "kit/Screen.h"
 
@@ -22,15 +21,10 @@ class TerminalScreen : public Screen {
   void SetWaitCursor(bool) override {}
   void Beep() override {}
 
-  // While held, messages are only recorded; Print writes recorded ones out.
-  void Hold(bool hold) { held_ = hold; }
+  // A paragraph of the command line's own, beside the window's messages.
   void Print(const std::string& text) const;
-  // Every message shown so far, in order.
-  const std::vector<std::string>& Messages() const { return messages_; }
 
  private:
   std::ostream& err_;
   bool answerYes_;
-  bool held_ = false;
-  std::vector<std::string> messages_;
 };

@@ -13,6 +13,10 @@ int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   // The bus connection wants an application object.
   QCoreApplication application(argc, argv);
-  DbusHostLocator host;
-  return RunCli(args, host, std::cout, std::cerr);
+  const FindHost findHost = [](std::optional<int> timeoutSeconds) {
+    const HostTimeouts timeouts =
+        timeoutSeconds ? HostTimeouts::Every(*timeoutSeconds * 1000) : HostTimeouts{};
+    return std::make_unique<DbusHostLocator>(QDBusConnection::sessionBus(), timeouts);
+  };
+  return RunCli(args, findHost, std::cout, std::cerr);
 }

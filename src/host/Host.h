@@ -32,6 +32,19 @@ inline constexpr const char* kHostGoneOutcomeUnknownText =
     "Prüfen Sie nach dem Neustart dort den Buchungsstapel und die Debitorenkonten, bevor Sie die "
     "Aktion wiederholen.";
 
+// The HostError of a host that has gone or no longer answers (its text begins with
+// kHostGoneText). OutcomeUnknown: the call that got no answer changes the books, and whether the
+// host carried it out before it went is not known.
+class HostGoneError : public HostError {
+ public:
+  HostGoneError(const std::string& text, bool outcomeUnknown)
+      : HostError(text), outcomeUnknown_(outcomeUnknown) {}
+  bool OutcomeUnknown() const { return outcomeUnknown_; }
+
+ private:
+  bool outcomeUnknown_;
+};
+
 // GetAccountInfo's result and its eleven outputs in reply order (contract/AccountInfoFields.h).
 // The module reads output 6, the tax key, and output 4; the others are the host's own.
 struct AccountInfo {

@@ -35,12 +35,13 @@ SessionFiles SessionFiles::In(const std::filesystem::path& dataFolder) {
           std::filesystem::path(dataFolder.string() + "/rules.ini")};
 }
 
-ImportSession::ImportSession(const SessionInputs& inputs, const SessionFiles& files)
+ImportSession::ImportSession(const SessionInputs& inputs, const SessionFiles& files,
+                             MissingSettings missing)
     : inputs_(inputs),
       settings_(files.settings),
       rules_(files.rules),
       host_(std::make_unique<UnattachedHost>()) {
-  settings_.WriteDefaultSettings();
+  if (missing == MissingSettings::WriteDefaults) settings_.WriteDefaultSettings();
   savedValues_ = settings_.LoadSavedSettings();
   settingsReadError_ = settings_.CheckReadable();
 }

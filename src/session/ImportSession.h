@@ -46,9 +46,14 @@ class ImportSession {
   static constexpr Colour kErrorBackground = Colour::Rgb(255, 0, 0);
   static constexpr Colour kMarkText = Colour::Rgb(255, 255, 255);
 
-  // The settings file's defaults written, its saved values read; the rules file is the caller's
-  // to check (it may ask the user).
-  ImportSession(const SessionInputs& inputs, const SessionFiles& files);
+  // A missing settings file: written with its defaults (the window's first start), or left
+  // missing and read as defaults (the command line, which writes no file on its own).
+  enum class MissingSettings { WriteDefaults, LeaveMissing };
+
+  // The settings file's saved values read; the rules file is the caller's to check (it may ask
+  // the user).
+  ImportSession(const SessionInputs& inputs, const SessionFiles& files,
+                MissingSettings missing = MissingSettings::WriteDefaults);
 
   // ---- files ----
   const SettingsFile& Settings() const { return settings_; }

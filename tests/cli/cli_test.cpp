@@ -1,9 +1,16 @@
 // brisolux-cli run as a process, as a user or a scheduled job runs it: without a display, with
-// the settings folder of the test, unattached (a bus address that leads nowhere) or attached to
-// a real `quorva serve` on demo books over a private bus.
+// the settings folder of the test (the window's first-start files), unattached (a bus address
+// that leads nowhere) or attached to a real `quorva serve` on demo books over a private bus.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,6 +30,13 @@ namespace {
 using Lines = std::vector<std::string>;
 
 constexpr const char* kPosted = "Kontoauszug wurde erfolgreich importiert.";
+
+// Rows that the default criteria ignore, and nothing else.
+const std::string kStatementOfIgnoredRows =
+    "\xEF\xBB\xBF"
+    "Datum,Name,Art,Status,Brutto,Gebühr,Transaktionscode\r\n"
+    "08.03.2012,Ohne,Zahlung gesendet,Abgeschlossen,\"0,00\",\"0,00\",T4\r\n"
+    "09.03.2012,Offen,Zahlung gesendet,Ausstehend,\"-5,00\",\"0,00\",T5\r\n";
 
 // The example with a fourth row that the default criteria ignore.
 const std::string kStatementWithIgnoredRow =
@@ -77,6 +91,8 @@ const std::string kCheckCsv =
     "3,>01,Verkauf,1210,8400,4970,07.03.2012,\"40,00\",\"-1,06\",Website-Zahlung erhalten Max "
     "Muster T3 ,\n";
 
+constexpr const char* kNothingPosted = "Nichts gebucht: ";
+
 Lines SplitLines(const std::string& text) {
   Lines lines;
   std::istringstream in(text);
@@ -98,8 +114,19 @@ std::string WithField(const std::string& line, std::size_t index, const std::str
 class CliTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::filesystem::create_directories(settings_);
+    WriteFirstStartFiles(settings_);
     ASSERT_TRUE(WriteBytes(statement_, kExampleStatement));
+  }
+
+  // What the window writes at its first start.
+  static void WriteFirstStartFiles(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    SettingsFile(folder / "settings.ini").WriteDefaultSettings();
+    ASSERT_TRUE(RulesFile(folder / "rules.ini").CreateIfMissing());
+  }
+  void SaveLastRange(const std::string& range) const {
+    ASSERT_TRUE(WriteIniStrings(settings_ / "settings.ini", settings::kExitSection,
+                                {{std::string(settings::kLastRange), range}}));
   }
 
   // Runs the program with the test's settings folder; env entries replace the defaults.
@@ -203,7 +230,7 @@ TEST_F(CliTest, ExitStatusesAndMessages) {
        {"check", notStatement},
        2,
        "ist kein Kontoauszug: die Spalte 'Datum' fehlt in der ersten Zeile."},
-      {"empty file", {"records", empty}, 2, "Die Datei '" + empty + "' ist leer."},
+      {"empty file", {"records", empty, "--range", "RE"}, 2, "Die Datei '" + empty + "' ist leer."},
       {"a folder", {"check", folder_.Path()}, 2, "Datei konnte nicht geöffnet werden."},
       {"unknown command", {"book", statement_}, 2, "Unbekannter Befehl 'book'."},
       {"no statement", {"check"}, 2, "Kein Kontoauszug angegeben."},
@@ -221,11 +248,27 @@ TEST_F(CliTest, ExitStatusesAndMessages) {
        2,
        "Das Datum '2012-03-14' hat nicht die Form TT.MM.JJJJ."},
       {"two statements", {"check", statement_, statement_}, 2, "Überzähliges Argument"},
-      {"post without range", {"post", statement_}, 2, "post braucht den Belegkreis"},
+      {"records without a range, none saved",
+       {"records", statement_},
+       2,
+       "brisolux-cli: Kein Belegkreis: Bitte mit --range NAME angeben"},
       {"post without host",
        {"post", statement_, "--range", "RE"},
        3,
        "Keine Verbindung zum Buchhaltungsprogramm. Buchungen können nicht eingestellt werden."},
+      {"post without host nor range",
+       {"post", statement_},
+       3,
+       "Keine Verbindung zum Buchhaltungsprogramm. Buchungen können nicht eingestellt werden."},
+      {"timeout not a number",
+       {"check", statement_, "--timeout", "5s"},
+       2,
+       "Die Wartezeit '5s' ist keine Zahl von 1 bis 86400 (Sekunden)."},
+      {"timeout zero", {"check", statement_, "--timeout=0"}, 2, "Die Wartezeit '0'"},
+      {"only inactive rows",
+       {"records", WriteStatement("ignored.csv", kStatementOfIgnoredRows), "--range", "RE"},
+       4,
+       "Nichts zu buchen: Der Kontoauszug hat keine aktive Zeile, die zu buchen ist.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -242,11 +285,15 @@ TEST_F(CliTest, ExitStatusesAndMessages) {
   EXPECT_EQ(noCommand.exitCode, 2);
   EXPECT_EQ(noCommand.err, "brisolux-cli: Kein Befehl angegeben.\nHilfe: brisolux-cli --help\n");
 
-  ProcessResult noFolder = RunProcess(
-      {BRISOLUX_CLI_EXE, "check", statement_, "--settings", (folder_ / "nowhere").string()},
-      Environment());
-  EXPECT_EQ(noFolder.exitCode, 2);
-  EXPECT_NE(noFolder.err.find("Den Einstellungsordner"), std::string::npos) << noFolder.err;
+  ProcessResult badInit = Cli({"--init-settings"}, false);
+  EXPECT_EQ(badInit.exitCode, 2);
+  EXPECT_EQ(badInit.err,
+            "brisolux-cli: Die Option '--init-settings' braucht einen Ordner.\n"
+            "Hilfe: brisolux-cli --help\n");
+  ProcessResult initAndMore = Cli({"--init-settings", settings_.string(), "check"}, false);
+  EXPECT_EQ(initAndMore.exitCode, 2);
+  EXPECT_NE(initAndMore.err.find("Überzähliges Argument 'check'."), std::string::npos)
+      << initAndMore.err;
 }
 
 TEST_F(CliTest, HelpOfEachCommand) {
@@ -257,7 +304,7 @@ TEST_F(CliTest, HelpOfEachCommand) {
       {{"records", statement_, "--help"},
        "Aufruf: brisolux-cli records KONTOAUSZUG [--range NAME] [--today TT.MM.JJJJ] [OPTIONEN]"},
       {{"post", "--help"},
-       "Aufruf: brisolux-cli post KONTOAUSZUG --range NAME [--today TT.MM.JJJJ] [OPTIONEN]"},
+       "Aufruf: brisolux-cli post KONTOAUSZUG [--range NAME] [--today TT.MM.JJJJ] [OPTIONEN]"},
   };
   for (const auto& [args, firstLine] : cases) {
     ProcessResult run = Cli(args, false);
@@ -267,9 +314,7 @@ TEST_F(CliTest, HelpOfEachCommand) {
 }
 
 TEST_F(CliTest, AccountFieldsComeFromTheSavedExitValues) {
-  // The window writes the defaults first and saves the fields at exit; the next start, and the
-  // command line, show the saved ones.
-  ASSERT_EQ(Cli({"check", statement_}).exitCode, 0);
+  // The window saves the fields at exit; the next start, and the command line, show them.
   const auto settingsFile = settings_ / "settings.ini";
   ASSERT_TRUE(WriteIniStrings(settingsFile, settings::kExitSection,
                               {{std::string(settings::kPaypalAccount), "1200"},
@@ -282,22 +327,24 @@ TEST_F(CliTest, AccountFieldsComeFromTheSavedExitValues) {
   EXPECT_EQ(lines[3].substr(0, 30), "3,>02,Verkauf,1200,8400,4970,0");
 }
 
-TEST_F(CliTest, QuestionsAreAnsweredNoUnlessYesIsGiven) {
+// A rules file without rule 1 counts as broken: the window offers to repair it, the command line
+// says that its rules do not apply and leaves it as it is, with --yes too.
+TEST_F(CliTest, BrokenRulesAreReportedNeverRepaired) {
   const auto rulesFile = settings_ / "rules.ini";
   const std::string broken = "[" + std::string(rules::kSection) + "]\n2=kauf|3400|\n";
   ASSERT_TRUE(WriteBytes(rulesFile, broken));
-  const std::string question = "Die Ergänzungsregeldatei scheint defekt zu sein.";
-
-  ProcessResult no = Cli({"check", statement_});
-  EXPECT_NE(no.err.find(question), std::string::npos) << no.err;
-  EXPECT_NE(no.err.find("-> Nein (--yes antwortet mit Ja)"), std::string::npos) << no.err;
-  EXPECT_EQ(ReadBytes(rulesFile), broken);
-  EXPECT_EQ(no.exitCode, 1);  // without rules the purchase lacks its account
-
-  ProcessResult yes = Cli({"check", statement_, "--yes"});
-  EXPECT_NE(yes.err.find("-> Ja"), std::string::npos) << yes.err;
-  EXPECT_EQ(yes.exitCode, 0) << yes.err;
-  EXPECT_TRUE(RulesFile(rulesFile).HasRuleOne());
+  for (bool yes : {false, true}) {
+    SCOPED_TRACE(yes ? "--yes" : "without --yes");
+    std::vector<std::string> args{"check", statement_};
+    if (yes) args.push_back("--yes");
+    ProcessResult run = Cli(args);
+    EXPECT_EQ(run.err, "Die Regeldatei '" + rulesFile.string() +
+                           "' hat keine Regel 1 und gilt als defekt: Ihre Ergänzungsregeln "
+                           "gelten nicht. brisolux-cli ändert sie nicht; das Fenster bietet beim "
+                           "Start an, sie zu reparieren.\n");
+    EXPECT_EQ(run.exitCode, 1);  // without rules the purchase lacks its account
+    EXPECT_EQ(ReadBytes(rulesFile), broken);
+  }
 }
 
 // Without a host the records carry the placeholder numbers from 0 and tax key 0; everything
@@ -320,6 +367,181 @@ TEST_F(CliTest, RecordsStopAtTheFirstRefusedRowWithTheWindowsMessage) {
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err,
             "Die 2. Zeile ist ungültig. Bitte korrigieren oder deaktivieren Sie diese Zeile\n");
+}
+
+// What is in a folder, recursively: every name with its size and modification time.
+std::map<std::string, std::string> Listing(const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  std::map<std::string, std::string> entries;
+  std::error_code ec;
+  if (!fs::exists(folder, ec)) return entries;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+    const auto stamp = entry.last_write_time().time_since_epoch().count();
+    const auto size = entry.is_regular_file() ? entry.file_size() : 0;
+    entries[fs::relative(entry.path(), folder).string()] =
+        std::to_string(size) + " bytes, " + std::to_string(stamp);
+  }
+  return entries;
+}
+
+// Every form --settings takes, and the module's data folder when there is none. The command line
+// reads the files it is pointed at and writes nothing: no settings, no rules, no folder.
+TEST_F(CliTest, SettingsFormsAreReadAndNothingIsWritten) {
+  namespace fs = std::filesystem;
+  // Rules with both default rules, beside settings in a folder of their own; the test folder's
+  // rules.ini lacks the purchase rule, so which rules were read shows in the exit status.
+  const fs::path own = folder_ / "own";
+  WriteFirstStartFiles(own);
+  ASSERT_TRUE(WriteBytes(own / "meine.ini", ReadBytes(own / "settings.ini")));
+  ASSERT_TRUE(WriteBytes(own / "regeln.ini", ReadBytes(own / "rules.ini")));
+  WriteRulesWithoutPurchases();
+  const fs::path empty = folder_ / "empty";
+  fs::create_directories(empty);
+  const fs::path lonely = folder_ / "lonely";
+  fs::create_directories(lonely);
+  ASSERT_TRUE(WriteBytes(lonely / "settings.ini", ReadBytes(settings_ / "settings.ini")));
+  const fs::path data = folder_ / "config" / "Velmora" / "module" / "Brisolux";
+
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;  // placed after the command and statement
+    fs::path watched;                  // the folder listed before and after
+    int exitCode;                      // of check
+    std::string err;                   // the whole error stream of check
+  };
+  const std::string noFiles =
+      "gibt es nicht. brisolux-cli legt keine an. Die Vorgaben schreibt: brisolux-cli "
+      "--init-settings ORDNER";
+  const Case cases[] = {
+      {"folder", {"--settings", settings_.string()}, settings_, 1, ""},
+      {"settings file, rules beside", {"--settings", (own / "meine.ini").string()}, own, 0, ""},
+      {"settings file and --rules",
+       {"--settings", (lonely / "settings.ini").string(), "--rules", (own / "regeln.ini").string()},
+       folder_.Path(),
+       0,
+       ""},
+      {"folder and --rules",
+       {"--settings", settings_.string(), "--rules", (own / "regeln.ini").string()},
+       folder_.Path(),
+       0,
+       ""},
+      {"missing folder",
+       {"--settings", (folder_ / "nowhere").string()},
+       folder_.Path(),
+       2,
+       "brisolux-cli: Die Einstellungen '" + (folder_ / "nowhere").string() +
+           "' gibt es nicht (weder Ordner noch Datei).\n"},
+      {"missing file",
+       {"--settings", (own / "keine.ini").string()},
+       own,
+       2,
+       "brisolux-cli: Die Einstellungen '" + (own / "keine.ini").string() +
+           "' gibt es nicht (weder Ordner noch Datei).\n"},
+      {"folder without files",
+       {"--settings", empty.string()},
+       empty,
+       2,
+       "brisolux-cli: Die Einstellungsdatei '" + (empty / "settings.ini").string() + "' " +
+           noFiles + ".\n"},
+      {"file without rules beside",
+       {"--settings", (lonely / "settings.ini").string()},
+       lonely,
+       2,
+       "brisolux-cli: Die Regeldatei '" + (lonely / "rules.ini").string() + "' " + noFiles + ".\n"},
+      {"missing rules named",
+       {"--settings", settings_.string(), "--rules", (own / "keine.ini").string()},
+       folder_.Path(),
+       2,
+       "brisolux-cli: Die Regeldatei '" + (own / "keine.ini").string() +
+           "' gibt es nicht. brisolux-cli legt keine an. Die Vorgaben schreibt: brisolux-cli "
+           "--init-settings ORDNER.\n"},
+      {"a folder as the rules file",
+       {"--settings", settings_.string(), "--rules", empty.string()},
+       folder_.Path(),
+       2,
+       "brisolux-cli: Die Regeldatei '" + empty.string() + "' ist keine Datei.\n"},
+      {"no data folder yet",
+       {},
+       folder_.Path(),
+       2,
+       "brisolux-cli: Die Einstellungsdatei '" + (data / "settings.ini").string() + "' " + noFiles +
+           " (das Fenster legt seine beim ersten Start an).\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* command : {"check", "records"}) {
+      SCOPED_TRACE(command);
+      const auto before = Listing(c.watched);
+      std::vector<std::string> args{command, statement_};
+      if (std::string(command) == "records") args.insert(args.end(), {"--range", "RE"});
+      args.insert(args.end(), c.options.begin(), c.options.end());
+      ProcessResult run = Cli(args, false);
+      EXPECT_EQ(Listing(c.watched), before);
+      if (std::string(command) == "records") {
+        // records builds the lines of the rows that pass; the second row needs rule 1.
+        if (c.exitCode == 2) {
+          EXPECT_EQ(run.exitCode, 2) << run.err;
+          EXPECT_EQ(run.err, c.err);
+        }
+        continue;
+      }
+      EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+      EXPECT_EQ(run.err, c.err);
+    }
+  }
+  EXPECT_FALSE(fs::exists(folder_ / "config"));
+}
+
+// --init-settings writes what the window writes at its first start, into the folder named, and
+// never over a file that is there.
+TEST_F(CliTest, InitSettingsWritesTheFirstStartFilesWhereNoneAre) {
+  namespace fs = std::filesystem;
+  const fs::path target = folder_ / "neu" / "buecher-2012";
+  ProcessResult init = Cli({"--init-settings", target.string()}, false);
+  ASSERT_EQ(init.exitCode, 0) << init.err;
+  EXPECT_EQ(init.out, "Geschrieben: " + (target / "settings.ini").string() +
+                          "\nGeschrieben: " + (target / "rules.ini").string() + "\n");
+  EXPECT_EQ(init.err, "");
+  for (const char* name : {"settings.ini", "rules.ini"}) {
+    EXPECT_EQ(ReadBytes(target / name), ReadBytes(settings_ / name)) << name;
+  }
+  // The files it wrote are ones the commands take.
+  EXPECT_EQ(Cli({"check", statement_, "--settings", target.string()}, false).exitCode, 0);
+
+  const std::string own = "[" + std::string(rules::kSection) + "]\n1=verkauf|8400|\n";
+  ASSERT_TRUE(WriteBytes(target / "rules.ini", own));
+  fs::remove(target / "settings.ini");
+  ProcessResult again = Cli({"--init-settings=" + target.string()}, false);
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(again.out, "Geschrieben: " + (target / "settings.ini").string() +
+                           "\nUnverändert (gibt es schon): " + (target / "rules.ini").string() +
+                           "\n");
+  EXPECT_EQ(ReadBytes(target / "rules.ini"), own);
+
+  // A file where the folder should be: nothing to write into.
+  ASSERT_TRUE(WriteBytes(folder_ / "datei", "x"));
+  ProcessResult blocked = Cli({"--init-settings", (folder_ / "datei").string()}, false);
+  EXPECT_EQ(blocked.exitCode, 2);
+  EXPECT_NE(blocked.err.find("ist nicht anlegbar"), std::string::npos) << blocked.err;
+  EXPECT_EQ(ReadBytes(folder_ / "datei"), "x");
+}
+
+// Unattached, records take the range the window saved; the placeholder numbers are said.
+TEST_F(CliTest, RecordsWithoutRangeTakeTheSavedOne) {
+  SaveLastRange("GS");
+  ProcessResult run = Cli({"records", statement_, "--today", "14.03.2012"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const Lines lines = SplitLines(run.out);
+  ASSERT_EQ(lines.size(), ExampleBatchLines(0).size());
+  EXPECT_EQ(lines[0].substr(0, 28), "05.03.2012;14.03.2012;\"GS\";0");
+  EXPECT_EQ(SplitLines(run.err)[0], "Belegkreis 'GS' (der zuletzt im Fenster gewählte).");
+
+  // The range box's lone blank, saved, is no range.
+  SaveLastRange("\" \"");
+  ProcessResult blank = Cli({"records", statement_});
+  EXPECT_EQ(blank.exitCode, 2);
+  EXPECT_EQ(blank.out, "");
+  EXPECT_NE(blank.err.find("Kein Belegkreis"), std::string::npos) << blank.err;
 }
 
 TEST_F(CliTest, NeedsNeitherWidgetsNorADisplay) {
@@ -393,13 +615,95 @@ TEST_F(CliHostTest, PostHandsTheBatchOverOnceAndAdvancesTheRange) {
   EXPECT_EQ(Show("batch"), ExampleBatchLines(170));
   EXPECT_EQ(NextNumber(), "173");
 
-  // The host now knows the three rows: a dry run over the same statement leaves them out and
-  // says so, so the next post would book nothing twice.
-  ProcessResult next = Cli({"records", statement_, "--range", "RE", "--today", "14.03.2012"});
-  EXPECT_EQ(next.exitCode, 0) << next.err;
-  EXPECT_EQ(next.out, "");
-  EXPECT_NE(next.err.find("3 Zeilen des Kontoauszugs wurden bereits gebucht"), std::string::npos)
-      << next.err;
+  // The host now knows the three rows: the same statement again posts nothing and says so in
+  // one line, with a status of its own; so does a dry run.
+  for (const char* command : {"post", "records"}) {
+    SCOPED_TRACE(command);
+    ProcessResult again = Cli({command, statement_, "--range", "RE", "--today", "14.03.2012"});
+    EXPECT_EQ(again.exitCode, 4) << again.err;
+    EXPECT_EQ(again.out, "");
+    EXPECT_EQ(again.err,
+              std::string(std::string(command) == "post" ? kNothingPosted : "Nichts zu buchen: ") +
+                  "Keine aktive Zeile ist zu buchen; 3 Zeilen sind bereits gebucht "
+                  "(brisolux-cli check KONTOAUSZUG nennt Belegkreis und "
+                  "Belegnummer).\n");
+  }
+  EXPECT_EQ(Show("batch"), ExampleBatchLines(170));
+  EXPECT_EQ(NextNumber(), "173");
+}
+
+// A statement of which some rows are booked already: the others are posted, and the rows left
+// out are said once, in the terminal's words (the window points at its tool tips).
+TEST_F(CliHostTest, PostOfPartlyBookedStatementSaysEachThingOnce) {
+  ASSERT_EQ(Cli({"post", statement_, "--range", "RE", "--today", "14.03.2012"}).exitCode, 0);
+  const std::string path =
+      WriteStatement("more.csv", kExampleStatement +
+                                     "08.03.2012,Bank,Einzahlungen,Abgeschlossen,\"5,00\",,T9\r\n");
+  ProcessResult run = Cli({"post", path, "--range", "RE", "--today", "14.03.2012"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err,
+            "3 Zeilen des Kontoauszugs sind bereits gebucht (das Buchhaltungsprogramm kennt den "
+            "Transaktionscode) und wurden übergangen; brisolux-cli check KONTOAUSZUG nennt "
+            "Belegkreis und Belegnummer.\n" +
+                std::string(kPosted) + "\n");
+  EXPECT_EQ(NextNumber(), "174");
+}
+
+// Without --range, post takes the range the window saved at its last close, as the window
+// selects it at start; without one, or with one the host does not know, it posts nothing.
+TEST_F(CliHostTest, PostWithoutRangeTakesTheSavedOneOrRefuses) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> saved;  // none: no value saved
+    int exitCode;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"none saved", std::nullopt, 2,
+       "brisolux-cli: Kein Belegkreis: Bitte mit --range NAME angeben (im Fenster wurde noch "
+       "keiner gewählt und gespeichert).\n"},
+      {"the blank saved", "\" \"", 2,
+       "brisolux-cli: Kein Belegkreis: Bitte mit --range NAME angeben (im Fenster wurde noch "
+       "keiner gewählt und gespeichert).\n"},
+      {"unknown to the host", "XY", 2,
+       "brisolux-cli: Den zuletzt im Fenster gewählten Belegkreis 'XY' gibt es im "
+       "Buchhaltungsprogramm nicht. Bitte mit --range NAME einen angeben.\n"},
+      {"saved", "re", 0,
+       "Belegkreis 'RE' (der zuletzt im Fenster gewählte).\n" + std::string(kPosted) + "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.saved) SaveLastRange(*c.saved);
+    for (const char* command : {"records", "post"}) {
+      ProcessResult run = Cli({command, statement_, "--today", "14.03.2012"});
+      EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+      if (std::string(command) == "post") {
+        EXPECT_EQ(run.err, c.err);
+      }
+      if (c.exitCode != 0) {
+        EXPECT_EQ(run.out, "");
+      }
+    }
+  }
+  EXPECT_EQ(Show("batch"), ExampleBatchLines(170));
+  EXPECT_EQ(NextNumber(), "173");
+}
+
+// A host that no longer answers (stopped): each call waits its bound, then the run ends with
+// status 3 and says so; nothing is posted.
+TEST_F(CliHostTest, StoppedHostEndsTheRunWithStatusThree) {
+  ASSERT_EQ(kill(bus_.HostPid(), SIGSTOP), 0);
+  for (const char* command : {"check", "records", "post"}) {
+    SCOPED_TRACE(command);
+    ProcessResult run = Cli({command, statement_, "--timeout", "1"});
+    EXPECT_EQ(run.exitCode, 3) << run.err;
+    EXPECT_EQ(run.err,
+              "Fehler: Das Buchhaltungsprogramm antwortet nicht mehr: Es wurde beendet, die "
+              "Verbindung zu ihm ist abgebrochen, oder es hat nicht innerhalb der Wartezeit "
+              "geantwortet (--timeout).\n");
+  }
+  ASSERT_EQ(kill(bus_.HostPid(), SIGCONT), 0);
+  EXPECT_TRUE(Show("batch").empty());
 }
 
 // With a host, check names the rows the host has booked already, with range and number.

@@ -2,6 +2,7 @@
 
 #include <QDBusPendingReply>
 #include <QStringList>
+#include <algorithm>
 #include <utility>
 
 #include "QuorvaProxy.h"
@@ -52,7 +53,10 @@ QDBusPendingReply<Values...> Await(const char* method, QDBusPendingReply<Values.
                         .toStdString());
   if (reply.isError()) {
     const QDBusError::ErrorType type = reply.error().type();
-    if (IsHostGone(type)) throw HostError(HostGoneText(type, effect));
+    if (IsHostGone(type)) {
+      throw HostGoneError(HostGoneText(type, effect),
+                          effect == Effect::Writes && type != QDBusError::ServiceUnknown);
+    }
     throw HostError(reply.error().message().toStdString());
   }
   return reply;
@@ -81,15 +85,33 @@ void ReadWire(const QVariant& value, std::int16_t& number) {
   number = value.value<short>();
 }
 
+// The record lines of a batch text that has no line feed after its last line.
+std::size_t LineCount(const std::string& records) {
+  if (records.empty()) return 0;
+  return static_cast<std::size_t>(std::count(records.begin(), records.end(), '\n')) + 1;
+}
+
 }  // namespace
 
-DbusHost::DbusHost(QDBusConnection bus, QString owner, BatchRoute batchRoute)
+int HostTimeouts::BatchMs(std::size_t rows, std::size_t bytes) const {
+  // Past a day the wait is no bound any more; the proxy's int timeout stays in range.
+  constexpr std::size_t kMostMs = std::size_t{24} * 60 * 60 * 1000;
+  constexpr auto kStepMs = static_cast<std::size_t>(kBatchStepMs);
+  const std::size_t steps =
+      std::min(std::max(rows / kBatchStepRows, bytes / kBatchStepBytes), kMostMs / kStepMs);
+  const std::size_t base = batchBaseMs < 0 ? 0 : static_cast<std::size_t>(batchBaseMs);
+  return static_cast<int>(std::min(kMostMs, base + steps * kStepMs));
+}
+
+DbusHost::DbusHost(QDBusConnection bus, QString owner, BatchRoute batchRoute, HostTimeouts timeouts)
     : batchRoute_(batchRoute),
+      timeouts_(timeouts),
       document_(std::make_unique<QuorvaDocumentInterface>(owner, contract::kDocumentPath, bus)) {
+  document_->setTimeout(timeouts_.callMs);
   const QString booksPath = Await("GetBooks", document_->GetBooks()).value().path();
   books_ = std::make_unique<QuorvaBooksInterface>(owner, booksPath, bus);
+  books_->setTimeout(timeouts_.callMs);
   batchBooks_ = std::make_unique<QuorvaBooksInterface>(owner, booksPath, bus);
-  batchBooks_->setTimeout(kBatchTimeoutMs);
 }
 
 DbusHost::~DbusHost() = default;
@@ -138,6 +160,7 @@ AccountInfo DbusHost::GetAccountInfo(std::int32_t account) {
 }
 
 std::int16_t DbusHost::AddBookingsToBatch(const std::string& records) {
+  batchBooks_->setTimeout(timeouts_.BatchMs(LineCount(records), records.size()));
   return Await("AddBookingsToBatch", batchBooks_->AddBookingsToBatch(Wire(records)), Effect::Writes)
       .value();
 }
@@ -145,6 +168,8 @@ std::int16_t DbusHost::AddBookingsToBatch(const std::string& records) {
 std::int16_t DbusHost::PostBatch(const std::string& records, const std::string& range,
                                  std::int32_t firstNumber, std::int32_t count,
                                  const std::vector<std::string>& codes) {
+  batchBooks_->setTimeout(
+      timeouts_.BatchMs(count < 0 ? 0 : static_cast<std::size_t>(count), records.size()));
   if (batchRoute_ == BatchRoute::FileWhereThePeerTakesOne &&
       batchBooks_->connection().connectionCapabilities().testFlag(
           QDBusConnection::UnixFileDescriptorPassing)) {
@@ -166,9 +191,9 @@ std::int16_t DbusHost::PostBatch(const std::string& records, const std::string& 
 
 std::vector<PostedTransaction> DbusHost::FindPostedTransactions(
     const std::vector<std::string>& codes) {
-  // A statement's worth of codes in one call: the batch timeout, not the default.
-  const auto reply =
-      Await("FindPostedTransactions", batchBooks_->FindPostedTransactions(Wire(codes)));
+  // A statement's worth of codes is one index search each, a second or so for 100,000: the
+  // ordinary wait.
+  const auto reply = Await("FindPostedTransactions", books_->FindPostedTransactions(Wire(codes)));
   const QStringList known = reply.argumentAt<0>();
   const QStringList ranges = reply.argumentAt<1>();
   const QList<int> numbers = reply.argumentAt<2>();

@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QString>
+#include <cstddef>
 #include <memory>
 
 #include "host/Host.h"
@@ -9,18 +10,33 @@
 class QuorvaDocumentInterface;
 class QuorvaBooksInterface;
 
+// How long the client waits for the host's answer before it takes the host for gone.
+struct HostTimeouts {
+  // Every call but a batch's hand-over; -1: the D-Bus default (25 s).
+  int callMs = -1;
+  // A hand-over (PostBatch, PostBatchFromFile, AddBookingsToBatch): this, plus kBatchStepMs for
+  // every kBatchStepRows rows or kBatchStepBytes bytes of records, whichever gives more, so that
+  // a batch the host is storing is not given up on, while a host that has stopped is.
+  int batchBaseMs = 60 * 1000;
+  static constexpr int kBatchStepMs = 5 * 1000;
+  static constexpr std::size_t kBatchStepRows = 10000;
+  static constexpr std::size_t kBatchStepBytes = 1000 * 1000;
+
+  // Every call, the hand-over's base included, waits ms (a test's short wait, --timeout).
+  static HostTimeouts Every(int ms) { return {ms, ms}; }
+  // The wait for a hand-over of rows head lines in bytes of records.
+  int BatchMs(std::size_t rows, std::size_t bytes) const;
+};
+
 // The host over D-Bus, through the proxies that qdbusxml2cpp generates from contract/Quorva.xml:
 // HostDocument is the object /Document of the host's connection, HostBooks the object that its
 // GetBooks names. Calls go to the unique name that owned Quorva.Document at attach time, which
 // the bus never activates, so no call can start the host; each waits for its answer without
 // running an event loop, and takes an answer only in the contract's exact signature. A D-Bus
 // error throws HostError with the error's message; a host that has gone or stopped answering
-// (or a lost bus) throws HostError with kHostGoneText.
+// (or a lost bus, or one that lets a call's wait run out) throws HostGoneError with kHostGoneText.
 class DbusHost : public Host {
  public:
-  // A 100,000-line batch is about 15 MB; storing it must not run into D-Bus's 25 s default.
-  static constexpr int kBatchTimeoutMs = 10 * 60 * 1000;
-
   // How PostBatch hands the records over. As a file where the connection passes file
   // descriptors: a 100,000-row batch then takes milliseconds, where as a string the bus daemon
   // and both ends copy, check and convert it for most of a second. As text otherwise.
@@ -28,7 +44,8 @@ class DbusHost : public Host {
 
   // Attaches to the document of the host at `owner` (a unique bus name) and calls GetBooks.
   DbusHost(QDBusConnection bus, QString owner,
-           BatchRoute batchRoute = BatchRoute::FileWhereThePeerTakesOne);
+           BatchRoute batchRoute = BatchRoute::FileWhereThePeerTakesOne,
+           HostTimeouts timeouts = {});
   ~DbusHost() override;
 
   bool IsAttached() const override { return true; }
@@ -50,8 +67,9 @@ class DbusHost : public Host {
 
  private:
   BatchRoute batchRoute_;
+  HostTimeouts timeouts_;
   std::unique_ptr<QuorvaDocumentInterface> document_;
   std::unique_ptr<QuorvaBooksInterface> books_;
-  // The same object, with the timeout of the calls that hand over a whole batch.
+  // The same object, its timeout set for each hand-over by the batch's size.
   std::unique_ptr<QuorvaBooksInterface> batchBooks_;
 };

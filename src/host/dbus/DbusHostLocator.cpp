@@ -7,7 +7,8 @@
 
 using contract::kBusName;
 
-DbusHostLocator::DbusHostLocator(QDBusConnection bus) : bus_(std::move(bus)) {}
+DbusHostLocator::DbusHostLocator(QDBusConnection bus, HostTimeouts timeouts)
+    : bus_(std::move(bus)), timeouts_(timeouts) {}
 
 bool DbusHostLocator::IsInstalled() {
   QDBusConnectionInterface* daemon = bus_.interface();
@@ -29,5 +30,6 @@ std::unique_ptr<Host> DbusHostLocator::Attach() {
   if (!daemon) throw HostError(bus_.lastError().message().toStdString());
   const QDBusReply<QString> owner = daemon->serviceOwner(kBusName);
   if (!owner.isValid()) throw HostError(owner.error().message().toStdString());
-  return std::make_unique<DbusHost>(bus_, owner.value());
+  return std::make_unique<DbusHost>(bus_, owner.value(),
+                                    DbusHost::BatchRoute::FileWhereThePeerTakesOne, timeouts_);
 }
