@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/MainWindowFields.h"
@@ -55,8 +56,12 @@ class CImportDlg {
   // Attaches to the running host the locator finds, lists its document ranges with the saved
   // one selected, and shows the balance before the import. Throws HostError.
   void AttachHost(HostLocator& locator);
-  // The statement at path read into the table, as the "..." button does with a chosen file.
+  // The statement at path read into the table, as the "..." button does with a chosen file;
+  // one that is not there is reported as one that cannot be opened.
   void LoadStatement(const std::string& path);
+  // A statement named when the program starts: the window initialisation opens it with
+  // LoadStatement in place of the last statement, attached or not.
+  void SetStartStatement(std::string path) { startStatement_ = std::move(path); }
   // The close command: reads the fields back and saves them; a failed save is reported, unless
   // it is the unreadable file already reported at start-up.
   void OnCancel();
@@ -138,4 +143,5 @@ class CImportDlg {
   MainWindowFields& fields_;
   ImportSession session_;
   DebtorDialogRunner* debtorRunner_ = nullptr;
+  std::string startStatement_;  // empty: the last statement
 };

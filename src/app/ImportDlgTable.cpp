@@ -112,7 +112,8 @@ void CImportDlg::OnChooseStatementFile() {
 
 void CImportDlg::LoadStatement(const std::string& path) {
   fields_.SetStatementPathText(path);
-  if (session_.LoadStatement(path) == StatementReadResult::CannotOpen) {
+  // Only the last statement may have gone quietly; a file the user names now must be there.
+  if (session_.LoadStatement(path) != StatementReadResult::Read) {
     screen_.ShowMessage(import_text::kCannotOpenFile, MsgButtons::Ok);
   }
   FillImportTable();
