@@ -28,7 +28,7 @@ CImportDlg::InitResult CImportDlg::OnInitDialog(HostLocator& locator) {
     screen_.ShowMessage(kHostNotFound, MsgButtons::Ok);
     // Unattached the last statement stays unread; one the user named opens all the same, as
     // the "..." button would open it now.
-    if (!startStatement_.empty()) RunHandler([&] { LoadStatement(startStatement_); });
+    if (!startStatement_.empty()) RunHandler([&] { LoadStartStatement(); });
     return InitResult::Unattached;
   }
   if (!locator.IsRunning()) {
@@ -44,7 +44,7 @@ CImportDlg::InitResult CImportDlg::OnInitDialog(HostLocator& locator) {
       ReadStatementFile();
       FillImportTable();
     } else {
-      LoadStatement(startStatement_);
+      LoadStartStatement();
     }
   });
   return IsAttached() ? InitResult::Attached : InitResult::Unattached;

@@ -56,11 +56,11 @@ class CImportDlg {
   // Attaches to the running host the locator finds, lists its document ranges with the saved
   // one selected, and shows the balance before the import. Throws HostError.
   void AttachHost(HostLocator& locator);
-  // The statement at path read into the table, as the "..." button does with a chosen file;
-  // one that is not there is reported as one that cannot be opened.
+  // The statement at path read into the table, as the "..." button does with a chosen file.
   void LoadStatement(const std::string& path);
-  // A statement named when the program starts: the window initialisation opens it with
-  // LoadStatement in place of the last statement, attached or not.
+  // A statement named when the program starts: the window initialisation opens it as
+  // LoadStatement does, in place of the last statement, attached or not; a file that is not
+  // there is reported as one that cannot be opened.
   void SetStartStatement(std::string path) { startStatement_ = std::move(path); }
   // The close command: reads the fields back and saves them; a failed save is reported, unless
   // it is the unreadable file already reported at start-up.
@@ -138,6 +138,8 @@ class CImportDlg {
 
  private:
   void RenewRows(ImportSession::Renewal renewal);
+  void LoadStartStatement();
+  void ShowLoadedStatement(const std::string& path, bool cannotOpen);
 
   Screen& screen_;
   MainWindowFields& fields_;

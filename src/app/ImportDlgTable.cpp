@@ -111,11 +111,19 @@ void CImportDlg::OnChooseStatementFile() {
 }
 
 void CImportDlg::LoadStatement(const std::string& path) {
+  ShowLoadedStatement(path, session_.LoadStatement(path) == StatementReadResult::CannotOpen);
+}
+
+// A file named at start cannot have gone stale as a remembered one can: when it is not there,
+// that is reported too.
+void CImportDlg::LoadStartStatement() {
+  const StatementReadResult result = session_.LoadStatement(startStatement_);
+  ShowLoadedStatement(startStatement_, result != StatementReadResult::Read);
+}
+
+void CImportDlg::ShowLoadedStatement(const std::string& path, bool cannotOpen) {
   fields_.SetStatementPathText(path);
-  // Only the last statement may have gone quietly; a file the user names now must be there.
-  if (session_.LoadStatement(path) != StatementReadResult::Read) {
-    screen_.ShowMessage(import_text::kCannotOpenFile, MsgButtons::Ok);
-  }
+  if (cannotOpen) screen_.ShowMessage(import_text::kCannotOpenFile, MsgButtons::Ok);
   FillImportTable();
 }
 
