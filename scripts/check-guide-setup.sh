@@ -51,10 +51,12 @@ guide_block() {
     found == 2 { print }' "$guide"
 }
 declare -A block
-for name in books serve shell-with-bus check check-output window; do
+for name in books serve shell-with-bus serve-in-shell check check-output window; do
   block[$name]=$(guide_block "$name")
   [ -n "${block[$name]}" ] || { echo "the guide has no code block after <!-- setup-check: $name -->" >&2; exit 1; }
 done
+[ "${block[serve-in-shell]}" = "${block[serve]}" ] ||
+  fail "the guide says the shell with a bus takes the desktop's serve command, but shows another"
 # The one stand-in in the commands themselves: where the package puts its documentation.
 prefix=$scratch/usr
 for name in check window; do
@@ -77,6 +79,8 @@ EOF
 chmod +x "$bin/brisolux"
 
 # What a person does between typing a background command and the next: wait until it serves.
+# It runs in the user's shell, so it is kept unexpanded here.
+# shellcheck disable=SC2016
 pause_for_host='for _ in $(seq 1 300); do
   dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner string:Quorva.Document 2>/dev/null | grep -q "boolean true" && break
   sleep 0.1
@@ -151,7 +155,7 @@ grep -qF "dbus-run-session -- quorva serve " "$scratch/serve.out" ||
   fail "without a bus, quorva serve does not name dbus-run-session: $(cat "$scratch/serve.out")"
 # Then the shell with a bus of its own, and in it the same commands as on a desktop.
 {
-  printf '%s\n' "${block[serve]}" "$pause_for_host" "${block[check]}" 'echo "check-status=$?"'
+  printf '%s\n' "${block[serve-in-shell]}" "$pause_for_host" "${block[check]}" 'echo "check-status=$?"'
 } >"$scratch/headless.in"
 status=0
 as_user timeout 120 bash -c "${block[shell-with-bus]}" <"$scratch/headless.in" \
