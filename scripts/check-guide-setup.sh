@@ -110,7 +110,7 @@ as_user() {
 # The guide's books step, and what it promises.
 create_books() {
   local out=$scratch/books.out status=0
-  as_user bash -c "${block[books]}" >"$out" 2>&1 || status=$?
+  as_user timeout 60 bash -c "${block[books]}" >"$out" 2>&1 || status=$?
   [ "$status" -eq 0 ] || fail "$1: the books step ended with $status: $(cat "$out")"
   [ -s "$home/.local/share/quorva/books.sqlite" ] || fail "$1: no books at ~/.local/share/quorva/books.sqlite"
   grep -q "Created the folder $home/.local/share/quorva" "$out" ||
@@ -146,7 +146,7 @@ new_account
 create_books "without a desktop"
 # The desktop's command first: without a bus it says what to do instead and ends with 1.
 status=0
-as_user bash -c "${block[serve]}
+as_user timeout 60 bash -c "${block[serve]}
 wait \$!" >"$scratch/serve.out" 2>&1 || status=$?
 [ "$status" -eq 1 ] || fail "without a bus, quorva serve ended with $status, not 1"
 grep -q "no D-Bus session bus answers" "$scratch/serve.out" ||
