@@ -1,11 +1,11 @@
-# Installs the two programs like a desktop program: menu entry, icons, AppStream metadata, the
-# host's D-Bus service file and man pages; CPack makes a Debian package of the same tree.
+# Installs the programs like a desktop program: menu entry, icons, AppStream metadata, the host's
+# D-Bus service file and man pages; CPack makes a Debian package of the same tree.
 include(GNUInstallDirs)
 
 set(brisolux_app_id org.brisolux.Brisolux)
 set(brisolux_resources ${PROJECT_SOURCE_DIR}/resources)
 
-install(TARGETS brisolux quorva RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS brisolux brisolux-cli quorva RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(FILES ${brisolux_resources}/${brisolux_app_id}.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -37,6 +37,10 @@ install(FILES ${PROJECT_SOURCE_DIR}/docs/man/brisolux.1 ${PROJECT_SOURCE_DIR}/do
 set(brisolux_docdir ${CMAKE_INSTALL_DATADIR}/doc/brisolux)
 install(FILES ${PROJECT_SOURCE_DIR}/docs/benutzerhandbuch.md
   ${PROJECT_SOURCE_DIR}/docs/paypal-export-heute.ini DESTINATION ${brisolux_docdir})
+# The guide's set-up ends by checking this statement (today's export layout, made-up rows dated
+# 2026) against the demo books; the tests read the same file.
+install(FILES ${PROJECT_SOURCE_DIR}/tests/data/paypal-export-heute.csv
+  DESTINATION ${brisolux_docdir})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/images DESTINATION ${brisolux_docdir})
 
 set(CPACK_GENERATOR DEB)

@@ -26,6 +26,9 @@ CImportDlg::InitResult CImportDlg::OnInitDialog(HostLocator& locator) {
 
   if (!locator.IsInstalled()) {
     screen_.ShowMessage(kHostNotFound, MsgButtons::Ok);
+    // Unattached the last statement stays unread; one the user named opens all the same, as
+    // the "..." button would open it now.
+    if (!startStatement_.empty()) RunHandler([&] { LoadStartStatement(); });
     return InitResult::Unattached;
   }
   if (!locator.IsRunning()) {
@@ -37,8 +40,12 @@ CImportDlg::InitResult CImportDlg::OnInitDialog(HostLocator& locator) {
   // attached once the host was found.
   RunHandler([&] {
     AttachHost(locator);
-    ReadStatementFile();
-    FillImportTable();
+    if (startStatement_.empty()) {
+      ReadStatementFile();
+      FillImportTable();
+    } else {
+      LoadStartStatement();
+    }
   });
   return IsAttached() ? InitResult::Attached : InitResult::Unattached;
 }

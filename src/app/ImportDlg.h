@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/MainWindowFields.h"
@@ -60,6 +61,10 @@ class CImportDlg {
   void AttachHost(HostLocator& locator);
   // The statement at path read into the table, as the "..." button does with a chosen file.
   void LoadStatement(const std::string& path);
+  // A statement named when the program starts: the window initialisation opens it as
+  // LoadStatement does, in place of the last statement, attached or not; a file that is not
+  // there is reported as one that cannot be opened.
+  void SetStartStatement(std::string path) { startStatement_ = std::move(path); }
   // The close command: reads the fields back and saves them; a failed save is reported, unless
   // it is the unreadable file already reported at start-up.
   void OnCancel();
@@ -138,11 +143,14 @@ class CImportDlg {
   void RenewRows(ImportSession::Renewal renewal);
   // The books' balance after the import and PayPal's beside it (counted: known verdicts).
   void ShowBalancesAfter(const ImportContext& context, const std::vector<bool>* counted);
-  // The message of a statement that could not be opened; none for a missing one.
-  void ShowStatementRead(StatementReadResult result);
+  // The message of a statement that could not be opened.
+  void ShowStatementRead(bool cannotOpen);
+  void LoadStartStatement();
+  void ShowLoadedStatement(const std::string& path, bool cannotOpen);
 
   Screen& screen_;
   MainWindowFields& fields_;
   ImportSession session_;
   DebtorDialogRunner* debtorRunner_ = nullptr;
+  std::string startStatement_;  // empty: the last statement
 };

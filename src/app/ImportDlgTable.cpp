@@ -15,13 +15,12 @@ constexpr const char* kFileDialogTitle = "CSV-Datei öffnen";
 // ---- the statement ----
 
 void CImportDlg::ReadStatementFile() {
-  ShowStatementRead(session_.LoadStatement(session_.SavedValues().lastImportFile));
+  const StatementReadResult result = session_.LoadStatement(session_.SavedValues().lastImportFile);
+  ShowStatementRead(result == StatementReadResult::CannotOpen);
 }
 
-void CImportDlg::ShowStatementRead(StatementReadResult result) {
-  if (result == StatementReadResult::CannotOpen) {
-    screen_.ShowMessage(import_text::kCannotOpenFile, MsgButtons::Ok);
-  }
+void CImportDlg::ShowStatementRead(bool cannotOpen) {
+  if (cannotOpen) screen_.ShowMessage(import_text::kCannotOpenFile, MsgButtons::Ok);
 }
 
 std::string CImportDlg::GetFieldByName(const std::string& name, int dataRow) const {
@@ -114,8 +113,19 @@ void CImportDlg::OnChooseStatementFile() {
 }
 
 void CImportDlg::LoadStatement(const std::string& path) {
+  ShowLoadedStatement(path, session_.LoadStatement(path) == StatementReadResult::CannotOpen);
+}
+
+// A file named at start cannot have gone stale as a remembered one can: when it is not there,
+// that is reported too.
+void CImportDlg::LoadStartStatement() {
+  const StatementReadResult result = session_.LoadStatement(startStatement_);
+  ShowLoadedStatement(startStatement_, result != StatementReadResult::Read);
+}
+
+void CImportDlg::ShowLoadedStatement(const std::string& path, bool cannotOpen) {
   fields_.SetStatementPathText(path);
-  ShowStatementRead(session_.LoadStatement(path));
+  ShowStatementRead(cannotOpen);
   FillImportTable();
 }
 

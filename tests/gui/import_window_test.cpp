@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -472,6 +473,92 @@ TEST_F(ImportWindowTest, RunMainWindowRunsAndSavesThroughTheCloseBox) {
   });
   EXPECT_EQ(code, 0);
   EXPECT_EQ(Settings().LoadSavedSettings().feeAccount, "4980");
+}
+
+// A statement named at start opens in place of the last one, as "..." would open it: the last
+// statement (a folder by now, which would say so if read) stays unread, and the named one is
+// remembered at the close, even one that is not there.
+TEST_F(ImportWindowTest, RunMainWindowOpensTheStatementNamedAtStart) {
+  const std::string statement = TestData("gui-statement.csv").string();
+  const std::string last = (DataFolder() / "last.csv").string();
+  const std::string missing = (DataFolder() / "missing.csv").string();
+  std::filesystem::create_directory(last);
+  const std::string notFound = "QUORVA.EXE nicht gefunden.";
+  const std::string cannotOpen = "Datei konnte nicht geöffnet werden.";
+  struct Case {
+    const char* name;
+    bool installed;
+    std::string startStatement;
+    std::vector<std::string> messages;
+    int rows;  // an empty statement shows one blank row
+    std::string remembered;
+  };
+  const std::vector<Case> cases = {
+      {"named statement", true, statement, {}, 6, statement},
+      {"host not installed", false, statement, {notFound}, 6, statement},
+      {"named file missing", true, missing, {cannotOpen}, 1, missing},
+      {"none named: the last one", true, "", {cannotOpen}, 1, last},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExitValues saved;
+    saved.lastImportFile = last;
+    ASSERT_FALSE(Settings().SaveSettings(saved));
+    screen.messages.clear();
+    locator.installed = c.installed;
+    int rows = -1;
+    QString shownPath;
+    const int code = RunMainWindow(
+        screen, locator, DataFolder(),
+        [&](ImportWindow& shown) {
+          rows = shown.TableView().model()->rowCount();
+          shownPath = qobject_cast<QLineEdit*>(shown.Control(kStatementPath))->text();
+          shown.show();
+          shown.close();
+        },
+        c.startStatement);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(screen.Texts(), c.messages);
+    EXPECT_EQ(rows, c.rows);
+    EXPECT_EQ(shownPath.toStdString(), c.remembered);
+    // As written: reading it back drops a path that is not there.
+    const std::string written = ReadBytes(DataFolder() / "settings.ini");
+    EXPECT_NE(written.find("Letzte Importdatei=" + c.remembered + "\n"), std::string::npos)
+        << written;
+  }
+}
+
+// The program's own arguments, after Qt has taken its own.
+TEST(StartArgumentsTest, ReadsTheScreenshotAndOneStatement) {
+  const QString here = QDir::currentPath();
+  struct Case {
+    QStringList arguments;
+    QString screenshot, statement;
+    bool error;
+  };
+  const std::vector<Case> cases = {
+      {{}, "", "", false},
+      {{"x.csv"}, "", here + "/x.csv", false},
+      {{"/tmp/a b/ä.csv"}, "", "/tmp/a b/ä.csv", false},
+      {{"--screenshot", "p.png", "x.csv"}, "p.png", here + "/x.csv", false},
+      {{"x.csv", "--screenshot", "p.png"}, "p.png", here + "/x.csv", false},
+      {{"--", "-x.csv"}, "", here + "/-x.csv", false},
+      {{"--", "--screenshot"}, "", here + "/--screenshot", false},
+      {{"--screenshot"}, "", "", true},
+      {{"a.csv", "b.csv"}, "", "", true},
+      {{"--verbose"}, "", "", true},
+      {{"-"}, "", "", true},
+      {{""}, "", "", true},
+  };
+  for (const Case& c : cases) {
+    const QStringList arguments = QStringList{QStringLiteral("brisolux")} + c.arguments;
+    SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
+    const StartArguments parsed = ParseStartArguments(arguments);
+    EXPECT_EQ(!parsed.error.isEmpty(), c.error) << parsed.error.toStdString();
+    if (c.error) continue;
+    EXPECT_EQ(parsed.screenshotPath, c.screenshot);
+    EXPECT_EQ(parsed.statementPath, c.statement);
+  }
 }
 
 }  // namespace

@@ -29,12 +29,15 @@ class StartupScreenshotTest : public ::testing::Test {
   fs::path DataFolder() const { return home_ / "config" / "Velmora" / "module" / "Brisolux"; }
   std::string Picture() const { return (home_ / "start.png").string(); }
 
-  // Runs the module with --screenshot; a hang ends after a minute with the status 124.
-  ProcessResult Run() {
-    return RunProcess({"/usr/bin/timeout", "60", BRISOLUX_BRISOLUX_EXE, "--screenshot", Picture()},
-                      {"QT_QPA_PLATFORM=offscreen", "HOME=" + home_.Path(),
-                       "XDG_CONFIG_HOME=" + (home_ / "config").string(), bus_.AddressEnv(),
-                       bus_.DataHomeEnv(), "LANG=de_DE.UTF-8", "LC_ALL="});
+  // Runs the module with --screenshot and any further arguments; a hang ends after a minute
+  // with the status 124.
+  ProcessResult Run(const std::vector<std::string>& arguments = {}) {
+    std::vector<std::string> command = {"/usr/bin/timeout", "60", BRISOLUX_BRISOLUX_EXE,
+                                        "--screenshot", Picture()};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return RunProcess(command, {"QT_QPA_PLATFORM=offscreen", "HOME=" + home_.Path(),
+                                "XDG_CONFIG_HOME=" + (home_ / "config").string(), bus_.AddressEnv(),
+                                bus_.DataHomeEnv(), "LANG=de_DE.UTF-8", "LC_ALL="});
   }
 
   // A copy of the picture for a person to look at, beside the other screenshots.
@@ -97,11 +100,34 @@ TEST_F(StartupScreenshotTest, HostInstalledButNotRunningEndsWithBothStatuses) {
   Keep("startup-host-not-running.png");
 }
 
+// As "Open with" from a file manager starts it: the statement as the argument.
+TEST_F(StartupScreenshotTest, AStatementNamedAtStartOpensAndIsRemembered) {
+  bus_.StartHost(books_);
+  const std::string statement = (fs::path(BRISOLUX_TEST_DATA) / "gui-statement.csv").string();
+  const ProcessResult result = Run({statement});
+  EXPECT_EQ(result.exitCode, kNormal) << result.err;
+  const std::string settings = ReadBytes(DataFolder() / "settings.ini");
+  EXPECT_NE(settings.find("Letzte Importdatei=" + statement + "\n"), std::string::npos) << settings;
+  ASSERT_FALSE(QImage(QString::fromStdString(Picture())).isNull());
+  Keep("startup-statement.png");
+}
+
+TEST_F(StartupScreenshotTest, ArgumentsThatDoNotReadEndBeforeAnyWindow) {
+  bus_.StartHost(books_);
+  constexpr int kUsage = 4;
+  const ProcessResult result = Run({"a.csv", "b.csv"});
+  EXPECT_EQ(result.exitCode, kUsage);
+  EXPECT_NE(result.err.find("b.csv is one too many"), std::string::npos) << result.err;
+  EXPECT_FALSE(fs::exists(Picture()));
+  EXPECT_FALSE(fs::exists(DataFolder() / "settings.ini"));
+}
+
 TEST(StartupHelpTest, HelpNeedsNoDisplayAndNamesTheExitStatuses) {
   const ProcessResult result =
       RunProcess({BRISOLUX_BRISOLUX_EXE, "--help"}, {"QT_QPA_PLATFORM=", "DISPLAY="});
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_NE(result.out.find("--screenshot FILE"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("[STATEMENT]"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("  2  added to the above with --screenshot"), std::string::npos);
 }
 

@@ -19,16 +19,17 @@ fail() {
 
 app=org.brisolux.Brisolux
 expected=(
-  bin/brisolux bin/quorva
+  bin/brisolux bin/brisolux-cli bin/quorva
   share/applications/$app.desktop
   share/metainfo/$app.metainfo.xml
   share/dbus-1/services/Quorva.Document.service
   share/man/man1/brisolux.1 share/man/man1/quorva.1
   share/doc/brisolux/benutzerhandbuch.md share/doc/brisolux/paypal-export-heute.ini
+  share/doc/brisolux/paypal-export-heute.csv
 )
 for size in 16 32 48 256; do expected+=("share/icons/hicolor/${size}x${size}/apps/$app.png"); done
 for file in "${expected[@]}"; do [ -s "$prefix/$file" ] || fail "missing $file"; done
-for program in brisolux quorva; do [ -x "$prefix/bin/$program" ] || fail "$program not executable"; done
+for program in brisolux brisolux-cli quorva; do [ -x "$prefix/bin/$program" ] || fail "$program not executable"; done
 
 # Each icon is the size its folder names.
 for size in 16 32 48 256; do
@@ -49,6 +50,9 @@ for key in 'Name' 'Comment' 'Comment\[de\]' 'GenericName\[de\]'; do
   grep -q "^$key=." "$desktop" || fail "desktop entry lacks $key"
 done
 grep -q "^Icon=$app\$" "$desktop" || fail "desktop entry icon is not $app"
+# "Open with" in a file manager: the entry takes one file and offers itself for CSV files.
+grep -qx 'Exec=brisolux %f' "$desktop" || fail "desktop entry does not pass the chosen file"
+grep -qx 'MimeType=text/csv;' "$desktop" || fail "desktop entry does not declare CSV files"
 
 service=$prefix/share/dbus-1/services/Quorva.Document.service
 grep -qx 'Name=Quorva.Document' "$service" || fail "service file name"

@@ -1,6 +1,7 @@
 #include "app/qt/CImportApp.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTimer>
@@ -46,8 +47,9 @@ bool CImportApp::InitInstance() {
   QCoreApplication::setApplicationName(QStringLiteral("Brisolux"));
 
   DbusHostLocator locator;
-  exitCode_ = RunMainWindow(screen_, locator, CreateDataFolder(AppDataFolder()),
-                            [this](ImportWindow& window) { RunModal(window); });
+  exitCode_ = RunMainWindow(
+      screen_, locator, CreateDataFolder(AppDataFolder()),
+      [this](ImportWindow& window) { RunModal(window); }, startStatement_);
   SaveScreenshot();
   return false;
 }
@@ -80,9 +82,36 @@ void CImportApp::RunModal(ImportWindow& window) {
 }
 
 int RunMainWindow(Screen& screen, HostLocator& locator, const std::filesystem::path& dataFolder,
-                  const WindowRunner& run) {
+                  const WindowRunner& run, const std::string& startStatement) {
   ImportWindow window(screen, dataFolder);
+  window.Logic().SetStartStatement(startStatement);
   if (window.Initialise(locator) == CImportDlg::InitResult::ExitProcess) return 1;
   run(window);
   return 0;
+}
+
+StartArguments ParseStartArguments(const QStringList& arguments) {
+  StartArguments parsed;
+  bool optionsEnded = false;
+  for (qsizetype i = 1; i < arguments.size() && parsed.error.isEmpty(); ++i) {
+    const QString& argument = arguments[i];
+    if (!optionsEnded && argument == QStringLiteral("--")) {
+      optionsEnded = true;
+    } else if (!optionsEnded && argument == QStringLiteral("--screenshot")) {
+      if (i + 1 < arguments.size()) {
+        parsed.screenshotPath = arguments[++i];
+      } else {
+        parsed.error = QStringLiteral("--screenshot needs a file name");
+      }
+    } else if (!optionsEnded && argument.startsWith(QLatin1Char('-'))) {
+      parsed.error = QStringLiteral("unknown option %1").arg(argument);
+    } else if (argument.isEmpty()) {
+      parsed.error = QStringLiteral("the statement's file name is empty");
+    } else if (!parsed.statementPath.isEmpty()) {
+      parsed.error = QStringLiteral("one statement at a time; %1 is one too many").arg(argument);
+    } else {
+      parsed.statementPath = QFileInfo(argument).absoluteFilePath();
+    }
+  }
+  return parsed;
 }

@@ -2,10 +2,12 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 #include <QTranslator>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "app/qt/StartupScreenshot.h"
 #include "kit/qt/QtScreen.h"
@@ -28,6 +30,9 @@ class CImportApp {
   // window is closed through its close box; InitInstance saves the picture at path before it
   // returns, and ExitCode adds StartupScreenshot::kExitMessageShown when a box was answered.
   void SetScreenshotPath(const QString& path);
+  // The statement the window opens at start, as the "..." button opens a chosen file, in place
+  // of the last statement; it is remembered as the last statement at the close.
+  void SetStartStatement(const QString& path) { startStatement_ = path.toStdString(); }
 
  private:
   void RunModal(ImportWindow& window);
@@ -36,8 +41,19 @@ class CImportApp {
   QTranslator translator_;
   QtScreen screen_;
   std::unique_ptr<StartupScreenshot> screenshot_;
+  std::string startStatement_;
   int exitCode_ = 0;
 };
+
+// The program's own arguments, once QApplication has taken Qt's: [--screenshot FILE]
+// [STATEMENT], where "--" ends the options. The statement is made absolute, so that the path
+// remembered at the close still names it from another folder.
+struct StartArguments {
+  QString screenshotPath;  // empty: no screenshot
+  QString statementPath;   // empty: the last statement
+  QString error;           // why the arguments do not read; empty when they do
+};
+StartArguments ParseStartArguments(const QStringList& arguments);
 
 // Loads Qt's own texts for the locale ("Ja", "Nein", "Abbrechen", the file dialog); false when
 // there are none for it.
@@ -47,7 +63,8 @@ bool LoadQtTranslations(QTranslator& translator, const QLocale& locale);
 using WindowRunner = std::function<void(ImportWindow&)>;
 
 // Everything from the window's construction to its end: construct (data folder files, exit
-// values, rules file), initialise against the host, run. Returns the process's exit code: 1 when
-// the host is installed but not running (nothing saved, the window never shown), else 0.
+// values, rules file), initialise against the host (opening startStatement unless it is empty),
+// run. Returns the process's exit code: 1 when the host is installed but not running (nothing
+// saved, the window never shown), else 0.
 int RunMainWindow(Screen& screen, HostLocator& locator, const std::filesystem::path& dataFolder,
-                  const WindowRunner& run);
+                  const WindowRunner& run, const std::string& startStatement = {});

@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QStringList>
 #include <cstdio>
 #include <cstring>
 
@@ -8,10 +7,13 @@
 namespace {
 
 constexpr const char* kHelp =
-    "Usage: brisolux [--screenshot FILE]\n"
+    "Usage: brisolux [--screenshot FILE] [STATEMENT]\n"
     "\n"
     "Takes a PayPal account statement into the booking batch of the books that quorva serves\n"
     "on the D-Bus session bus. German user interface.\n"
+    "\n"
+    "STATEMENT (a CSV file) opens as the \"...\" button opens a chosen file, in place of the\n"
+    "statement of the last session, and is remembered as the last statement at the close.\n"
     "\n"
     "Options:\n"
     "  --screenshot FILE  for scripts and machines without a display: every message box is\n"
@@ -19,29 +21,39 @@ constexpr const char* kHelp =
     "                     it is closed as its close box does, and a picture (PNG) of the window\n"
     "                     with those boxes over it is saved to FILE\n"
     "  --help             show this text\n"
+    "  --                 what follows is the statement, even when it begins with '-'\n"
     "\n"
     "Exit status:\n"
     "  0  the window was closed, or the message that no session bus answers was shown\n"
     "  1  the host is installed but not running (nothing saved)\n"
     "  2  added to the above with --screenshot when a message box appeared and was answered\n"
-    "     with its default button (2 or 3; the picture shows the box)\n";
+    "     with its default button (2 or 3; the picture shows the box)\n"
+    "  4  the arguments do not read (the reason on standard error; no window)\n";
+
+constexpr int kExitUsage = 4;
 
 }  // namespace
 
 int main(int argc, char** argv) {
   // Before the application object, which needs a display.
   for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--") == 0) break;
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       std::fputs(kHelp, stdout);
       return 0;
     }
   }
   QApplication application(argc, argv);
+  // Qt has taken its own options (-platform, -style, ...) out of the arguments by now.
+  const StartArguments start = ParseStartArguments(QCoreApplication::arguments());
+  if (!start.error.isEmpty()) {
+    std::fprintf(stderr, "brisolux: %s (brisolux --help lists the arguments)\n",
+                 start.error.toLocal8Bit().constData());
+    return kExitUsage;
+  }
   CImportApp app;
-  // The only option is for scripts: --screenshot FILE saves the window's picture.
-  const QStringList arguments = QCoreApplication::arguments();
-  const qsizetype option = arguments.indexOf(QStringLiteral("--screenshot"));
-  if (option > 0 && option + 1 < arguments.size()) app.SetScreenshotPath(arguments[option + 1]);
+  if (!start.screenshotPath.isEmpty()) app.SetScreenshotPath(start.screenshotPath);
+  app.SetStartStatement(start.statementPath);
   app.InitInstance();
   return app.ExitCode();
 }
