@@ -752,7 +752,8 @@ TEST_F(CliHostTest, RefusedPostLeavesTheBooksUnchanged) {
        1,
        "Buchungsjahr im Buchhaltungsprogramm '2012' stimmt nicht mit dem Jahr der Buchung "
        "'2011' in der 2. Zeile  überein!\n"},
-      {"host refuses a day", badDay, {"--range", "RE"}, 1, "Buchungseinstellung gescheitert."},
+      // The host would refuse the day; the row check refuses the row first.
+      {"a day that does not exist", badDay, {"--range", "RE"}, 1, "Die 3. Zeile ist ungültig."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

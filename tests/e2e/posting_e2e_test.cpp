@@ -261,21 +261,17 @@ TEST_F(PostingE2eTest, PostingThatLandsFirstMakesTheOtherStartAgain) {
   QDBusConnection::disconnectFromBus(firstConnection);
 }
 
-TEST_F(PostingE2eTest, HostRefusalKeepsTheRange) {
-  // The module checks only the year of a date; the host refuses a day that does not exist.
+// A day that does not exist would make the host refuse the whole batch; the row check refuses
+// the row first, naming it, and nothing reaches the host. (The host's own refusals, with their
+// number and text, are shown by the test of a range that moved.)
+TEST_F(PostingE2eTest, ImpossibleDayIsRefusedBeforeTheHost) {
   std::string badDay = kStatement;
   badDay.replace(badDay.find("07.03.2012"), 10, "30.02.2012");
   Load(badDay);
   Post();
-  ASSERT_EQ(screen.messages.size(), 1u);
-  const std::string& message = screen.messages[0].text;
-  const std::string prefix = "Buchungseinstellung gescheitert.\nFehlernummer ";
-  ASSERT_EQ(message.rfind(prefix, 0), 0u) << message;
-  const std::size_t textStart = message.find("\n\n(");
-  ASSERT_NE(textStart, std::string::npos) << message;
-  EXPECT_GT(std::stoi(message.substr(prefix.size())), 0) << message;
-  EXPECT_GT(message.size(), textStart + 4) << "the host's text is missing: " << message;
-  EXPECT_EQ(message.back(), ')');
+  EXPECT_EQ(
+      screen.Texts(),
+      (Lines{"Die 3. Zeile ist ungültig. Bitte korrigieren oder deaktivieren Sie diese Zeile"}));
   EXPECT_TRUE(Batch().empty());
   EXPECT_EQ(NextNumber("RE"), 170);
 }
