@@ -1,9 +1,19 @@
 # Helpers, one per kind of target, so that the folder CMakeLists stay short.
 
-# brisolux_add_test_dir(NAME dir LIBS libs... [ENV VAR=value...] [LABELS labels...])
-# One GoogleTest program per test folder: every *_test.cpp in it.
+# Test programs build as unity builds (their *_test.cpp files compiled a few at a time, in one
+# translation unit) over a precompiled header of GoogleTest and the standard headers they use:
+# most of a test file's compile time is these headers and the code they instantiate.
+set(BRISOLUX_TEST_UNITY_BATCH 8 CACHE STRING
+  "How many test files one translation unit of a test program holds (0: all, 1: one each)")
+set(brisolux_test_pch_headers <gtest/gtest.h> <algorithm> <cstdint> <filesystem> <fstream>
+  <functional> <map> <memory> <optional> <sstream> <string> <string_view> <vector>)
+
+# brisolux_add_test_dir(NAME dir LIBS libs... [ENV VAR=value...] [LABELS labels...]
+#                       [PCH headers...])
+# One GoogleTest program per test folder: every *_test.cpp in it. PCH adds headers to the
+# program's precompiled header (the Qt headers of the Qt tests).
 function(brisolux_add_test_dir name)
-  cmake_parse_arguments(ARG "" "" "LIBS;ENV;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;ENV;LABELS;PCH" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*_test.cpp)
   if(NOT sources)
     return()
@@ -11,11 +21,18 @@ function(brisolux_add_test_dir name)
   set(target test_${name})
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${target} PRIVATE
     BRISOLUX_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
     BRISOLUX_BINARY_DIR="${CMAKE_BINARY_DIR}"
     BRISOLUX_CONTRACT_XML="${BRISOLUX_CONTRACT_XML}"
     BRISOLUX_BUSCTL="${BRISOLUX_BUSCTL}")
+  set_target_properties(${target} PROPERTIES
+    UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE ${BRISOLUX_TEST_UNITY_BATCH})
+  target_precompile_headers(${target} PRIVATE ${brisolux_test_pch_headers} ${ARG_PCH})
+  # In a unity build every test file is an included file, so GCC takes a test fixture in an
+  # anonymous namespace (right in a .cpp file) for one in a header.
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   set(env
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
