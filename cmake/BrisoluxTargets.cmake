@@ -1,19 +1,19 @@
 # Helpers, one per kind of target, so that the folder CMakeLists stay short.
 
-# Test programs build as unity builds (their *_test.cpp files compiled a few at a time, in one
-# translation unit) over a precompiled header of GoogleTest and the standard headers they use:
-# most of a test file's compile time is these headers and the code they instantiate.
+# Test programs build as unity builds: their *_test.cpp files compiled a few at a time, in one
+# translation unit, so that GoogleTest's and the standard library's headers, and the code they
+# instantiate under the sanitizers, are compiled once per few files rather than once per file
+# (tests/config: 9 s of CPU for its six files, 18 s one by one). Helpers in the anonymous
+# namespaces of one folder's files need distinct names. A precompiled header on top saved less
+# than it cost: with one or two translation units per program it is built about as often as used.
 set(BRISOLUX_TEST_UNITY_BATCH 8 CACHE STRING
   "How many test files one translation unit of a test program holds (0: all, 1: one each)")
-set(brisolux_test_pch_headers <gtest/gtest.h> <algorithm> <cstdint> <filesystem> <fstream>
-  <functional> <map> <memory> <optional> <sstream> <string> <string_view> <vector>)
 
-# brisolux_add_test_dir(NAME dir LIBS libs... [ENV VAR=value...] [LABELS labels...]
-#                       [PCH headers...])
-# One GoogleTest program per test folder: every *_test.cpp in it. PCH adds headers to the
-# program's precompiled header (the Qt headers of the Qt tests).
+# brisolux_add_test_dir(NAME dir LIBS libs... [ENV VAR=value...] [LABELS labels...] [COST n])
+# One GoogleTest program per test folder: every *_test.cpp in it. COST puts the folder's tests
+# ahead of cheaper ones in a parallel CTest run (long tests should not start last).
 function(brisolux_add_test_dir name)
-  cmake_parse_arguments(ARG "" "" "LIBS;ENV;LABELS;PCH" ${ARGN})
+  cmake_parse_arguments(ARG "" "COST" "LIBS;ENV;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*_test.cpp)
   if(NOT sources)
     return()
@@ -29,7 +29,6 @@ function(brisolux_add_test_dir name)
     BRISOLUX_BUSCTL="${BRISOLUX_BUSCTL}")
   set_target_properties(${target} PROPERTIES
     UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE ${BRISOLUX_TEST_UNITY_BATCH})
-  target_precompile_headers(${target} PRIVATE ${brisolux_test_pch_headers} ${ARG_PCH})
   # In a unity build every test file is an included file, so GCC takes a test fixture in an
   # anonymous namespace (right in a .cpp file) for one in a header.
   target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
@@ -48,11 +47,16 @@ function(brisolux_add_test_dir name)
   # from a file that CTest includes after the discovery file.
   set(labels ${name} ${ARG_LABELS})
   string(JOIN ";" labels_text ${labels})
+  set(cost "")
+  if(ARG_COST)
+    set(cost "    COST ${ARG_COST}\n")
+  endif()
   set(properties_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_properties.cmake")
   file(WRITE "${properties_file}"
     "if(${target}_TESTS)\n"
     "  set_tests_properties(\${${target}_TESTS} PROPERTIES\n"
     "    ENVIRONMENT \"${env}\"\n"
+    "${cost}"
     "    LABELS \"${labels_text}\")\n"
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${properties_file}")
