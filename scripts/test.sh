@@ -29,7 +29,7 @@ run_ctest() {
   log=$(mktemp)
   "$@" --no-label-summary >"$log" 2>&1 || status=1
   # Leaves out the start line of every test and the result line of every passed one.
-  grep -Ev '^ *Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$|^Test project |^$' \
+  grep -Ev '^ *Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$|^Test project ' \
     "$log" || true
   local summary
   summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -1 || true)
