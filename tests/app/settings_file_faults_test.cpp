@@ -30,8 +30,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kUser(settings::kUserSection);
-const std::string kExit(settings::kExitSection);
+const std::string kUserSectionName(settings::kUserSection);
 
 // The file as the module leaves it after a first start and a first exit.
 std::string ModuleWrittenFile() {
@@ -374,7 +373,7 @@ TEST(SettingsWriteFaultTest, KilledInTheMiddleOfAWriteLeavesTheOldOrTheNewFile) 
   const fs::path path = folder / "settings.ini";
   SettingsFile settings(path);
   // A large user value makes every write take long enough to be cut.
-  ASSERT_TRUE(WriteBytes(path, "[" + kUser + "]\nPaypaldatei Buchungstextspalten=" +
+  ASSERT_TRUE(WriteBytes(path, "[" + kUserSectionName + "]\nPaypaldatei Buchungstextspalten=" +
                                    std::string(1 << 20, 'x') + "\n"));
   const ExitValues first{"1111", "2222", "3333", "A", ""};
   const ExitValues second{"4444", "5555", "6666", "B", ""};

@@ -26,7 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kUser(settings::kUserSection);
 const std::string kRules(rules::kSection);
 
 // Base64 text as the base64 tool writes it: 76 characters a line, of random bytes.

@@ -23,7 +23,7 @@ const Colour kGrey = Colour::Rgb(128, 128, 128);
 const Colour kOddRow = Colour::Rgb(245, 245, 245);
 
 // Data rows 0, 2 and 3 are sales; row 1 is not.
-const StatementTable kStatement = {
+const StatementTable kDialogStatement = {
     {"Name", "Von E-Mail-Adresse", "Adresse", "Adresse Zeile 2/Adresszusatz", "PLZ", "Stadt",
      "Land", "Telefonnummer der Kontaktperson"},
     {"Max Muster", "max@example.de", "Hauptstraße 1", "c/o Büro", "01067", "Dresden", "Deutschland",
@@ -60,7 +60,7 @@ class DebtorDialogTest : public ::testing::Test {
   }
   void Open(std::vector<std::int32_t> salesRows = {0, 2, 3}) {
     data.salesRows = std::move(salesRows);
-    dialog = std::make_unique<DebtorDialog>(data, kStatement, host, host, screen);
+    dialog = std::make_unique<DebtorDialog>(data, kDialogStatement, host, host, screen);
     ASSERT_TRUE(dialog->OnInitDialog());
   }
   CellTable& Table() { return dialog->Table(); }

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr const char* kPosted = "Kontoauszug wurde erfolgreich importiert.";
+constexpr const char* kPostedText = "Kontoauszug wurde erfolgreich importiert.";
 constexpr const char* kRangeMoved =
     "Buchungseinstellung gescheitert.\nFehlernummer 301\n\n(Der Belegkreis ist inzwischen "
     "weitergezählt worden: Eine andere Buchungseinstellung ist zuvorgekommen. Es wurde nichts "
@@ -50,7 +50,7 @@ struct PostingWindow {
       auto& messages = window.screen.messages;
       std::erase_if(messages, [](const auto& m) { return m.buttons == MsgButtons::YesNo; });
       const std::vector<std::string> texts = window.screen.Texts();
-      if (texts == std::vector<std::string>{kPosted}) {
+      if (texts == std::vector<std::string>{kPostedText}) {
         ++posted;
       } else if (texts == std::vector<std::string>{kRangeMoved}) {
         ++refused;

@@ -30,7 +30,7 @@ using Lines = std::vector<std::string>;
 constexpr std::uint32_t kSeed = 1;
 constexpr int kRows = 8;
 
-Lines SplitLines(const std::string& text) {
+Lines SplitShownLines(const std::string& text) {
   Lines lines;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -68,7 +68,7 @@ class DebtorsE2eTest : public ::testing::Test {
     ProcessResult shown = RunProcess({QuorvaExecutable(), "show", "debtors", books_});
     EXPECT_EQ(shown.exitCode, 0) << shown.err;
     std::vector<CMyStringArray> debtors;
-    for (const std::string& line : SplitLines(shown.out)) {
+    for (const std::string& line : SplitShownLines(shown.out)) {
       debtors.push_back(SplitFields(line, '\t'));
     }
     return debtors;

@@ -25,7 +25,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* kPosted = "Kontoauszug wurde erfolgreich importiert.";
+constexpr const char* kPostedMessage = "Kontoauszug wurde erfolgreich importiert.";
 
 class KilledPostingTest : public ::testing::Test {
  protected:
@@ -126,7 +126,7 @@ TEST_F(KilledPostingTest, HundredThousandRowsLeaveAllOrNothingAndPostAgainAfterw
     // without answering does it add that the user must look before posting again.
     ASSERT_EQ(window_.screen.messages.size(), 1u);
     const ScriptedScreen::Message& message = window_.screen.messages[0];
-    if (message.text != kPosted) {
+    if (message.text != kPostedMessage) {
       EXPECT_EQ(message.text.rfind(kHostGoneText, 0), 0u) << message.text;
       EXPECT_EQ(message.icon, MsgIcon::Stop);
       const bool outcomeUnknown =
@@ -147,7 +147,7 @@ TEST_F(KilledPostingTest, HundredThousandRowsLeaveAllOrNothingAndPostAgainAfterw
   const BooksState before = ReadBooksState(demo_.books);
   postAgain();
   ASSERT_EQ(window_.screen.messages.size(), 1u);
-  EXPECT_EQ(window_.screen.messages[0].text, kPosted);
+  EXPECT_EQ(window_.screen.messages[0].text, kPostedMessage);
   const BooksState after = ReadBooksState(demo_.books);
   EXPECT_EQ(after.lines, before.lines + linesPerRun);
   EXPECT_EQ(after.nextNumber, before.nextNumber + rowsPerRun);

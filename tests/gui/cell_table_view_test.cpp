@@ -15,8 +15,8 @@
 
 namespace {
 
-const Colour kRed = Colour::Rgb(255, 0, 0);
-const Colour kWhite = Colour::Rgb(255, 255, 255);
+const Colour kRedColour = Colour::Rgb(255, 0, 0);
+const Colour kWhiteColour = Colour::Rgb(255, 255, 255);
 
 // Three columns: a box column with a header box, a right-aligned number, an editable text.
 class CellTableViewTest : public ::testing::Test {
@@ -55,7 +55,7 @@ class CellTableViewTest : public ::testing::Test {
 
 TEST_F(CellTableViewTest, ModelShowsEveryPropertyOfACell) {
   AddRows(2);
-  table.SetItemText(1, 1, "-5,00", kWhite, kRed);
+  table.SetItemText(1, 1, "-5,00", kWhiteColour, kRedColour);
   table.SetItemToolTipText(1, 1, "Sollkonto ungültig");
   table.SetEditable(1, 2, true);
   const QPalette palette = view->palette();

@@ -11,7 +11,7 @@
 
 namespace {
 
-QString Utf8(const char* text) {
+QString Utf8Text(const char* text) {
   return QString::fromUtf8(text);
 }
 
@@ -27,8 +27,9 @@ class DebtorWindowTest : public DebtorDialogFixture {
 
 TEST_F(DebtorWindowTest, CaptionSizeControlsAndTexts) {
   Open();
-  EXPECT_EQ(form->windowTitle(),
-            Utf8("Debitorenkonten aus den Paypal®-Verkaufsdaten im Buchhaltungsprogramm erzeugen"));
+  EXPECT_EQ(
+      form->windowTitle(),
+      Utf8Text("Debitorenkonten aus den Paypal®-Verkaufsdaten im Buchhaltungsprogramm erzeugen"));
   const DialogUnits& units = form->Units();
   EXPECT_EQ(form->size(), QSize(units.X(615), units.Y(282)));
   EXPECT_TRUE(form->isModal());
@@ -37,21 +38,21 @@ TEST_F(DebtorWindowTest, CaptionSizeControlsAndTexts) {
   QPushButton* create = form->Button(DebtorDialog::kCreateButton);
   QPushButton* cancel = form->Button(DebtorDialog::kCancelButton);
   ASSERT_TRUE(create && cancel);
-  EXPECT_EQ(create->text(), Utf8("Debitoren erzeugen und Dialog beenden"));
+  EXPECT_EQ(create->text(), Utf8Text("Debitoren erzeugen und Dialog beenden"));
   EXPECT_EQ(create->geometry(), units.ToPixels(395, 261, 157, 14));
-  EXPECT_EQ(cancel->text(), Utf8("Abbrechen"));
+  EXPECT_EQ(cancel->text(), Utf8Text("Abbrechen"));
   EXPECT_EQ(cancel->geometry(), units.ToPixels(558, 261, 50, 14));
   EXPECT_TRUE(cancel->isDefault());
 
   const std::vector<QLabel*>& labels = form->Labels();
   ASSERT_EQ(labels.size(), 2u);
   EXPECT_EQ(labels[0]->text(),
-            Utf8("Tabelle aller Verkäufe (Felder können editiert werden. Die Spaltennamen "
-                 "entsprechen den Feldern der Debitorenkonten im Buchhaltungsprogramm):"));
+            Utf8Text("Tabelle aller Verkäufe (Felder können editiert werden. Die Spaltennamen "
+                     "entsprechen den Feldern der Debitorenkonten im Buchhaltungsprogramm):"));
   EXPECT_EQ(labels[0]->geometry(), units.ToPixels(7, 7, 473, 8));
   EXPECT_EQ(labels[0]->buddy(), &View());
-  EXPECT_EQ(labels[1]->text(), Utf8("*Das Feld 'Bezeichnung' ist ein Pflichtfeld. Die "
-                                    "Kontonummern werden automatisch vergeben."));
+  EXPECT_EQ(labels[1]->text(), Utf8Text("*Das Feld 'Bezeichnung' ist ein Pflichtfeld. Die "
+                                        "Kontonummern werden automatisch vergeben."));
   EXPECT_EQ(labels[1]->geometry(), units.ToPixels(7, 264, 298, 8));
 
   // Nothing is clipped with the font this machine gives the dialog.
@@ -67,9 +68,9 @@ TEST_F(DebtorWindowTest, TableShowsTheProposalsWithBoxesAndNumberColumnsRight) {
   Open();
   ASSERT_EQ(View().model()->rowCount(), 3);
   ASSERT_EQ(View().model()->columnCount(), 24);
-  EXPECT_EQ(View().model()->headerData(1, Qt::Horizontal).toString(), Utf8("Bezeichnung*"));
-  EXPECT_EQ(Data(1, 1, Qt::DisplayRole).toString(), Utf8("Ähnlich & Söhne GmbH, Köln"));
-  EXPECT_EQ(Data(1, debtor_col::kPostcode, Qt::DisplayRole).toString(), Utf8("01067"));
+  EXPECT_EQ(View().model()->headerData(1, Qt::Horizontal).toString(), Utf8Text("Bezeichnung*"));
+  EXPECT_EQ(Data(1, 1, Qt::DisplayRole).toString(), Utf8Text("Ähnlich & Söhne GmbH, Köln"));
+  EXPECT_EQ(Data(1, debtor_col::kPostcode, Qt::DisplayRole).toString(), Utf8Text("01067"));
   EXPECT_EQ(Data(0, 0, Qt::CheckStateRole).toInt(), Qt::Checked);
   EXPECT_EQ(Data(0, debtor_col::kDirectDebit, Qt::CheckStateRole).toInt(), Qt::Unchecked);
   EXPECT_FALSE(Data(0, 1, Qt::CheckStateRole).isValid());
@@ -177,7 +178,7 @@ TEST_F(WindowFixture, CreateDebtorsButtonOpensTheDebtorDialog) {
   QTest::mouseClick(window->Control(control::kCreateDebtors), Qt::LeftButton);
   EXPECT_TRUE(shown);
   EXPECT_EQ(rows, 1);  // the one sale of the test statement
-  EXPECT_EQ(designation, Utf8("Jörg Müller"));
+  EXPECT_EQ(designation, Utf8Text("Jörg Müller"));
   EXPECT_TRUE(screen.messages.empty());
   EXPECT_TRUE(host.debtors.empty());
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-const std::string kPurchase =
+const std::string kPurchaseRecord =
     R"(05.03.2012;14.03.2012;"RE";172;"Bestellung 4711";1234,56;3400;1210;0;"";"";"EUR")";
 
 // A short timeout: a host that stopped reading its connection would time out here.
@@ -111,8 +111,8 @@ TEST_F(HostLimits, OversizeBatchesAreRefusedAndTheHostAnswersAfterEach) {
             "Der Buchungstext ist größer als 100000000 Bytes und wurde nicht angenommen.");
   EXPECT_EQ(StoredBatch(), std::vector<std::string>{});
   // And a real batch still goes in.
-  EXPECT_EQ(Number(Books("AddBookingsToBatch", {QString::fromStdString(kPurchase)})), 0);
-  EXPECT_EQ(StoredBatch(), std::vector<std::string>{kPurchase});
+  EXPECT_EQ(Number(Books("AddBookingsToBatch", {QString::fromStdString(kPurchaseRecord)})), 0);
+  EXPECT_EQ(StoredBatch(), std::vector<std::string>{kPurchaseRecord});
 }
 
 // The line splitter used to collect every field before it counted them: 50 MB of ";" took 20 s
@@ -137,7 +137,7 @@ TEST_F(HostLimits, RecordsWithControlCharactersAreRefusedWithTheirLine) {
   const std::string bad =
       "05.03.2012;14.03.2012;\"RE\";173;\"\x1b[2J\";1,00;3400;1210;0;\"\";\"\";\"EUR\"";
   const QDBusMessage reply =
-      Books("AddBookingsToBatch", {QString::fromStdString(kPurchase + "\n" + bad + "\n")});
+      Books("AddBookingsToBatch", {QString::fromStdString(kPurchaseRecord + "\n" + bad + "\n")});
   const int number = Number(reply);
   EXPECT_EQ(number, 113);
   EXPECT_NE(ErrorText(number).find("Buchungszeile 2: Feld 5 enthält ein unzulässiges Zeichen"),

@@ -17,7 +17,7 @@
 
 namespace {
 
-const std::string kPurchase =
+const std::string kPurchaseLine =
     R"(05.03.2012;14.03.2012;"RE";170;"Bestellung 4711";1234,56;3400;1210;0;"";"";"EUR")"
     "\n";
 
@@ -69,10 +69,11 @@ QDBusUnixFileDescriptor MemoryFileWith(const std::string& bytes) {
 }  // namespace
 
 TEST_F(PostBatchFromFile, ReadsTheFileFromItsFirstByteWhereverItsOffsetStands) {
-  QDBusUnixFileDescriptor file = MemoryFileWith(kPurchase);
-  ASSERT_EQ(lseek(file.fileDescriptor(), 0, SEEK_END), static_cast<off_t>(kPurchase.size()));
+  QDBusUnixFileDescriptor file = MemoryFileWith(kPurchaseLine);
+  ASSERT_EQ(lseek(file.fileDescriptor(), 0, SEEK_END), static_cast<off_t>(kPurchaseLine.size()));
   EXPECT_EQ(Post(file, 1), 0);
-  EXPECT_EQ(StoredBatch(), std::vector<std::string>{kPurchase.substr(0, kPurchase.size() - 1)});
+  EXPECT_EQ(StoredBatch(),
+            std::vector<std::string>{kPurchaseLine.substr(0, kPurchaseLine.size() - 1)});
 }
 
 TEST_F(PostBatchFromFile, RefusesWhatIsNotAReadableFileOfATakenSize) {
@@ -87,8 +88,8 @@ TEST_F(PostBatchFromFile, RefusesWhatIsNotAReadableFileOfATakenSize) {
        [](const std::string&) {
          int ends[2];
          EXPECT_EQ(pipe2(ends, O_CLOEXEC), 0);
-         EXPECT_EQ(write(ends[1], kPurchase.data(), kPurchase.size()),
-                   static_cast<ssize_t>(kPurchase.size()));
+         EXPECT_EQ(write(ends[1], kPurchaseLine.data(), kPurchaseLine.size()),
+                   static_cast<ssize_t>(kPurchaseLine.size()));
          close(ends[1]);
          return Handed(ends[0]);
        },
@@ -97,8 +98,8 @@ TEST_F(PostBatchFromFile, RefusesWhatIsNotAReadableFileOfATakenSize) {
        [](const std::string& folder) {
          const std::string path = folder + "/write-only";
          const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-         EXPECT_EQ(write(descriptor, kPurchase.data(), kPurchase.size()),
-                   static_cast<ssize_t>(kPurchase.size()));
+         EXPECT_EQ(write(descriptor, kPurchaseLine.data(), kPurchaseLine.size()),
+                   static_cast<ssize_t>(kPurchaseLine.size()));
          return Handed(descriptor);
        },
        116, "nicht lesen"},
@@ -136,12 +137,13 @@ TEST_F(PostBatchFromFile, RefusesWhatIsNotAReadableFileOfATakenSize) {
   }
   EXPECT_TRUE(StoredBatch().empty());
   // The range was never advanced: the first number still takes the batch.
-  EXPECT_EQ(Post(MemoryFileWith(kPurchase), 1), 0);
+  EXPECT_EQ(Post(MemoryFileWith(kPurchaseLine), 1), 0);
 }
 
 // The file is read as the string of PostBatch would be: the parser's refusals stand.
 TEST_F(PostBatchFromFile, BytesTheBusWouldNotCarryInAStringAreRefusedByLineAndField) {
-  const std::string withNul = std::string(kPurchase).replace(kPurchase.find("4711"), 1, 1, '\0');
+  const std::string withNul =
+      std::string(kPurchaseLine).replace(kPurchaseLine.find("4711"), 1, 1, '\0');
   const int result = Post(MemoryFileWith(withNul), 1);
   EXPECT_EQ(result, 113);
   EXPECT_NE(ErrorText(result).find("Buchungszeile 1: Feld 5"), std::string::npos)

@@ -13,7 +13,7 @@ namespace {
 const RecordContext kBooks{{1210, 3400, 4970, 8400}, {"RE", "PP"}};
 
 // The purchase and the sale of the booking-record examples.
-const std::string kPurchase =
+const std::string kPurchaseRecord =
     R"(05.03.2012;14.03.2012;"RE";172;"Bestellung 4711";1234,56;3400;1210;0;"";"";"EUR")";
 const std::string kSaleHead =
     R"(05.03.2012;14.03.2012;"RE";172;"Bestellung 4711";1.199,56;1210;0;0;"";"";"EUR")";
@@ -69,9 +69,9 @@ TEST(RecordParser, SaleOfThreeLinesKeepsItsFieldsAndTexts) {
 
 TEST(RecordParser, EmptyTextAndFinalLineFeed) {
   EXPECT_TRUE(LinesOf("").empty());
-  EXPECT_EQ(LinesOf(kPurchase).size(), 1u);         // the last line without its line feed
-  EXPECT_EQ(LinesOf(kPurchase + "\n").size(), 1u);  // or with it
-  EXPECT_EQ(LinesOf(kPurchase + "\n" + kPurchase).size(), 2u);
+  EXPECT_EQ(LinesOf(kPurchaseRecord).size(), 1u);         // the last line without its line feed
+  EXPECT_EQ(LinesOf(kPurchaseRecord + "\n").size(), 1u);  // or with it
+  EXPECT_EQ(LinesOf(kPurchaseRecord + "\n" + kPurchaseRecord).size(), 2u);
 }
 
 TEST(RecordParser, SemicolonInsideAQuotedTextBelongsToTheText) {
@@ -93,7 +93,7 @@ TEST(RecordParser, RefusesTheFirstBadLineWithItsNumberAndField) {
   const std::vector<Case> cases = {
       {"eleven fields", R"(05.03.2012;14.03.2012;"RE";1;"T";1,00;3400;1210;0;"";"")",
        err::kFieldCount, 0},
-      {"thirteen fields", kPurchase + ";x", err::kFieldCount, 0},
+      {"thirteen fields", kPurchaseRecord + ";x", err::kFieldCount, 0},
       {"account injects a field",
        R"(05.03.2012;14.03.2012;"RE";1;"T";1,00;12;9;1210;0;"";"";"EUR")", err::kFieldCount, 0},
       {"range unquoted", R"(05.03.2012;14.03.2012;RE;1;"T";1,00;3400;1210;0;"";"";"EUR")",
@@ -106,7 +106,7 @@ TEST(RecordParser, RefusesTheFirstBadLineWithItsNumberAndField) {
        err::kQuoting, 12},
       {"text runs into the next field",
        R"(05.03.2012;14.03.2012;"RE";1;"T;1,00;3400;1210;0;"";"";"EUR")", err::kQuoting, 5},
-      {"carriage return", kPurchase + "\r", err::kQuoting, 12},
+      {"carriage return", kPurchaseRecord + "\r", err::kQuoting, 12},
       {"30 February", R"(30.02.2012;14.03.2012;"RE";1;"T";1,00;3400;1210;0;"";"";"EUR")",
        err::kDate, 1},
       {"date form", R"(5.3.2012;14.03.2012;"RE";1;"T";1,00;3400;1210;0;"";"";"EUR")", err::kDate,
@@ -144,9 +144,9 @@ TEST(RecordParser, RefusesTheFirstBadLineWithItsNumberAndField) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string before =
-        c.afterSale ? kSaleHead + "\n" + kSaleRevenue + "\n" : kPurchase + "\n" + kPurchase + "\n";
-    const auto refusal = RefusalOf(before + c.line + "\n" + kPurchase);
+    const std::string before = c.afterSale ? kSaleHead + "\n" + kSaleRevenue + "\n"
+                                           : kPurchaseRecord + "\n" + kPurchaseRecord + "\n";
+    const auto refusal = RefusalOf(before + c.line + "\n" + kPurchaseRecord);
     EXPECT_EQ(refusal.number, c.number);
     EXPECT_EQ(refusal.line, 3u);
     EXPECT_EQ(refusal.field, c.field);
@@ -154,11 +154,12 @@ TEST(RecordParser, RefusesTheFirstBadLineWithItsNumberAndField) {
 }
 
 TEST(RecordParser, SplitLinesFollowOnlyASaleHead) {
-  EXPECT_EQ(LinesOf(kSaleHead + "\n" + kSaleRevenue + "\n" + kSaleFee + "\n" + kPurchase).size(),
-            4u);
+  EXPECT_EQ(
+      LinesOf(kSaleHead + "\n" + kSaleRevenue + "\n" + kSaleFee + "\n" + kPurchaseRecord).size(),
+      4u);
   // After the purchase that follows a sale, a split line has no sale to belong to.
   const auto refusal =
-      RefusalOf(kSaleHead + "\n" + kSaleRevenue + "\n" + kPurchase + "\n" + kSaleFee);
+      RefusalOf(kSaleHead + "\n" + kSaleRevenue + "\n" + kPurchaseRecord + "\n" + kSaleFee);
   EXPECT_EQ(refusal.number, err::kSplitWithoutSale);
   EXPECT_EQ(refusal.line, 4u);
   EXPECT_EQ(RefusalOf(kSaleRevenue).line, 1u);
@@ -242,7 +243,8 @@ TEST(RecordParser, RefusesForbiddenCharactersInEveryTextField) {
   for (const auto& c : cases) {
     for (int field : {3, 5, 10, 11, 12}) {
       SCOPED_TRACE(std::string(c.what) + " in field " + std::to_string(field));
-      const auto refusal = RefusalOf(kPurchase + "\n" + line(field, c.text) + "\n" + kPurchase);
+      const auto refusal =
+          RefusalOf(kPurchaseRecord + "\n" + line(field, c.text) + "\n" + kPurchaseRecord);
       EXPECT_EQ(refusal.number, err::kForbiddenChar);
       EXPECT_EQ(refusal.line, 2u);
       EXPECT_EQ(refusal.field, field);
@@ -262,7 +264,7 @@ TEST(RecordParser, FieldsAndBatchHaveALargestSize) {
   };
   const std::string longest(host_limits::kMaxTextBytes, 'A');
   EXPECT_EQ(LinesOf(withText(longest)).at(0).text, longest);
-  const auto quoted = RefusalOf(kPurchase + "\n" + withText(longest + "A"));
+  const auto quoted = RefusalOf(kPurchaseRecord + "\n" + withText(longest + "A"));
   EXPECT_EQ(quoted.number, err::kFieldTooLong);
   EXPECT_EQ(quoted.line, 2u);
   EXPECT_EQ(quoted.field, 5);
@@ -286,7 +288,7 @@ TEST(RecordParser, ThirteenthFieldIsRefusedAsItBegins) {
   for (const std::string& tail :
        {std::string(";\"never closed"), ";" + std::string(host_limits::kMaxTextBytes * 3, 'A'),
         std::string(100'000, ';')}) {
-    const auto refusal = RefusalOf(kPurchase + "\n" + kPurchase + tail);
+    const auto refusal = RefusalOf(kPurchaseRecord + "\n" + kPurchaseRecord + tail);
     EXPECT_EQ(refusal.number, err::kFieldCount);
     EXPECT_EQ(refusal.line, 2u);
   }
