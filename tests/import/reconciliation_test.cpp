@@ -10,10 +10,10 @@
 
 namespace {
 
-constexpr std::string_view kHeader =
+constexpr std::string_view kBalanceHeader =
     "Datum,Uhrzeit,Name,Art,Währung,Brutto,Gebühr,Guthaben,Auswirkung auf Guthaben\n";
 
-StatementTable Statement(const std::string& rows, std::string_view header = kHeader) {
+StatementTable Statement(const std::string& rows, std::string_view header = kBalanceHeader) {
   StatementTable table;
   EXPECT_TRUE(SplitStatementText(std::string(header) + rows, table));
   return table;
