@@ -8,7 +8,9 @@
 #include "import/ImportColumns.h"
 #include "import/ImportContext.h"
 #include "import/ImportMessages.h"
+#include "import/ReconciliationText.h"
 #include "import/RowVerdictText.h"
+#include "posting/BalanceText.h"
 #include "session/ImportSession.h"
 #include "text/Text.h"
 
@@ -37,6 +39,9 @@ constexpr const char* kRowTitle = "Zeile";
 constexpr const char* kReasonTitle = "Grund";
 constexpr const char* kBalanceBeforeLabel = "Saldo Paypal-Konto vor Kontoauszugsimport";
 constexpr const char* kBalanceAfterLabel = "Saldo Paypal-Konto nach Kontoauszugsimport";
+constexpr const char* kPaypalBeforeLabel = "Guthaben laut Paypal vor dem Kontoauszug";
+constexpr const char* kPaypalAfterLabel = "Guthaben laut Paypal nach dem Kontoauszug";
+constexpr const char* kGapLabel = "Abweichung zum Paypal-Guthaben";
 
 // The data rows: a statement of field names alone fills the table with one empty row.
 int DataRows(const ImportSession& session) {
@@ -68,6 +73,20 @@ std::vector<std::string> HeaderCells(const ImportReport& report) {
 
 std::string JsonOptional(const std::optional<std::string>& text) {
   return text ? JsonString(*text) : "null";
+}
+
+// The month ends say where the books stand only when a host gave the balance before.
+PaypalSummary MakePaypalSummary(const Reconciliation& reconciliation,
+                                const std::optional<std::int64_t>& booksBefore) {
+  PaypalSummary summary{
+      CentsText(reconciliation.paypalBefore), CentsText(reconciliation.paypalAfter), {}, {}};
+  for (const RowGap& gap : reconciliation.gaps) summary.gaps.push_back(RowGapText(gap));
+  for (const MonthEnd& end : reconciliation.monthEnds) {
+    std::string line = "Monatsende " + end.month + ": laut Paypal " + CentsText(end.paypalCents);
+    if (booksBefore) line += ", Buchhaltung " + CentsText(*booksBefore + end.bookedCents);
+    summary.monthEnds.push_back(std::move(line));
+  }
+  return summary;
 }
 
 }  // namespace
@@ -123,6 +142,9 @@ ImportReport MakeImportReport(ImportSession& session, const std::string& stateme
     }
     report.rows.push_back(std::move(line));
   }
+  if (const auto reconciliation = session.ReconcileWithPaypal(context)) {
+    report.paypal = MakePaypalSummary(*reconciliation, session.LastBalanceBefore());
+  }
   return report;
 }
 
@@ -158,6 +180,11 @@ void WriteReportText(const ImportReport& report, std::ostream& out) {
   out << '\n';
   if (report.balanceBefore) out << kBalanceBeforeLabel << ": " << *report.balanceBefore << '\n';
   if (report.balanceAfter) out << kBalanceAfterLabel << ": " << *report.balanceAfter << '\n';
+  if (!report.paypal) return;
+  out << kPaypalBeforeLabel << ": " << report.paypal->before << '\n'
+      << kPaypalAfterLabel << ": " << report.paypal->after << '\n';
+  for (const std::string& gap : report.paypal->gaps) out << kGapLabel << ": " << gap << '\n';
+  for (const std::string& end : report.paypal->monthEnds) out << end << '\n';
 }
 
 void WriteReportCsv(const ImportReport& report, std::ostream& out) {

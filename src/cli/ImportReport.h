@@ -21,6 +21,14 @@ struct ReportRow {
   std::optional<PostedTransaction> posted;  // booked already, by the host's answer at the fill
 };
 
+// PayPal's own balance from the statement's balance column, as check prints it: before and after,
+// the rows that explain a difference, and the month ends.
+struct PaypalSummary {
+  std::string before, after;
+  std::vector<std::string> gaps;       // one text per row, in table order
+  std::vector<std::string> monthEnds;  // one line per month, oldest first
+};
+
 struct ImportReport {
   std::string statement;
   std::vector<std::string> titles;  // "Ok?" to the booking text
@@ -29,6 +37,7 @@ struct ImportReport {
   std::vector<ReportRow> rows;
   bool attached = false;
   std::optional<std::string> balanceBefore, balanceAfter;  // attached only
+  std::optional<PaypalSummary> paypal;                     // with a balance column only
   int FailedRows() const;
   int ActiveRows() const;
   int PostedRows() const;

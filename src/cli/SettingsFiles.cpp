@@ -14,7 +14,10 @@ constexpr const char* kSettingsName = "settings.ini";
 constexpr const char* kRulesName = "rules.ini";
 
 std::string Quoted(const fs::path& path) {
-  return "'" + path.string() + "'";
+  std::string quoted = "'";
+  quoted += path.string();
+  quoted += '\'';
+  return quoted;
 }
 
 std::string HowToGetThem(bool dataFolder) {

@@ -46,9 +46,15 @@ std::string BalanceAfterDiffers(std::int64_t booksCents, std::int64_t paypalCent
                      Cents(booksCents - paypalCents) + " vom Paypal-Guthaben ab.";
   if (!reconciliation.gaps.empty()) {
     const std::size_t rows = reconciliation.gaps.size();
-    text += rows == 1 ? std::string(" 1 Zeile erklärt ")
-                      : " " + std::to_string(rows) + " Zeilen erklären ";
-    text += Cents(GapSum(reconciliation)) + " davon.";
+    if (rows == 1) {
+      text += " 1 Zeile erklärt ";
+    } else {
+      text += ' ';
+      text += std::to_string(rows);
+      text += " Zeilen erklären ";
+    }
+    text += Cents(GapSum(reconciliation));
+    text += " davon.";
   }
   return text;
 }

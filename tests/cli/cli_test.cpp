@@ -598,6 +598,30 @@ TEST_F(CliHostTest, CheckShowsTheBalancesBeforeAndAfter) {
       << json.out;
 }
 
+// With PayPal's running balance in the statement, check says where PayPal stands, which rows
+// explain a difference, and the month ends on both sides.
+TEST_F(CliHostTest, CheckComparesTheBooksWithPaypalsOwnBalance) {
+  const std::string statement =
+      "\xEF\xBB\xBF"
+      "Datum,Name,Art,Status,Brutto,Gebühr,Transaktionscode,Guthaben\n"
+      "05.03.2012,Bank,Einzahlungen,Abgeschlossen,\"100,00\",\"0,00\",T1,\"1.334,56\"\n"
+      "06.03.2012,PayPal,Einbehaltung,Ausstehend,\"-20,00\",\"0,00\",T2,\"1.314,56\"\n"
+      "02.04.2012,Max Muster,Website-Zahlung erhalten,Abgeschlossen,\"40,00\",\"-1,06\",T3,"
+      "\"1.353,50\"\n";
+  ProcessResult run = Cli({"check", WriteStatement("guthaben.csv", statement)});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("Saldo Paypal-Konto vor Kontoauszugsimport: 1.234,56\n"
+                         "Saldo Paypal-Konto nach Kontoauszugsimport: 1.373,50\n"
+                         "Guthaben laut Paypal vor dem Kontoauszug: 1.234,56\n"
+                         "Guthaben laut Paypal nach dem Kontoauszug: 1.353,50\n"
+                         "Abweichung zum Paypal-Guthaben: Zeile 2: bewegt das Paypal-Guthaben um "
+                         "-20,00, wird aber nicht gebucht.\n"
+                         "Monatsende 03.2012: laut Paypal 1.314,56, Buchhaltung 1.334,56\n"
+                         "Monatsende 04.2012: laut Paypal 1.353,50, Buchhaltung 1.373,50\n"),
+            std::string::npos)
+      << run.out;
+}
+
 TEST_F(CliHostTest, RecordsAreTheWindowsLinesAndLeaveTheBooksAlone) {
   ProcessResult run = Cli({"records", statement_, "--range", "re", "--today", "14.03.2012"});
   ASSERT_EQ(run.exitCode, 0) << run.err;

@@ -129,9 +129,10 @@ TEST_F(GuideFixture, TodaysStatementLoaded) {
 // row is switched off by hand, and the tool tip of a red mark says why.
 TEST_F(GuideFixture, MarksColoursAndToolTip) {
   UseReadyBlockAndRememberStatement();
-  ASSERT_TRUE(WriteBytes(fs::path(folder.Path()) / "rules.ini", "[" + std::string(rules::kSection) +
-                                                                    "]\n1=kauf|3400|Elektro\n"
-                                                                    "2=verkauf|8400|\n"));
+  std::string rulesText = "[";  // appended: a literal before a temporary trips GCC 12's -Wrestrict
+  rulesText += rules::kSection;
+  rulesText += "]\n1=kauf|3400|Elektro\n2=verkauf|8400|\n";
+  ASSERT_TRUE(WriteBytes(fs::path(folder.Path()) / "rules.ini", rulesText));
   Open();
   CellTableView& view = window->TableView();
   ClickCheckIndicator(view, 4, col::kActive);

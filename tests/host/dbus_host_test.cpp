@@ -235,8 +235,13 @@ std::vector<std::string> Codes(int rows) {
   static int batch = 0;
   ++batch;
   std::vector<std::string> codes;
-  for (int row = 0; row < rows; ++row)
-    codes.push_back("B" + std::to_string(batch) + "-" + std::to_string(row));
+  for (int row = 0; row < rows; ++row) {
+    std::string code = "B";  // appended, not a literal before a temporary (GCC 12 -Wrestrict)
+    code += std::to_string(batch);
+    code += '-';
+    code += std::to_string(row);
+    codes.push_back(std::move(code));
+  }
   return codes;
 }
 

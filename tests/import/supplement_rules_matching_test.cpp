@@ -181,8 +181,13 @@ std::vector<std::string> RandomRules(std::mt19937& random, int count) {
   std::vector<std::string> entries;
   for (int position = 0; position < count; ++position) {
     int number = percent(random) < 5 && position > 0 ? position : position + 1;
-    std::string entry = (number < 10 ? "0" : "") + std::to_string(number) + "|" +
-                        kKinds[kind(random)] + "|K" + std::to_string(position);
+    // Appended, not a literal before a temporary, which GCC 12 misreads (-Wrestrict).
+    std::string entry = number < 10 ? "0" : "";
+    entry += std::to_string(number);
+    entry += '|';
+    entry += kKinds[kind(random)];
+    entry += "|K";
+    entry += std::to_string(position);
     if (percent(random) < 92) entry += "|" + RandomText(random, 3);
     entries.push_back(std::move(entry));
   }

@@ -81,7 +81,10 @@ std::vector<std::string> LayoutOf(const std::string& path) {
     parts.Bind(1, name);
     while (parts.Step()) {
       std::string line = "  " + name + ":";
-      for (int column = 0; column < 6; ++column) line += " " + parts.Text(column);
+      for (int column = 0; column < 6; ++column) {
+        line += ' ';
+        line += parts.Text(column);
+      }
       layout.push_back(line);
     }
   }
@@ -90,7 +93,10 @@ std::vector<std::string> LayoutOf(const std::string& path) {
                    "pragma_index_list(m.name) l WHERE m.type = 'table' ORDER BY m.name, l.name");
   while (unique.Step()) {
     std::string line = "index of";
-    for (int column = 0; column < 5; ++column) line += " " + unique.Text(column);
+    for (int column = 0; column < 5; ++column) {
+      line += ' ';
+      line += unique.Text(column);
+    }
     layout.push_back(line);
   }
   return layout;
