@@ -90,8 +90,10 @@ class WindowFixture : public ::testing::Test {
     locator.host = &host;
     host.accounts[1210].balanceCents = 1000;
     // Purchases get their debit account only from a rule naming "Fuchs", so row 5 fails.
-    WriteBytes(DataFolder() / "rules.ini",
-               "[" + std::string(rules::kSection) + "]\n1=kauf|3400|Fuchs\n2=verkauf|8400|\n");
+    std::string rulesText = "[";  // appended: a literal before a temporary trips GCC 12
+    rulesText += rules::kSection;
+    rulesText += "]\n1=kauf|3400|Fuchs\n2=verkauf|8400|\n";
+    WriteBytes(DataFolder() / "rules.ini", rulesText);
     window = std::make_unique<ImportWindow>(screen, DataFolder());
   }
   void TearDown() override { window.reset(); }

@@ -31,7 +31,9 @@ class ImportFixture : public ::testing::Test, public LoadedWindow {
   }
   // Replaces the rules file with these numbered lines ("1=kauf|3400|", ...).
   void WriteRules(const std::vector<std::string>& lines) {
-    std::string text = "[" + std::string(rules::kSection) + "]\n";
+    std::string text = "[";  // appended: a literal before a temporary trips GCC 12's -Wrestrict
+    text += rules::kSection;
+    text += "]\n";
     for (const std::string& line : lines) text += line + "\n";
     WriteFile(dlg->Rules().Path(), text);
   }

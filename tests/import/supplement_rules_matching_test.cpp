@@ -188,7 +188,10 @@ std::vector<std::string> RandomRules(std::mt19937& random, int count) {
     entry += kKinds[kind(random)];
     entry += "|K";
     entry += std::to_string(position);
-    if (percent(random) < 92) entry += "|" + RandomText(random, 3);
+    if (percent(random) < 92) {
+      entry += '|';
+      entry += RandomText(random, 3);
+    }
     entries.push_back(std::move(entry));
   }
   return entries;
