@@ -17,10 +17,9 @@ void CImportDlg::ShowBalances(bool beforeImport) {
 }
 
 void CImportDlg::ShowBalancesAfter(const ImportContext& context, const std::vector<bool>* counted) {
-  const std::optional<std::int64_t> books = session_.BalanceAfter(context, counted);
-  ShowBalanceAfter(fields_, books);
-  ShowPaypalBalances(fields_, session_.LastBalanceBefore(), books,
-                     session_.ReconcileWithPaypal(context, counted));
+  const ImportSession::Balances balances = session_.BalancesAfter(context, counted);
+  ShowBalanceAfter(fields_, balances.after);
+  ShowPaypalBalances(fields_, balances.before, balances.after, balances.paypal);
 }
 
 bool CImportDlg::BuildBookingRecord(int row, int offset, std::string& records) {

@@ -126,6 +126,7 @@ ImportReport MakeImportReport(ImportSession& session, const std::string& stateme
   const ImportContext context = session.MakeContext();
   const int rows = DataRows(session);
   report.rows.reserve(static_cast<std::size_t>(rows));
+  std::vector<bool> counted(static_cast<std::size_t>(rows));  // for PayPal's balance, below
   for (int row = 0; row < rows; ++row) {
     ReportRow line;
     line.number = row + 1;
@@ -134,6 +135,7 @@ ImportReport MakeImportReport(ImportSession& session, const std::string& stateme
       const RowVerdict verdict = session.CheckRow(row, context);
       line.passed = verdict.passed;
       if (!line.passed) line.reason = OkToolTip(verdict);
+      counted[static_cast<std::size_t>(row)] = line.passed;
     }
     if (static_cast<std::size_t>(row) < session.PostedRows().size())
       line.posted = session.PostedRows()[static_cast<std::size_t>(row)];
@@ -142,7 +144,7 @@ ImportReport MakeImportReport(ImportSession& session, const std::string& stateme
     }
     report.rows.push_back(std::move(line));
   }
-  if (const auto reconciliation = session.ReconcileWithPaypal(context)) {
+  if (const auto reconciliation = session.ReconcileWithPaypal(context, &counted)) {
     report.paypal = MakePaypalSummary(*reconciliation, session.LastBalanceBefore());
   }
   return report;

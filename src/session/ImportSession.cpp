@@ -108,6 +108,11 @@ std::optional<std::int64_t> ImportSession::BalanceAfter(const ImportContext& con
 
 std::optional<Reconciliation> ImportSession::ReconcileWithPaypal(const ImportContext& context,
                                                                  const std::vector<bool>* counted) {
+  // Without PayPal's balance there is nothing to compare: no row needs its verdict for it.
+  if (!context.BalanceColumnsFound().balance) {
+    ShowRowGaps(table_, nullptr);
+    return std::nullopt;
+  }
   const int rows = std::min(table_.GetItemCount(), static_cast<int>(statement_.size()) - 1);
   std::vector<std::int64_t> booked(static_cast<std::size_t>(std::max(rows, 0)));
   for (int row = 0; row < rows; ++row) {
@@ -121,6 +126,29 @@ std::optional<Reconciliation> ImportSession::ReconcileWithPaypal(const ImportCon
       Reconcile(statement_, context.BalanceColumnsFound(), booked);
   ShowRowGaps(table_, reconciliation ? &*reconciliation : nullptr);
   return reconciliation;
+}
+
+ImportSession::Balances ImportSession::BalancesAfter(const ImportContext& context,
+                                                     const std::vector<bool>* counted) {
+  std::vector<bool> checkedNow;
+  const bool verdictsNeeded = IsAttached() || context.BalanceColumnsFound().balance.has_value();
+  if (!counted && verdictsNeeded) {
+    checkedNow = CountedRows(context);
+    counted = &checkedNow;
+  }
+  Balances balances;
+  balances.after = BalanceAfter(context, counted);
+  balances.before = lastBalanceBefore_;
+  balances.paypal = ReconcileWithPaypal(context, counted);
+  return balances;
+}
+
+std::vector<bool> ImportSession::CountedRows(const ImportContext& context) {
+  std::vector<bool> counted(static_cast<std::size_t>(table_.GetItemCount()));
+  for (int row = 0; row < table_.GetItemCount(); ++row) {
+    counted[static_cast<std::size_t>(row)] = IsRowActive(row) && CheckRow(row, context).passed;
+  }
+  return counted;
 }
 
 std::string ImportSession::TodayText() const {

@@ -129,6 +129,17 @@ class ImportSession {
   std::optional<Reconciliation> ReconcileWithPaypal(const ImportContext& context,
                                                     const std::vector<bool>* counted = nullptr);
 
+  // The balances after the import: the books' before and after (nothing without a host) and
+  // PayPal's (nothing without a balance column). counted: known verdicts, when given; else each
+  // row is checked once for both.
+  struct Balances {
+    std::optional<std::int64_t> before, after;
+    std::optional<Reconciliation> paypal;
+  };
+  Balances BalancesAfter(const ImportContext& context, const std::vector<bool>* counted = nullptr);
+  // Per row of the table: active and passing the check made now.
+  std::vector<bool> CountedRows(const ImportContext& context);
+
   // ---- posting and debtors ----
   // Posts the active rows; screen asks the user whether to book rows again and shows the wait.
   PostingOutcome Post(Screen& screen);

@@ -204,10 +204,11 @@ void ImportSession::RenewRow(Renewal renewal, int row, const ImportContext& cont
 
 void ImportSession::ShowBalances(RowsOutcome& outcome, const ImportContext& context,
                                  const std::vector<bool>* counted) {
+  Balances balances = BalancesAfter(context, counted);
   outcome.balancesRenewed = true;
-  outcome.balanceAfter = BalanceAfter(context, counted);
-  outcome.balanceBefore = lastBalanceBefore_;
-  outcome.paypal = ReconcileWithPaypal(context, counted);
+  outcome.balanceBefore = balances.before;
+  outcome.balanceAfter = balances.after;
+  outcome.paypal = std::move(balances.paypal);
 }
 
 // ---- rows the host has booked already ----

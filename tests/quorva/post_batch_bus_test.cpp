@@ -12,28 +12,13 @@
 #include "contract/BusNames.h"
 #include "support/ChildProcess.h"
 #include "support/PrivateBus.h"
+#include "support/QtApplication.h"
 #include "support/TempFolder.h"
 
 // Both hand-overs of a posting, the string of PostBatch and the file of PostBatchFromFile, reach
 // the same checks of the head lines: a served host refuses a misnumbered batch either way.
 
 namespace {
-
-// Qt D-Bus wants an application object; one for the whole test program.
-class QtApplicationEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override { app_ = std::make_unique<QCoreApplication>(argc_, argv_); }
-  void TearDown() override { app_.reset(); }
-
- private:
-  int argc_ = 1;
-  char name_[8] = "test";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QCoreApplication> app_;
-};
-
-::testing::Environment* const kQtApplication =
-    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
 
 QString Purchase(int number) {
   return QString(R"(05.03.2012;14.03.2012;"RE";%1;"Bestellung";10,00;3400;1210;0;"";"";"EUR")")
