@@ -34,6 +34,21 @@ std::optional<std::string> MaybeText(FuzzInput& input) {
   return input.Text();
 }
 
+PaypalSummary PaypalOf(FuzzInput& input) {
+  PaypalSummary paypal;
+  paypal.before = input.Text();
+  paypal.after = input.Text();
+  paypal.beforeDiffers = MaybeText(input);
+  paypal.afterDiffers = MaybeText(input);
+  paypal.gapRows = input.Byte();
+  paypal.gapSummary = input.Text();
+  paypal.gapSum = input.Text();
+  for (int months = input.Byte() % 4; months > 0; --months) {
+    paypal.monthEnds.push_back({input.Text(), input.Text(), MaybeText(input)});
+  }
+  return paypal;
+}
+
 ImportReport ReportOf(FuzzInput& input) {
   ImportReport report;
   report.statement = input.Text();
@@ -42,6 +57,7 @@ ImportReport ReportOf(FuzzInput& input) {
     report.balanceBefore = MaybeText(input);
     report.balanceAfter = MaybeText(input);
   }
+  if (input.Bit()) report.paypal = PaypalOf(input);
   for (const char* key : kKeys) {
     report.titles.push_back(input.Text());
     report.alignLeft.push_back(true);
@@ -55,6 +71,7 @@ ImportReport ReportOf(FuzzInput& input) {
     row.passed = !row.active || (flags & 2);
     for (std::size_t i = 0; i < report.keys.size(); ++i) row.cells.push_back(input.Text());
     if (!row.passed) row.reason = input.Text();
+    if (report.paypal && (flags & 8)) row.paypalGap = input.Text();
     if (flags & 4) {
       PostedTransaction posted{input.Text(), input.Text(), 0};
       std::uint32_t number = 0;
@@ -109,12 +126,14 @@ void CheckCsv(const ImportReport& report) {
   Record header{"Zeile"};
   header.insert(header.end(), report.titles.begin(), report.titles.end());
   header.emplace_back("Grund");
+  if (report.paypal) header.emplace_back("Paypal-Guthaben");
   FUZZ_CHECK(records[0] == header);
   for (std::size_t r = 0; r < report.rows.size(); ++r) {
     const ReportRow& row = report.rows[r];
     Record expected{std::to_string(row.number)};
     expected.insert(expected.end(), row.cells.begin(), row.cells.end());
     expected.push_back(ReasonOf(row));
+    if (report.paypal) expected.push_back(row.paypalGap);
     FUZZ_CHECK(records[r + 1] == expected);
   }
 }
@@ -154,6 +173,12 @@ void CheckJsonRow(const ImportReport& report, const ReportRow& row, const Value&
     FUZZ_CHECK(IsStringOf(json.Member(report.keys[i]), row.cells[i]));
   FUZZ_CHECK(IsOptionalText(json.Member("reason"),
                             row.passed ? std::nullopt : std::optional<std::string>(row.reason)));
+  if (report.paypal) {
+    FUZZ_CHECK(IsOptionalText(json.Member("paypalGap"),
+                              row.paypalGap.empty() ? std::nullopt : std::optional(row.paypalGap)));
+  } else {
+    FUZZ_CHECK(!json.Member("paypalGap"));
+  }
   const Value* posted = json.Member("posted");
   FUZZ_CHECK(posted);
   if (!row.posted) {
@@ -164,6 +189,32 @@ void CheckJsonRow(const ImportReport& report, const ReportRow& row, const Value&
   FUZZ_CHECK(IsStringOf(posted->Member("code"), row.posted->code));
   FUZZ_CHECK(IsStringOf(posted->Member("range"), row.posted->range));
   FUZZ_CHECK(IsNumber(posted->Member("number"), row.posted->number));
+}
+
+void CheckJsonPaypal(const ImportReport& report, const Value* json) {
+  if (!report.paypal) {
+    FUZZ_CHECK(!json);
+    return;
+  }
+  const PaypalSummary& paypal = *report.paypal;
+  FUZZ_CHECK(json && json->type == Value::Type::Object && HasUniqueKeys(*json));
+  FUZZ_CHECK(IsStringOf(json->Member("before"), paypal.before));
+  FUZZ_CHECK(IsStringOf(json->Member("after"), paypal.after));
+  FUZZ_CHECK(IsOptionalText(json->Member("beforeDiffers"), paypal.beforeDiffers));
+  FUZZ_CHECK(IsOptionalText(json->Member("afterDiffers"), paypal.afterDiffers));
+  FUZZ_CHECK(IsNumber(json->Member("gapRows"), paypal.gapRows));
+  FUZZ_CHECK(IsOptionalText(json->Member("gapSum"),
+                            paypal.gapRows > 0 ? std::optional(paypal.gapSum) : std::nullopt));
+  const Value* months = json->Member("monthEnds");
+  FUZZ_CHECK(months && months->type == Value::Type::Array &&
+             months->items.size() == paypal.monthEnds.size());
+  for (std::size_t i = 0; i < paypal.monthEnds.size(); ++i) {
+    const Value& month = months->items[i];
+    FUZZ_CHECK(month.type == Value::Type::Object && HasUniqueKeys(month));
+    FUZZ_CHECK(IsStringOf(month.Member("month"), paypal.monthEnds[i].month));
+    FUZZ_CHECK(IsStringOf(month.Member("paypal"), paypal.monthEnds[i].paypal));
+    FUZZ_CHECK(IsOptionalText(month.Member("books"), paypal.monthEnds[i].books));
+  }
 }
 
 void CheckJson(const ImportReport& report) {
@@ -187,6 +238,7 @@ void CheckJson(const ImportReport& report) {
   FUZZ_CHECK(IsNumber(json->Member("activeRows"), active));
   FUZZ_CHECK(IsNumber(json->Member("failedRows"), failed));
   FUZZ_CHECK(IsNumber(json->Member("postedRows"), posted));
+  CheckJsonPaypal(report, json->Member("paypal"));
 }
 
 }  // namespace

@@ -63,6 +63,7 @@ std::vector<std::string> WrittenOut(const CliOptions& options, bool splitValues,
   if (options.rules) add("--rules", options.rules->native());
   if (options.timeoutSeconds) add("--timeout", std::to_string(*options.timeoutSeconds));
   if (options.yes) args.emplace_back("--yes");
+  if (options.strictBalance) args.emplace_back("--strict-balance");
   if (statementLast) args.push_back(options.statement);
   return args;
 }
@@ -70,13 +71,15 @@ std::vector<std::string> WrittenOut(const CliOptions& options, bool splitValues,
 bool SameRun(const CliOptions& a, const CliOptions& b) {
   return a.command == b.command && a.statement == b.statement && a.format == b.format &&
          a.range == b.range && a.settings == b.settings && a.rules == b.rules &&
-         a.timeoutSeconds == b.timeoutSeconds && a.today == b.today && a.yes == b.yes;
+         a.timeoutSeconds == b.timeoutSeconds && a.today == b.today && a.yes == b.yes &&
+         a.strictBalance == b.strictBalance;
 }
 
 void CheckRun(const CliOptions& options, std::uint8_t choice) {
   FUZZ_CHECK(!options.statement.empty() && !options.statement.starts_with("--"));
   FUZZ_CHECK(options.command == CliCommand::Check || options.format == OutputFormat::Text);
   FUZZ_CHECK(options.command != CliCommand::Check || (!options.range && !options.today));
+  FUZZ_CHECK(options.command == CliCommand::Check || !options.strictBalance);
   FUZZ_CHECK(!options.range || !options.range->empty());
   FUZZ_CHECK(!options.today || IsDateText(*options.today));
   FUZZ_CHECK(!options.settings || !options.settings->empty());

@@ -84,7 +84,7 @@ void CImportDlg::RefreshRowDisplay(int row) {
 // ---- filling and renewing ----
 
 void CImportDlg::FillImportTable() {
-  ShowRowsOutcome(screen_, fields_, session_.Fill());
+  ShowFillOutcome(screen_, fields_, session_.Fill());
 }
 
 void CImportDlg::RenewRows(ImportSession::Renewal renewal) {

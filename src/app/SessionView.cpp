@@ -60,3 +60,11 @@ void ShowRowsOutcome(Screen& screen, MainWindowFields& fields,
                        MsgIcon::Information);
   }
 }
+
+void ShowFillOutcome(Screen& screen, MainWindowFields& fields,
+                     const ImportSession::RowsOutcome& outcome) {
+  ShowRowsOutcome(screen, fields, outcome);
+  if (outcome.paypal && !outcome.paypal->gaps.empty()) {
+    screen.ShowMessage(GapRowsAfterFill(*outcome.paypal), MsgButtons::Ok, MsgIcon::Information);
+  }
+}

@@ -28,3 +28,7 @@ void ShowPaypalBalances(MainWindowFields& fields, const std::optional<std::int64
 // message on the rows recognised as booked.
 void ShowRowsOutcome(Screen& screen, MainWindowFields& fields,
                      const ImportSession::RowsOutcome& outcome);
+// What a fill returned, as above, then one message counting the rows that are booked otherwise
+// than they move PayPal's balance, when there are any.
+void ShowFillOutcome(Screen& screen, MainWindowFields& fields,
+                     const ImportSession::RowsOutcome& outcome);

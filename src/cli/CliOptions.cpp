@@ -32,7 +32,8 @@ constexpr std::string_view kOverview =
     "  3  kein Buchhaltungsprogramm erreichbar, oder es ist während des Befehls ausgefallen\n"
     "     oder hat nicht rechtzeitig geantwortet\n"
     "  4  nichts zu buchen: alle Zeilen bereits gebucht oder inaktiv, oder die Frage nach\n"
-    "     erneuter Buchung mit Nein beantwortet (post, records)\n";
+    "     erneuter Buchung mit Nein beantwortet (post, records)\n"
+    "  5  die Buchhaltung weicht vom Guthaben laut Paypal ab (check --strict-balance)\n";
 
 constexpr std::string_view kCommonOptions =
     "  --settings PFAD    ein Ordner mit settings.ini und rules.ini, oder eine\n"
@@ -52,10 +53,16 @@ constexpr std::string_view kCheckHelp =
     "Konten, Datum, Brutto, Gebühren, Buchungstext und für jede aktive Zeile, die die\n"
     "Prüfung nicht besteht, den Grund. Läuft das Buchhaltungsprogramm, auch den Saldo des\n"
     "Paypal-Kontos vor und nach dem Import und die bereits gebuchten Zeilen.\n"
+    "Trägt der Kontoauszug Paypals Guthaben, auch das Guthaben laut Paypal vor und nach dem\n"
+    "Kontoauszug, in der Spalte Paypal-Guthaben jede Zeile, die anders gebucht wird, als sie\n"
+    "das Guthaben bewegt, und für jeden Monat das Guthaben an seinem Ende.\n"
     "Rückgabewert 0, wenn jede aktive Zeile die Prüfung besteht, sonst 1.\n"
     "\n"
     "Optionen:\n"
-    "  --format FORMAT    text (ausgerichtete Spalten, Vorgabe), csv oder json\n";
+    "  --format FORMAT    text (ausgerichtete Spalten, Vorgabe), csv oder json\n"
+    "  --strict-balance   Rückgabewert 5, wenn jede aktive Zeile die Prüfung besteht, die\n"
+    "                     Buchhaltung aber vom Guthaben laut Paypal abweicht: vor oder nach\n"
+    "                     dem Import, oder eine Zeile wird anders gebucht, als sie es bewegt\n";
 
 constexpr std::string_view kRecordsHelp =
     "Aufruf: brisolux-cli records KONTOAUSZUG [--range NAME] [--today TT.MM.JJJJ] [OPTIONEN]\n"
@@ -179,6 +186,10 @@ class OptionReader {
     }
     if (name == "--yes") {
       options.yes = true;
+      return {};
+    }
+    if (name == "--strict-balance" && command_ == CliCommand::Check) {
+      options.strictBalance = true;
       return {};
     }
     std::string_view bare = name.substr(0, name.find('='));

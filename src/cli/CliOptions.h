@@ -20,6 +20,7 @@ struct CliOptions {
   std::optional<std::filesystem::path> rules;  // instead of rules.ini beside the settings
   std::optional<std::string> today;            // dd.mm.yyyy, field 2 of each record
   bool yes = false;                            // answers the window's Yes/No questions with Yes
+  bool strictBalance = false;  // check: a difference from PayPal's own balance is exit status 5
   // How long a host call may take before the run gives up on it; none: the client's own bounds.
   std::optional<int> timeoutSeconds;
 };

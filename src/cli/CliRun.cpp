@@ -102,7 +102,7 @@ class CliSession {
   int Check() {
     if (host_.IsRunning()) AttachHost(session_, fields_, host_);
     if (int loaded = LoadStatement(); loaded != cli_exit::kOk) return loaded;
-    ImportReport report = MakeImportReport(session_, options_.statement, fields_);
+    ImportReport report = MakeImportReport(session_, options_.statement, fields_, filled_);
     switch (options_.format) {
       case OutputFormat::Text:
         WriteReportText(report, out_);
@@ -114,7 +114,10 @@ class CliSession {
         WriteReportJson(report, out_);
         break;
     }
-    return report.FailedRows() == 0 ? cli_exit::kOk : cli_exit::kFailed;
+    if (report.FailedRows() > 0) return cli_exit::kFailed;
+    if (options_.strictBalance && report.paypal && report.paypal->Differs())
+      return cli_exit::kBalanceDiffers;
+    return cli_exit::kOk;
   }
 
   // The posting run against books that keep the batch; the batch is the result.
@@ -207,10 +210,10 @@ class CliSession {
       screen_.ShowMessage(import_text::kCannotOpenFile, MsgButtons::Ok, MsgIcon::ByButtons);
       return cli_exit::kUsage;
     }
-    const ImportSession::RowsOutcome filled = session_.Fill();
-    ShowBalanceAfter(fields_, filled.balanceAfter);
-    if (filled.hostFailure) std::rethrow_exception(filled.hostFailure);
-    rowsPostedBefore_ = filled.postedRows;
+    filled_ = session_.Fill();
+    ShowBalanceAfter(fields_, filled_.balanceAfter);
+    if (filled_.hostFailure) std::rethrow_exception(filled_.hostFailure);
+    rowsPostedBefore_ = filled_.postedRows;
     if (session_.Statement().empty())
       return FileError(err_, "Die Datei " + Quoted(path) + " ist leer.");
     const UserSettings settings = session_.Settings().ReadUserSettings();
@@ -243,7 +246,8 @@ class CliSession {
   TerminalScreen screen_;
   MemoryFields fields_;
   ImportSession session_;
-  int rowsPostedBefore_ = 0;  // recognised as booked by the host at the fill
+  ImportSession::RowsOutcome filled_;  // what the statement's fill found
+  int rowsPostedBefore_ = 0;           // recognised as booked by the host at the fill
 };
 
 }  // namespace

@@ -16,6 +16,8 @@ inline constexpr int kFailed = 1;  // a row fails the check, or a row or the hos
 inline constexpr int kUsage = 2;   // a usage, settings or statement-file error
 inline constexpr int kNoHost = 3;  // no host to post to, or it failed or fell silent during the run
 inline constexpr int kNothingPosted = 4;  // post or records found no row to post
+// check --strict-balance: the books and PayPal's own balance differ
+inline constexpr int kBalanceDiffers = 5;
 }  // namespace cli_exit
 
 // Finds the running host; timeoutSeconds: how long each of its answers may take (none: the

@@ -42,6 +42,7 @@ constexpr const char* kBalanceAfterLabel = "Saldo Paypal-Konto nach Kontoauszugs
 constexpr const char* kPaypalBeforeLabel = "Guthaben laut Paypal vor dem Kontoauszug";
 constexpr const char* kPaypalAfterLabel = "Guthaben laut Paypal nach dem Kontoauszug";
 constexpr const char* kGapLabel = "Abweichung zum Paypal-Guthaben";
+constexpr const char* kGapTitle = "Paypal-Guthaben";
 
 // The data rows: a statement of field names alone fills the table with one empty row.
 int DataRows(const ImportSession& session) {
@@ -55,12 +56,14 @@ std::string Reason(const ReportRow& row) {
   return row.posted ? import_text::AlreadyPosted(*row.posted) : std::string();
 }
 
+// With a balance column, a last column says why a row differs from its step in PayPal's balance.
 std::vector<std::string> LineCells(const ImportReport& report, const ReportRow& row) {
   std::vector<std::string> line;
-  line.reserve(report.titles.size() + 2);
+  line.reserve(report.titles.size() + 3);
   line.push_back(std::to_string(row.number));
   line.insert(line.end(), row.cells.begin(), row.cells.end());
   line.push_back(Reason(row));
+  if (report.paypal) line.push_back(row.paypalGap);
   return line;
 }
 
@@ -68,6 +71,7 @@ std::vector<std::string> HeaderCells(const ImportReport& report) {
   std::vector<std::string> line{kRowTitle};
   line.insert(line.end(), report.titles.begin(), report.titles.end());
   line.emplace_back(kReasonTitle);
+  if (report.paypal) line.emplace_back(kGapTitle);
   return line;
 }
 
@@ -75,18 +79,63 @@ std::string JsonOptional(const std::optional<std::string>& text) {
   return text ? JsonString(*text) : "null";
 }
 
-// The month ends say where the books stand only when a host gave the balance before.
+// Where the books differ from PayPal and the month ends say where the books stand only when a
+// host gave the balances.
 PaypalSummary MakePaypalSummary(const Reconciliation& reconciliation,
-                                const std::optional<std::int64_t>& booksBefore) {
-  PaypalSummary summary{
-      CentsText(reconciliation.paypalBefore), CentsText(reconciliation.paypalAfter), {}, {}};
-  for (const RowGap& gap : reconciliation.gaps) summary.gaps.push_back(RowGapText(gap));
+                                const ImportSession::RowsOutcome& filled) {
+  PaypalSummary summary;
+  summary.before = CentsText(reconciliation.paypalBefore);
+  summary.after = CentsText(reconciliation.paypalAfter);
+  const auto& booksBefore = filled.balanceBefore;
+  if (booksBefore && *booksBefore != reconciliation.paypalBefore) {
+    summary.beforeDiffers = BalanceBeforeDiffers(*booksBefore, reconciliation.paypalBefore);
+  }
+  if (filled.balanceAfter && *filled.balanceAfter != reconciliation.paypalAfter) {
+    summary.afterDiffers =
+        BalanceAfterDiffers(*filled.balanceAfter, reconciliation.paypalAfter, reconciliation);
+  }
+  summary.gapRows = static_cast<int>(reconciliation.gaps.size());
+  if (summary.gapRows > 0) {
+    summary.gapSummary = GapRowsSummary(reconciliation);
+    summary.gapSum = CentsText(GapSum(reconciliation));
+  }
   for (const MonthEnd& end : reconciliation.monthEnds) {
-    std::string line = "Monatsende " + end.month + ": laut Paypal " + CentsText(end.paypalCents);
-    if (booksBefore) line += ", Buchhaltung " + CentsText(*booksBefore + end.bookedCents);
+    PaypalMonthEnd line{end.month, CentsText(end.paypalCents), std::nullopt};
+    if (booksBefore) line.books = CentsText(*booksBefore + end.bookedCents);
     summary.monthEnds.push_back(std::move(line));
   }
   return summary;
+}
+
+void WritePaypalSummaryText(const PaypalSummary& paypal, std::ostream& out) {
+  out << kPaypalBeforeLabel << ": " << paypal.before << '\n'
+      << kPaypalAfterLabel << ": " << paypal.after << '\n';
+  if (paypal.beforeDiffers) out << *paypal.beforeDiffers << '\n';
+  if (paypal.afterDiffers) out << *paypal.afterDiffers << '\n';
+  if (paypal.gapRows > 0) out << kGapLabel << ": " << paypal.gapSummary << '\n';
+  for (const PaypalMonthEnd& end : paypal.monthEnds) {
+    out << "Monatsende " << end.month << ": laut Paypal " << end.paypal;
+    if (end.books) out << ", Buchhaltung " << *end.books;
+    out << '\n';
+  }
+}
+
+void WritePaypalSummaryJson(const std::optional<PaypalSummary>& paypal, std::ostream& out) {
+  if (!paypal) return;
+  out << ",\n \"paypal\": {\"before\": " << JsonString(paypal->before)
+      << ", \"after\": " << JsonString(paypal->after)
+      << ", \"beforeDiffers\": " << JsonOptional(paypal->beforeDiffers)
+      << ", \"afterDiffers\": " << JsonOptional(paypal->afterDiffers)
+      << ", \"gapRows\": " << paypal->gapRows
+      << ", \"gapSum\": " << (paypal->gapRows > 0 ? JsonString(paypal->gapSum) : "null")
+      << ", \"monthEnds\": [";
+  for (std::size_t i = 0; i < paypal->monthEnds.size(); ++i) {
+    const PaypalMonthEnd& end = paypal->monthEnds[i];
+    out << (i == 0 ? "" : ", ") << "{\"month\": " << JsonString(end.month)
+        << ", \"paypal\": " << JsonString(end.paypal) << ", \"books\": " << JsonOptional(end.books)
+        << '}';
+  }
+  out << "]}";
 }
 
 }  // namespace
@@ -107,7 +156,8 @@ int ImportReport::ActiveRows() const {
 }
 
 ImportReport MakeImportReport(ImportSession& session, const std::string& statementPath,
-                              const MemoryFields& fields) {
+                              const MemoryFields& fields,
+                              const ImportSession::RowsOutcome& filled) {
   ImportReport report;
   report.statement = statementPath;
   report.attached = session.IsAttached();
@@ -126,7 +176,6 @@ ImportReport MakeImportReport(ImportSession& session, const std::string& stateme
   const ImportContext context = session.MakeContext();
   const int rows = DataRows(session);
   report.rows.reserve(static_cast<std::size_t>(rows));
-  std::vector<bool> counted(static_cast<std::size_t>(rows));  // for PayPal's balance, below
   for (int row = 0; row < rows; ++row) {
     ReportRow line;
     line.number = row + 1;
@@ -135,7 +184,6 @@ ImportReport MakeImportReport(ImportSession& session, const std::string& stateme
       const RowVerdict verdict = session.CheckRow(row, context);
       line.passed = verdict.passed;
       if (!line.passed) line.reason = OkToolTip(verdict);
-      counted[static_cast<std::size_t>(row)] = line.passed;
     }
     if (static_cast<std::size_t>(row) < session.PostedRows().size())
       line.posted = session.PostedRows()[static_cast<std::size_t>(row)];
@@ -144,8 +192,12 @@ ImportReport MakeImportReport(ImportSession& session, const std::string& stateme
     }
     report.rows.push_back(std::move(line));
   }
-  if (const auto reconciliation = session.ReconcileWithPaypal(context, &counted)) {
-    report.paypal = MakePaypalSummary(*reconciliation, session.LastBalanceBefore());
+  if (filled.paypal) {
+    report.paypal = MakePaypalSummary(*filled.paypal, filled);
+    for (const RowGap& gap : filled.paypal->gaps) {
+      if (static_cast<std::size_t>(gap.row) < report.rows.size())
+        report.rows[static_cast<std::size_t>(gap.row)].paypalGap = RowGapReason(gap);
+    }
   }
   return report;
 }
@@ -163,11 +215,12 @@ void WriteReportText(const ImportReport& report, std::ostream& out) {
     std::string text;
     for (std::size_t i = 0; i < line.size(); ++i) {
       if (i > 0) text += "  ";
-      // The row number right-aligned, then the table's own alignment; the reason last, unpadded.
+      // The row number right-aligned, then the table's own alignment; the reasons left, the
+      // last one unpadded.
       if (i == 0) {
         text += Padded(line[i], widths[i], false);
       } else if (i + 1 < line.size()) {
-        text += Padded(line[i], widths[i], report.alignLeft[i - 1]);
+        text += Padded(line[i], widths[i], i > report.alignLeft.size() || report.alignLeft[i - 1]);
       } else {
         text += line[i];
       }
@@ -182,11 +235,7 @@ void WriteReportText(const ImportReport& report, std::ostream& out) {
   out << '\n';
   if (report.balanceBefore) out << kBalanceBeforeLabel << ": " << *report.balanceBefore << '\n';
   if (report.balanceAfter) out << kBalanceAfterLabel << ": " << *report.balanceAfter << '\n';
-  if (!report.paypal) return;
-  out << kPaypalBeforeLabel << ": " << report.paypal->before << '\n'
-      << kPaypalAfterLabel << ": " << report.paypal->after << '\n';
-  for (const std::string& gap : report.paypal->gaps) out << kGapLabel << ": " << gap << '\n';
-  for (const std::string& end : report.paypal->monthEnds) out << end << '\n';
+  if (report.paypal) WritePaypalSummaryText(*report.paypal, out);
 }
 
 void WriteReportCsv(const ImportReport& report, std::ostream& out) {
@@ -218,6 +267,9 @@ void WriteReportJson(const ImportReport& report, std::ostream& out) {
       out << ", \"" << report.keys[i] << "\": " << JsonString(row.cells[i]);
     }
     out << ", \"reason\": " << (row.passed ? "null" : JsonString(row.reason));
+    if (report.paypal) {
+      out << ", \"paypalGap\": " << (row.paypalGap.empty() ? "null" : JsonString(row.paypalGap));
+    }
     out << ", \"posted\": ";
     if (row.posted) {
       out << "{\"code\": " << JsonString(row.posted->code)
@@ -228,5 +280,7 @@ void WriteReportJson(const ImportReport& report, std::ostream& out) {
     }
     out << '}';
   }
-  out << (report.rows.empty() ? "]}\n" : "\n ]}\n");
+  out << (report.rows.empty() ? "]" : "\n ]");
+  WritePaypalSummaryJson(report.paypal, out);
+  out << "}\n";
 }

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "host/Host.h"
+#include "session/ImportSession.h"
 
-class ImportSession;
 class MemoryFields;
 
 // The import table as check prints it: for each data row its number, the cells the window
@@ -19,14 +19,26 @@ struct ReportRow {
   std::vector<std::string> cells;           // in the order of ImportReport::titles
   std::string reason;                       // the "Ok?" cell's tool tip, for a failing row
   std::optional<PostedTransaction> posted;  // booked already, by the host's answer at the fill
+  std::string paypalGap;  // why it is booked otherwise than it moves PayPal's balance
+};
+
+// PayPal's balance at the end of a month, and the books' after the rows booked up to there
+// (attached only).
+struct PaypalMonthEnd {
+  std::string month, paypal;
+  std::optional<std::string> books;
 };
 
 // PayPal's own balance from the statement's balance column, as check prints it: before and after,
-// the rows that explain a difference, and the month ends.
+// where the books differ from it, the rows that explain a difference, and the month ends.
 struct PaypalSummary {
   std::string before, after;
-  std::vector<std::string> gaps;       // one text per row, in table order
-  std::vector<std::string> monthEnds;  // one line per month, oldest first
+  std::optional<std::string> beforeDiffers, afterDiffers;  // attached only, as the window says
+  int gapRows = 0;
+  std::string gapSummary;  // "3 Zeilen erklären zusammen -61,12"; empty without such rows
+  std::string gapSum;
+  std::vector<PaypalMonthEnd> monthEnds;  // oldest first
+  bool Differs() const { return beforeDiffers || afterDiffers || gapRows > 0; }
 };
 
 struct ImportReport {
@@ -44,10 +56,10 @@ struct ImportReport {
 };
 
 // The report of the session's table as it stands; checks every active row once more, which
-// gives the same verdict the fill gave.
-// Attached, the balances are those the window's fields show.
+// gives the same verdict the fill gave. Attached, the balances are those the window's fields
+// show; PayPal's, with the books' balances in cents, are the fill's.
 ImportReport MakeImportReport(ImportSession& session, const std::string& statementPath,
-                              const MemoryFields& fields);
+                              const MemoryFields& fields, const ImportSession::RowsOutcome& filled);
 
 void WriteReportText(const ImportReport& report, std::ostream& out);
 void WriteReportCsv(const ImportReport& report, std::ostream& out);

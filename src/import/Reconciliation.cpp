@@ -115,7 +115,8 @@ BalanceColumns FindBalanceColumns(const StatementTable& statement, std::string_v
 
 std::optional<Reconciliation> Reconcile(const StatementTable& statement,
                                         const BalanceColumns& columns,
-                                        std::span<const std::int64_t> bookedCents) {
+                                        std::span<const std::int64_t> bookedCents,
+                                        const std::vector<bool>& inBooksAlready) {
   if (!columns.balance) return std::nullopt;
   std::vector<EuroRow> rows = EuroRows(statement, columns);
   if (rows.empty()) return std::nullopt;
@@ -130,11 +131,17 @@ std::optional<Reconciliation> Reconcile(const StatementTable& statement,
                ? bookedCents[static_cast<std::size_t>(row)]
                : 0;
   };
+  auto inBooks = [&](int row) {
+    const auto at = static_cast<std::size_t>(row);
+    return at < inBooksAlready.size() && inBooksAlready[at];
+  };
   std::int64_t bookedSoFar = 0;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const std::int64_t rowBooked = booked(rows[i].row);
     bookedSoFar += rowBooked;
-    if (auto gap = GapOf(steps[i], rowBooked)) {
+    // A row an earlier import booked and this one leaves out is where the books stand already.
+    const bool bookedEarlier = rowBooked == 0 && inBooks(rows[i].row);
+    if (auto gap = GapOf(steps[i], rowBooked); gap && !bookedEarlier) {
       result.gaps.push_back({rows[i].row, steps[i], rowBooked, *gap});
     }
     const bool lastOfMonth = i + 1 == rows.size() || rows[i + 1].month != rows[i].month;

@@ -56,11 +56,13 @@ BalanceColumns FindBalanceColumns(const StatementTable& statement, std::string_v
 
 // Compares what each data row moved in PayPal's balance with bookedCents (one per data row: the
 // net the import books for it, 0 for a row it does not book). Rows in another currency than
-// euros move their own balance and take no part. Nothing without a balance column or without a
-// euro row that carries a balance.
+// euros move their own balance and take no part. A row in the books already (one per data row,
+// when given) explains nothing after the import: its step is part of the books' balance before.
+// Nothing without a balance column or without a euro row that carries a balance.
 std::optional<Reconciliation> Reconcile(const StatementTable& statement,
                                         const BalanceColumns& columns,
-                                        std::span<const std::int64_t> bookedCents);
+                                        std::span<const std::int64_t> bookedCents,
+                                        const std::vector<bool>& inBooksAlready = {});
 
 // An amount text (German form, as the statement writes it) in cents.
 std::int64_t AmountCents(std::string_view text);

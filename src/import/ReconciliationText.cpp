@@ -10,28 +10,56 @@ std::string Cents(std::int64_t cents) {
   return AmountText(static_cast<double>(cents) / 100.0);
 }
 
+}  // namespace
+
+std::string RowGapReason(const RowGap& gap) {
+  // Built by appending: a literal before a temporary trips GCC 12's -Wrestrict.
+  const std::string step = Cents(gap.stepCents), booked = Cents(gap.bookedCents);
+  switch (gap.kind) {
+    case BalanceGap::NotBooked:
+      return "bewegt das Paypal-Guthaben um " + step + ", wird aber nicht gebucht.";
+    case BalanceGap::MovesNothing:
+      return "wird mit " + booked + " gebucht, bewegt das Paypal-Guthaben aber nicht.";
+    case BalanceGap::OtherAmount:
+      return "bewegt das Paypal-Guthaben um " + step + ", wird aber mit " + booked + " gebucht.";
+  }
+  return {};
+}
+
+std::string RowGapText(const RowGap& gap) {
+  std::string text = "Zeile ";
+  text += std::to_string(gap.row + 1);
+  text += ": ";
+  text += RowGapReason(gap);
+  return text;
+}
+
 std::int64_t GapSum(const Reconciliation& reconciliation) {
   std::int64_t sum = 0;
   for (const RowGap& gap : reconciliation.gaps) sum += gap.bookedCents - gap.stepCents;
   return sum;
 }
 
-}  // namespace
+std::string GapRowsSummary(const Reconciliation& reconciliation) {
+  const std::size_t rows = reconciliation.gaps.size();
+  std::string text = std::to_string(rows);
+  text += rows == 1 ? " Zeile erklärt " : " Zeilen erklären zusammen ";
+  text += Cents(GapSum(reconciliation));
+  return text;
+}
 
-std::string RowGapText(const RowGap& gap) {
-  const std::string row = "Zeile " + std::to_string(gap.row + 1) + ": ";
-  switch (gap.kind) {
-    case BalanceGap::NotBooked:
-      return row + "bewegt das Paypal-Guthaben um " + Cents(gap.stepCents) +
-             ", wird aber nicht gebucht.";
-    case BalanceGap::MovesNothing:
-      return row + "wird mit " + Cents(gap.bookedCents) +
-             " gebucht, bewegt das Paypal-Guthaben aber nicht.";
-    case BalanceGap::OtherAmount:
-      return row + "bewegt das Paypal-Guthaben um " + Cents(gap.stepCents) + ", wird aber mit " +
-             Cents(gap.bookedCents) + " gebucht.";
+std::string GapRowsAfterFill(const Reconciliation& reconciliation) {
+  const std::size_t rows = reconciliation.gaps.size();
+  const std::string sum = Cents(GapSum(reconciliation));
+  if (rows == 1) {
+    return "1 Zeile des Kontoauszugs wird anders gebucht, als sie das Paypal-Guthaben bewegt; "
+           "die Buchhaltung weicht dadurch um " +
+           sum + " von Paypal ab. Warum, sagt der Tooltip ihrer Spalte 'Brutto'.";
   }
-  return {};
+  return std::to_string(rows) +
+         " Zeilen des Kontoauszugs werden anders gebucht, als sie das Paypal-Guthaben bewegen; "
+         "die Buchhaltung weicht dadurch zusammen um " +
+         sum + " von Paypal ab. Warum, sagt der Tooltip ihrer Spalte 'Brutto'.";
 }
 
 std::string BalanceBeforeDiffers(std::int64_t booksCents, std::int64_t paypalCents) {

@@ -115,15 +115,18 @@ std::optional<Reconciliation> ImportSession::ReconcileWithPaypal(const ImportCon
   }
   const int rows = std::min(table_.GetItemCount(), static_cast<int>(statement_.size()) - 1);
   std::vector<std::int64_t> booked(static_cast<std::size_t>(std::max(rows, 0)));
+  std::vector<bool> inBooks(booked.size());
   for (int row = 0; row < rows; ++row) {
-    const bool counts = counted ? (*counted)[static_cast<std::size_t>(row)]
-                                : IsRowActive(row) && CheckRow(row, context).passed;
+    const auto at = static_cast<std::size_t>(row);
+    inBooks[at] = at < postedRows_.size() && postedRows_[at].has_value();
+    const bool counts =
+        counted ? (*counted)[at] : IsRowActive(row) && CheckRow(row, context).passed;
     if (!counts) continue;
     booked[static_cast<std::size_t>(row)] = AmountCents(table_.GetItemText(row, col::kGross)) +
                                             AmountCents(table_.GetItemText(row, col::kFee));
   }
   std::optional<Reconciliation> reconciliation =
-      Reconcile(statement_, context.BalanceColumnsFound(), booked);
+      Reconcile(statement_, context.BalanceColumnsFound(), booked, inBooks);
   ShowRowGaps(table_, reconciliation ? &*reconciliation : nullptr);
   return reconciliation;
 }

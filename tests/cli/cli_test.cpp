@@ -598,28 +598,80 @@ TEST_F(CliHostTest, CheckShowsTheBalancesBeforeAndAfter) {
       << json.out;
 }
 
-// With PayPal's running balance in the statement, check says where PayPal stands, which rows
-// explain a difference, and the month ends on both sides.
+// With PayPal's running balance in the statement, check says where PayPal stands, where the
+// books part from it, which rows explain that, and the month ends on both sides. A pending hold
+// lowers PayPal's balance but is not booked: the books end 20,00 above PayPal.
 TEST_F(CliHostTest, CheckComparesTheBooksWithPaypalsOwnBalance) {
-  const std::string statement =
+  const std::string statement = WriteStatement(
+      "guthaben.csv",
       "\xEF\xBB\xBF"
       "Datum,Name,Art,Status,Brutto,Gebühr,Transaktionscode,Guthaben\n"
       "05.03.2012,Bank,Einzahlungen,Abgeschlossen,\"100,00\",\"0,00\",T1,\"1.334,56\"\n"
       "06.03.2012,PayPal,Einbehaltung,Ausstehend,\"-20,00\",\"0,00\",T2,\"1.314,56\"\n"
       "02.04.2012,Max Muster,Website-Zahlung erhalten,Abgeschlossen,\"40,00\",\"-1,06\",T3,"
-      "\"1.353,50\"\n";
-  ProcessResult run = Cli({"check", WriteStatement("guthaben.csv", statement)});
+      "\"1.353,50\"\n");
+  const std::string hold = "bewegt das Paypal-Guthaben um -20,00, wird aber nicht gebucht.";
+  ProcessResult run = Cli({"check", statement});
   ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> lines = SplitLines(run.out);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_TRUE(lines[0].ends_with("  Grund  Paypal-Guthaben")) << lines[0];
+  EXPECT_TRUE(lines[2].ends_with(hold)) << lines[2];
+  EXPECT_EQ(lines[1].find("bewegt"), std::string::npos) << lines[1];
   EXPECT_NE(run.out.find("Saldo Paypal-Konto vor Kontoauszugsimport: 1.234,56\n"
                          "Saldo Paypal-Konto nach Kontoauszugsimport: 1.373,50\n"
                          "Guthaben laut Paypal vor dem Kontoauszug: 1.234,56\n"
                          "Guthaben laut Paypal nach dem Kontoauszug: 1.353,50\n"
-                         "Abweichung zum Paypal-Guthaben: Zeile 2: bewegt das Paypal-Guthaben um "
-                         "-20,00, wird aber nicht gebucht.\n"
+                         "Nach dem Import weicht das Paypal-Konto um 20,00 vom Paypal-Guthaben ab. "
+                         "1 Zeile erklärt 20,00 davon.\n"
+                         "Abweichung zum Paypal-Guthaben: 1 Zeile erklärt 20,00\n"
                          "Monatsende 03.2012: laut Paypal 1.314,56, Buchhaltung 1.334,56\n"
                          "Monatsende 04.2012: laut Paypal 1.353,50, Buchhaltung 1.373,50\n"),
             std::string::npos)
       << run.out;
+
+  // For scheduled jobs the difference can be an exit status of its own.
+  EXPECT_EQ(Cli({"check", statement, "--strict-balance"}).exitCode, 5);
+
+  ProcessResult csv = Cli({"check", statement, "--format", "csv"});
+  EXPECT_NE(csv.out.find(",Grund,Paypal-Guthaben\n"), std::string::npos) << csv.out;
+  EXPECT_NE(csv.out.find(",,\"" + hold + "\"\n"), std::string::npos) << csv.out;
+
+  ProcessResult json = Cli({"check", statement, "--format", "json"});
+  EXPECT_NE(json.out.find("\"paypalGap\": \"" + hold + "\""), std::string::npos) << json.out;
+  EXPECT_NE(json.out.find("\"paypal\": {\"before\": \"1.234,56\", \"after\": \"1.353,50\", "
+                          "\"beforeDiffers\": null, \"afterDiffers\": \"Nach dem Import weicht"),
+            std::string::npos)
+      << json.out;
+  EXPECT_NE(json.out.find("\"gapRows\": 1, \"gapSum\": \"20,00\", \"monthEnds\": [{\"month\": "
+                          "\"03.2012\", \"paypal\": \"1.314,56\", \"books\": \"1.334,56\"}"),
+            std::string::npos)
+      << json.out;
+}
+
+// A statement that continues where the books stand and books every move of PayPal's balance:
+// nothing differs, so even the strict check passes; without a balance column nothing is said.
+TEST_F(CliHostTest, StrictBalancePassesWhenTheBooksFollowPaypal) {
+  const std::string header =
+      "\xEF\xBB\xBF"
+      "Datum,Name,Art,Status,Brutto,Gebühr,Transaktionscode";
+  const std::string rows[] = {
+      "05.03.2012,Bank,Einzahlungen,Abgeschlossen,\"100,00\",\"0,00\",T1",
+      "02.04.2012,Max Muster,Website-Zahlung erhalten,Abgeschlossen,\"40,00\",\"-1,06\",T3"};
+  const std::string balances[] = {",\"1.334,56\"", ",\"1.373,50\""};
+  std::string withBalance = header + ",Guthaben\n", without = header + "\n";
+  for (int i = 0; i < 2; ++i) {
+    withBalance += rows[i] + balances[i] + "\n";
+    without += rows[i] + "\n";
+  }
+  ProcessResult run = Cli({"check", WriteStatement("folgt.csv", withBalance), "--strict-balance"});
+  EXPECT_EQ(run.exitCode, 0) << run.err << run.out;
+  EXPECT_EQ(run.out.find("weicht"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("Abweichung"), std::string::npos) << run.out;
+  ProcessResult plain = Cli({"check", WriteStatement("ohne.csv", without), "--strict-balance"});
+  EXPECT_EQ(plain.exitCode, 0) << plain.err << plain.out;
+  EXPECT_EQ(plain.out.find("Paypal-Guthaben"), std::string::npos) << plain.out;
+  EXPECT_EQ(plain.out.find("laut Paypal"), std::string::npos) << plain.out;
 }
 
 TEST_F(CliHostTest, RecordsAreTheWindowsLinesAndLeaveTheBooksAlone) {

@@ -87,13 +87,37 @@ TEST_F(BalancesTest, PaypalsOwnBalanceBesideTheBooks) {
             "Zeile 2: bewegt das Paypal-Guthaben um -20,00, wird aber nicht "
             "gebucht.");
   EXPECT_EQ(Tip(0, col::kGross), "");
+  // One message after the fill counts the rows; the tool tips name them.
+  ASSERT_EQ(screen.messages.size(), 1u);
+  EXPECT_EQ(screen.messages[0].text,
+            "1 Zeile des Kontoauszugs wird anders gebucht, als sie das Paypal-Guthaben bewegt; "
+            "die Buchhaltung weicht dadurch um 20,00 von Paypal ab. Warum, sagt der Tooltip "
+            "ihrer Spalte 'Brutto'.");
   // Leaving the sale out moves the books away from PayPal by its net as well.
   ClickActive(2);
   EXPECT_EQ(fields.balanceAfter, "100,00");
   EXPECT_EQ(Tip(2, col::kGross),
             "Zeile 3: bewegt das Paypal-Guthaben um 97,75, wird aber nicht "
             "gebucht.");
-  EXPECT_TRUE(screen.messages.empty());
+  EXPECT_EQ(screen.messages.size(), 1u);  // a click updates the tool tips, not the message
+}
+
+// A statement that overlaps one imported before: the rows the host has booked already are where
+// the books stand, not a difference; the books' balance before says the statement overlaps.
+TEST_F(BalancesTest, RowsBookedByAnEarlierImportExplainNothing) {
+  host.accounts[1210].balanceCents = 10000;  // the funding of T0 is booked already
+  host.posted = {{"T0", {"T0", "RE", 170}}};
+  Load(Utf8File(
+      "Datum,Name,Art,Status,Brutto,Gebühr,Transaktionscode,Guthaben\n"
+      "01.01.2012,Bank,Einzahlungen,Abgeschlossen,\"50,00\",,T0,\"100,00\"\n"
+      "03.01.2012,Jörg,Website-Zahlung,Abgeschlossen,\"100,00\",\"-2,25\",T2,\"197,75\"\n"));
+  EXPECT_EQ(fields.balanceAfter, "197,75");
+  EXPECT_EQ(fields.paypalAfter, (PaypalBalanceField{"197,75", ""}));
+  EXPECT_EQ(fields.paypalBefore.text, "50,00");
+  EXPECT_NE(fields.paypalBefore.differs, "");
+  EXPECT_EQ(Tip(0, col::kGross), "");
+  ASSERT_EQ(screen.messages.size(), 1u);  // only the one on the row booked already
+  EXPECT_EQ(screen.messages[0].text.find("Paypal-Guthaben"), std::string::npos);
 }
 
 TEST_F(BalancesTest, WithoutABalanceColumnPaypalsBalanceIsNotShown) {

@@ -52,6 +52,7 @@ TEST(ReconciliationTest, RowsThatExplainADifferenceAreNamed) {
     std::string rows;
     std::vector<std::int64_t> booked;
     std::vector<RowGap> gaps;
+    std::vector<bool> inBooksAlready = {};
   };
   const std::string hold =
       "04.03.2026,09:00:00,PayPal,Einbehaltung für offene Autorisierung,EUR,\"-50,00\",\"0,00\","
@@ -80,10 +81,24 @@ TEST(ReconciliationTest, RowsThatExplainADifferenceAreNamed) {
        kOldestFirst + "04.03.2026,10:00:00,Bob,Zahlung,USD,\"-10,00\",\"0,00\",\"-10,00\",Soll\n",
        {10000, 3894, -1250, 0},
        {}},
+      // A statement that overlaps an earlier import: the row is in the books' balance before.
+      {"a row booked by an earlier import",
+       kOldestFirst,
+       {0, 3894, -1250},
+       {},
+       {true, false, false}},
+      {"only the rows an earlier import booked are excused",
+       kOldestFirst,
+       {0, 3894, 0},
+       {{2, -1250, 0, BalanceGap::NotBooked}},
+       {true, false, false}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto result = ReconcileRows(Statement(c.rows), c.booked);
+    const StatementTable statement = Statement(c.rows);
+    const auto result =
+        Reconcile(statement, FindBalanceColumns(statement, "Guthaben", "Datum", "Brutto", "Gebühr"),
+                  c.booked, c.inBooksAlready);
     ASSERT_TRUE(result);
     ASSERT_EQ(result->gaps.size(), c.gaps.size());
     for (std::size_t i = 0; i < c.gaps.size(); ++i) {
