@@ -179,8 +179,10 @@ as_user DBUS_SESSION_BUS_ADDRESS="$bus_address" QT_QPA_PLATFORM=offscreen timeou
   <"$scratch/desktop.in" >"$scratch/desktop.out" 2>&1 || status=$?
 [ "$status" -eq 0 ] || fail "the desktop session's commands ended with $status: $(cat "$scratch/desktop.out")"
 check_session_output "in a desktop session" "$scratch/desktop.out"
-grep -qx "window-status=0" "$scratch/desktop.out" ||
-  fail "the window did not open quietly (status 2 or 3: a message came up): $(cat "$scratch/desktop.out")"
+# The guide says one message comes up: the rows the default settings leave out move PayPal's
+# balance. Status 2: one or more boxes were answered; 3: the window could not start.
+grep -qx "window-status=2" "$scratch/desktop.out" ||
+  fail "the window did not open with the guide's one message (status 2): $(cat "$scratch/desktop.out")"
 [ -s "$scratch/window.png" ] || fail "the window saved no picture"
 settings=$home/.config/Velmora/module/Brisolux/settings.ini
 grep -qxF "Letzte Importdatei=$prefix/share/doc/brisolux/paypal-export-heute.csv" "$settings" 2>/dev/null ||

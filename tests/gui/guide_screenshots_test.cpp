@@ -53,7 +53,7 @@ class GuideFixture : public ::testing::Test {
     QCoreApplication::installTranslator(&translator);
     locator.host = &host;
     host.bookingYear = 2026;
-    host.accounts[1210].balanceCents = 152'317;
+    host.accounts[1210].balanceCents = 123'456;  // the demo books' balance
   }
   void TearDown() override {
     screen.SetParentWindow(nullptr);
@@ -86,6 +86,12 @@ class GuideFixture : public ::testing::Test {
 
   // Clicks the button, grabs the modal window it opens, then closes that window.
   QPixmap GrabModalOpenedBy(int controlId) {
+    return GrabModalWhile([this, controlId] { Click(controlId); });
+  }
+
+  // Grabs the first modal window that opens while act runs, then closes it (No, OK or reject).
+  template <typename Act>
+  QPixmap GrabModalWhile(Act act) {
     QPixmap picture;
     WhenModalShows([&picture](QWidget* modal) {
       QTest::qWait(50);  // the first paint
@@ -98,7 +104,29 @@ class GuideFixture : public ::testing::Test {
         dialog->reject();
       }
     });
-    Click(controlId);
+    act();
+    return picture;
+  }
+
+  // The tool tip of a table cell, painted into a picture of the window as a user sees it.
+  QPixmap GrabWithCellToolTip(int row, int column) {
+    CellTableView& view = window->TableView();
+    const QModelIndex cell = view.model()->index(row, column);
+    const QString tip = view.model()->data(cell, Qt::ToolTipRole).toString();
+    EXPECT_FALSE(tip.isEmpty()) << row << "," << column;
+    const QPoint at = view.viewport()->mapToGlobal(view.visualRect(cell).center());
+    QToolTip::showText(at, tip, view.viewport());
+    QWidget* tipLabel = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (widget->isVisible() && widget->inherits("QTipLabel")) tipLabel = widget;
+    }
+    EXPECT_NE(tipLabel, nullptr);
+    QPixmap picture = window->grab();
+    if (tipLabel) {
+      QPainter painter(&picture);
+      painter.drawPixmap(window->mapFromGlobal(tipLabel->pos()), tipLabel->grab());
+    }
+    QToolTip::hideText();
     return picture;
   }
 
@@ -133,30 +161,31 @@ TEST_F(GuideFixture, MarksColoursAndToolTip) {
   rulesText += rules::kSection;
   rulesText += "]\n1=kauf|3400|Elektro\n2=verkauf|8400|\n";
   ASSERT_TRUE(WriteBytes(fs::path(folder.Path()) / "rules.ini", rulesText));
-  Open();
+  // The purchases that fail the check are not booked: the fill's message counts them.
+  Save(GrabModalWhile([this] { Open(); }), "abweichung-meldung.png");
   CellTableView& view = window->TableView();
   ClickCheckIndicator(view, 4, col::kActive);
   view.clearSelection();
   view.setCurrentIndex(QModelIndex());  // no focus frame in the picture
   const int redRow = 8;
   ASSERT_EQ(window->Logic().ImportTable().GetItemText(redRow, col::kOk), "?");
-  const QModelIndex mark = view.model()->index(redRow, col::kOk);
-  const QString tip = view.model()->data(mark, Qt::ToolTipRole).toString();
-  ASSERT_FALSE(tip.isEmpty());
-  const QPoint at = view.viewport()->mapToGlobal(view.visualRect(mark).center());
-  QToolTip::showText(at, tip, view.viewport());
-  QWidget* tipLabel = nullptr;
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    if (widget->isVisible() && widget->inherits("QTipLabel")) tipLabel = widget;
-  }
-  ASSERT_NE(tipLabel, nullptr);
-  QPixmap picture = window->grab();
-  {
-    QPainter painter(&picture);
-    painter.drawPixmap(window->mapFromGlobal(tipLabel->pos()), tipLabel->grab());
-  }
-  QToolTip::hideText();
-  Save(picture, "markierungen.png");
+  Save(GrabWithCellToolTip(redRow, col::kOk), "markierungen.png");
+}
+
+// A transfer to the bank left out by hand: PayPal's balance after the statement and the books'
+// part, and the row's "Brutto" tool tip says why.
+TEST_F(GuideFixture, DifferenceFromPaypal) {
+  UseReadyBlockAndRememberStatement();
+  Open();
+  CellTableView& view = window->TableView();
+  const int payout = 5;
+  ASSERT_EQ(window->Logic().ImportTable().GetItemText(payout, col::kCase), "Umbuchung (aus)");
+  ClickCheckIndicator(view, payout, col::kActive);
+  view.clearSelection();
+  view.setCurrentIndex(QModelIndex());
+  ASSERT_EQ(window->Logic().ImportTable().GetItemToolTipText(payout, col::kGross),
+            "Zeile 6: bewegt das Paypal-Guthaben um -500,00, wird aber nicht gebucht.");
+  Save(GrabWithCellToolTip(payout, col::kGross), "abweichung-paypal.png");
 }
 
 TEST_F(GuideFixture, RulesHint) {
