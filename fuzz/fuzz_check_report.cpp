@@ -49,7 +49,8 @@ PaypalSummary PaypalOf(FuzzInput& input) {
   return paypal;
 }
 
-ImportReport ReportOf(FuzzInput& input) {
+// The report over rows held here, as the command's report reads them from its session.
+ImportReport ReportOf(FuzzInput& input, std::vector<ReportRow>& rows) {
   ImportReport report;
   report.statement = input.Text();
   report.attached = input.Bit();
@@ -63,9 +64,9 @@ ImportReport ReportOf(FuzzInput& input) {
     report.alignLeft.push_back(true);
     report.keys.emplace_back(key);
   }
-  while (!input.Empty() && report.rows.size() < kMaxRows) {
-    ReportRow& row = report.rows.emplace_back();
-    row.number = static_cast<int>(report.rows.size());
+  while (!input.Empty() && rows.size() < kMaxRows) {
+    ReportRow& row = rows.emplace_back();
+    row.number = static_cast<int>(rows.size());
     const std::uint8_t flags = input.Byte();
     row.active = flags & 1;
     row.passed = !row.active || (flags & 2);
@@ -79,7 +80,12 @@ ImportReport ReportOf(FuzzInput& input) {
       posted.number = static_cast<std::int32_t>(number);
       row.posted = posted;
     }
+    report.activeRows += row.active;
+    report.failedRows += !row.passed;
+    report.postedRows += row.posted.has_value();
   }
+  report.rowCount = static_cast<int>(rows.size());
+  report.row = [&rows](int row) { return rows[static_cast<std::size_t>(row)]; };
   return report;
 }
 
@@ -118,18 +124,18 @@ std::string ReasonOf(const ReportRow& row) {
   return row.posted ? import_text::AlreadyPosted(*row.posted) : std::string();
 }
 
-void CheckCsv(const ImportReport& report) {
+void CheckCsv(const ImportReport& report, const std::vector<ReportRow>& rows) {
   std::ostringstream out;
   WriteReportCsv(report, out);
   const std::vector<Record> records = ReadCsv(out.str());
-  FUZZ_CHECK(records.size() == report.rows.size() + 1);
+  FUZZ_CHECK(records.size() == rows.size() + 1);
   Record header{"Zeile"};
   header.insert(header.end(), report.titles.begin(), report.titles.end());
   header.emplace_back("Grund");
   if (report.paypal) header.emplace_back("Paypal-Guthaben");
   FUZZ_CHECK(records[0] == header);
-  for (std::size_t r = 0; r < report.rows.size(); ++r) {
-    const ReportRow& row = report.rows[r];
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const ReportRow& row = rows[r];
     Record expected{std::to_string(row.number)};
     expected.insert(expected.end(), row.cells.begin(), row.cells.end());
     expected.push_back(ReasonOf(row));
@@ -217,7 +223,7 @@ void CheckJsonPaypal(const ImportReport& report, const Value* json) {
   }
 }
 
-void CheckJson(const ImportReport& report) {
+void CheckJson(const ImportReport& report, const std::vector<ReportRow>& reportRows) {
   std::ostringstream out;
   WriteReportJson(report, out);
   const std::optional<Value> json = strict_json::Reader(out.str()).Document();
@@ -227,10 +233,10 @@ void CheckJson(const ImportReport& report) {
   FUZZ_CHECK(IsOptionalText(json->Member("balanceBefore"), report.balanceBefore));
   FUZZ_CHECK(IsOptionalText(json->Member("balanceAfter"), report.balanceAfter));
   const Value* rows = json->Member("rows");
-  FUZZ_CHECK(rows && rows->type == Value::Type::Array && rows->items.size() == report.rows.size());
+  FUZZ_CHECK(rows && rows->type == Value::Type::Array && rows->items.size() == reportRows.size());
   int active = 0, failed = 0, posted = 0;
-  for (std::size_t r = 0; r < report.rows.size(); ++r) {
-    CheckJsonRow(report, report.rows[r], rows->items[r]);
+  for (std::size_t r = 0; r < reportRows.size(); ++r) {
+    CheckJsonRow(report, reportRows[r], rows->items[r]);
     active += IsBool(rows->items[r].Member("active"), true);
     failed += IsBool(rows->items[r].Member("passed"), false);
     posted += rows->items[r].Member("posted")->type != Value::Type::Null;
@@ -245,8 +251,9 @@ void CheckJson(const ImportReport& report) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzInput input(data, size);
-  const ImportReport report = ReportOf(input);
-  CheckCsv(report);
-  CheckJson(report);
+  std::vector<ReportRow> rows;
+  const ImportReport report = ReportOf(input, rows);
+  CheckCsv(report, rows);
+  CheckJson(report, rows);
   return 0;
 }

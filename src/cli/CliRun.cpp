@@ -114,7 +114,7 @@ class CliSession {
         WriteReportJson(report, out_);
         break;
     }
-    if (report.FailedRows() > 0) return cli_exit::kFailed;
+    if (report.failedRows > 0) return cli_exit::kFailed;
     if (options_.strictBalance && report.paypal && report.paypal->Differs())
       return cli_exit::kBalanceDiffers;
     return cli_exit::kOk;

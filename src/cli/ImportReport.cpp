@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 
 #include "app/MemoryFields.h"
 #include "cli/OutputText.h"
@@ -140,21 +141,6 @@ void WritePaypalSummaryJson(const std::optional<PaypalSummary>& paypal, std::ost
 
 }  // namespace
 
-int ImportReport::FailedRows() const {
-  return static_cast<int>(
-      std::count_if(rows.begin(), rows.end(), [](const ReportRow& row) { return !row.passed; }));
-}
-
-int ImportReport::PostedRows() const {
-  return static_cast<int>(
-      std::count_if(rows.begin(), rows.end(), [](const ReportRow& row) { return row.posted; }));
-}
-
-int ImportReport::ActiveRows() const {
-  return static_cast<int>(
-      std::count_if(rows.begin(), rows.end(), [](const ReportRow& row) { return row.active; }));
-}
-
 ImportReport MakeImportReport(ImportSession& session, const std::string& statementPath,
                               const MemoryFields& fields,
                               const ImportSession::RowsOutcome& filled) {
@@ -173,46 +159,65 @@ ImportReport MakeImportReport(ImportSession& session, const std::string& stateme
     report.keys.emplace_back(column.key);
   }
 
+  // The few rows that fail keep their reason; every other row is made from the table when written.
   const ImportContext context = session.MakeContext();
-  const int rows = DataRows(session);
-  report.rows.reserve(static_cast<std::size_t>(rows));
-  for (int row = 0; row < rows; ++row) {
+  report.rowCount = DataRows(session);
+  std::map<int, std::string> reasons;
+  for (int row = 0; row < report.rowCount; ++row) {
+    if (!session.IsRowActive(row)) continue;
+    ++report.activeRows;
+    if (session.RowFailedCheck(row))
+      reasons.emplace(row, OkToolTip(session.CheckRow(row, context)));
+  }
+  report.failedRows = static_cast<int>(reasons.size());
+  const auto& posted = session.PostedRows();
+  report.postedRows = static_cast<int>(
+      std::count_if(posted.begin(),
+                    posted.begin() + std::min<std::ptrdiff_t>(report.rowCount, std::ssize(posted)),
+                    [](const auto& p) { return p.has_value(); }));
+
+  std::vector<RowGap> gaps;
+  if (filled.paypal) {
+    report.paypal = MakePaypalSummary(*filled.paypal, filled);
+    gaps = filled.paypal->gaps;  // in table order
+  }
+  report.row = [&session, reasons = std::move(reasons), gaps = std::move(gaps)](int row) {
+    const CellTable& cells = session.Table();
     ReportRow line;
     line.number = row + 1;
     line.active = session.IsRowActive(row);
-    if (line.active) {
-      const RowVerdict verdict = session.CheckRow(row, context);
-      line.passed = verdict.passed;
-      if (!line.passed) line.reason = OkToolTip(verdict);
+    if (const auto reason = reasons.find(row); reason != reasons.end()) {
+      line.passed = false;
+      line.reason = reason->second;
     }
     if (static_cast<std::size_t>(row) < session.PostedRows().size())
       line.posted = session.PostedRows()[static_cast<std::size_t>(row)];
+    line.cells.reserve(kColumns.size());
     for (const ReportColumn& column : kColumns) {
-      line.cells.push_back(table.GetItemText(row, column.tableColumn));
+      line.cells.push_back(cells.GetItemText(row, column.tableColumn));
     }
-    report.rows.push_back(std::move(line));
-  }
-  if (filled.paypal) {
-    report.paypal = MakePaypalSummary(*filled.paypal, filled);
-    for (const RowGap& gap : filled.paypal->gaps) {
-      if (static_cast<std::size_t>(gap.row) < report.rows.size())
-        report.rows[static_cast<std::size_t>(gap.row)].paypalGap = RowGapReason(gap);
-    }
-  }
+    const auto gap = std::lower_bound(gaps.begin(), gaps.end(), row,
+                                      [](const RowGap& g, int r) { return g.row < r; });
+    if (gap != gaps.end() && gap->row == row) line.paypalGap = RowGapReason(*gap);
+    return line;
+  };
   return report;
 }
 
 void WriteReportText(const ImportReport& report, std::ostream& out) {
-  std::vector<std::vector<std::string>> lines{HeaderCells(report)};
-  for (const ReportRow& row : report.rows) lines.push_back(LineCells(report, row));
-  std::vector<std::size_t> widths(lines.front().size(), 0);
-  for (const auto& line : lines) {
+  // The widths first, from the rows made once for that; then the rows made again and written.
+  const std::vector<std::string> header = HeaderCells(report);
+  std::vector<std::size_t> widths(header.size(), 0);
+  auto widen = [&widths](const std::vector<std::string>& line) {
     for (std::size_t i = 0; i < line.size(); ++i) {
       widths[i] = std::max(widths[i], CountCodePoints(line[i]));
     }
-  }
-  for (const auto& line : lines) {
-    std::string text;
+  };
+  widen(header);
+  for (int row = 0; row < report.rowCount; ++row) widen(LineCells(report, report.row(row)));
+  std::string text;
+  auto write = [&](const std::vector<std::string>& line) {
+    text.clear();
     for (std::size_t i = 0; i < line.size(); ++i) {
       if (i > 0) text += "  ";
       // The row number right-aligned, then the table's own alignment; the reasons left, the
@@ -226,12 +231,15 @@ void WriteReportText(const ImportReport& report, std::ostream& out) {
       }
     }
     text.erase(text.find_last_not_of(' ') + 1);
-    out << text << '\n';
-  }
+    text += '\n';
+    out << text;
+  };
+  write(header);
+  for (int row = 0; row < report.rowCount; ++row) write(LineCells(report, report.row(row)));
   out << '\n'
-      << "Zeilen: " << report.rows.size() << ", aktiv: " << report.ActiveRows()
-      << ", fehlerhaft: " << report.FailedRows();
-  if (report.attached) out << ", bereits gebucht: " << report.PostedRows();
+      << "Zeilen: " << report.rowCount << ", aktiv: " << report.activeRows
+      << ", fehlerhaft: " << report.failedRows;
+  if (report.attached) out << ", bereits gebucht: " << report.postedRows;
   out << '\n';
   if (report.balanceBefore) out << kBalanceBeforeLabel << ": " << *report.balanceBefore << '\n';
   if (report.balanceAfter) out << kBalanceAfterLabel << ": " << *report.balanceAfter << '\n';
@@ -247,7 +255,7 @@ void WriteReportCsv(const ImportReport& report, std::ostream& out) {
     out << '\n';
   };
   write(HeaderCells(report));
-  for (const ReportRow& row : report.rows) write(LineCells(report, row));
+  for (int row = 0; row < report.rowCount; ++row) write(LineCells(report, report.row(row)));
 }
 
 void WriteReportJson(const ImportReport& report, std::ostream& out) {
@@ -255,11 +263,10 @@ void WriteReportJson(const ImportReport& report, std::ostream& out) {
       << ",\n \"attached\": " << (report.attached ? "true" : "false")
       << ",\n \"balanceBefore\": " << JsonOptional(report.balanceBefore)
       << ",\n \"balanceAfter\": " << JsonOptional(report.balanceAfter)
-      << ",\n \"activeRows\": " << report.ActiveRows()
-      << ",\n \"failedRows\": " << report.FailedRows()
-      << ",\n \"postedRows\": " << report.PostedRows() << ",\n \"rows\": [";
-  for (std::size_t r = 0; r < report.rows.size(); ++r) {
-    const ReportRow& row = report.rows[r];
+      << ",\n \"activeRows\": " << report.activeRows << ",\n \"failedRows\": " << report.failedRows
+      << ",\n \"postedRows\": " << report.postedRows << ",\n \"rows\": [";
+  for (int r = 0; r < report.rowCount; ++r) {
+    const ReportRow row = report.row(r);
     out << (r == 0 ? "\n  " : ",\n  ") << "{\"row\": " << row.number
         << ", \"active\": " << (row.active ? "true" : "false")
         << ", \"passed\": " << (row.passed ? "true" : "false");
@@ -280,7 +287,7 @@ void WriteReportJson(const ImportReport& report, std::ostream& out) {
     }
     out << '}';
   }
-  out << (report.rows.empty() ? "]" : "\n ]");
+  out << (report.rowCount == 0 ? "]" : "\n ]");
   WritePaypalSummaryJson(report.paypal, out);
   out << "}\n";
 }

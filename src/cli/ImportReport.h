@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -41,23 +42,25 @@ struct PaypalSummary {
   bool Differs() const { return beforeDiffers || afterDiffers || gapRows > 0; }
 };
 
+// The report is written as it is read: each row is made when a writer asks for it, so that no
+// writer holds the whole table a second time.
 struct ImportReport {
   std::string statement;
   std::vector<std::string> titles;  // "Ok?" to the booking text
   std::vector<bool> alignLeft;      // per title
   std::vector<std::string> keys;    // per title, for JSON
-  std::vector<ReportRow> rows;
+  int rowCount = 0;
+  std::function<ReportRow(int)> row;  // a data row, from 0
+  int activeRows = 0, failedRows = 0, postedRows = 0;
   bool attached = false;
   std::optional<std::string> balanceBefore, balanceAfter;  // attached only
   std::optional<PaypalSummary> paypal;                     // with a balance column only
-  int FailedRows() const;
-  int ActiveRows() const;
-  int PostedRows() const;
 };
 
-// The report of the session's table as it stands; checks every active row once more, which
-// gives the same verdict the fill gave. Attached, the balances are those the window's fields
-// show; PayPal's, with the books' balances in cents, are the fill's.
+// The report of the session's table as the fill left it: a row fails when its "Ok?" mark says
+// so, and only such rows are checked once more, for their reason. Attached, the balances are
+// those the window's fields show; PayPal's, with the books' balances in cents, are the fill's.
+// The report reads the session when written: it must not outlive it.
 ImportReport MakeImportReport(ImportSession& session, const std::string& statementPath,
                               const MemoryFields& fields, const ImportSession::RowsOutcome& filled);
 

@@ -105,6 +105,8 @@ class ImportSession {
   RowsOutcome Renew(Renewal renewal);
 
   bool IsRowActive(int row) const;
+  // Whether the row's "Ok?" mark says it failed its last check (an active row only).
+  bool RowFailedCheck(int row) const;
   Colour RowTextColour(int row) const;
   // The row check, its verdict written into the row's cells.
   RowVerdict CheckRow(int row, const ImportContext& context);

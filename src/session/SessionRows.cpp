@@ -35,6 +35,8 @@ constexpr std::array<ColumnSetup, col::kCount> kColumns = {{
     {"Buchungstext (kann editiert werden)", Alignment::Left, 695},
 }};
 
+constexpr std::string_view kFailedMark = "?";
+
 std::string OkMark(int ruleNumber) {
   std::string mark = ">";
   if (ruleNumber != 0) mark += TwoDigits(ruleNumber);
@@ -76,6 +78,10 @@ RowVerdict ImportSession::CheckRow(int row, const ImportContext& context) {
   return verdict;
 }
 
+bool ImportSession::RowFailedCheck(int row) const {
+  return IsRowActive(row) && table_.GetItemText(row, col::kOk) == kFailedMark;
+}
+
 bool ImportSession::RefreshRow(int row, const ImportContext& context) {
   if (row < 0 || row >= table_.GetItemCount()) return false;
   bool counts = false;
@@ -85,7 +91,7 @@ bool ImportSession::RefreshRow(int row, const ImportContext& context) {
     if (counts) {
       table_.SetItemText(row, col::kOk, OkMark(verdict.ruleNumber), kMarkText, kOkBackground);
     } else {
-      table_.SetItemText(row, col::kOk, "?", kMarkText, kErrorBackground);
+      table_.SetItemText(row, col::kOk, std::string(kFailedMark), kMarkText, kErrorBackground);
     }
     table_.SetEditable(row, col::kText, true);
     table_.SetItemToolTipText(row, col::kText, kTextEditable);
