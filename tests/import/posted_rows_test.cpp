@@ -26,7 +26,7 @@ class PostedRowsTest : public ImportFixture {
  protected:
   std::size_t Lookups() const {
     return static_cast<std::size_t>(
-        std::count(host.calls.begin(), host.calls.end(), "FindPostedTransactions"));
+        std::count(host.calls.begin(), host.calls.end(), "FindPostedRows"));
   }
   bool Active(int row) { return dlg->IsRowActive(row); }
 };
@@ -38,7 +38,8 @@ TEST_F(PostedRowsTest, FillDeactivatesBookedRowsAndSaysWhereTheyWereBooked) {
   host.posted = {{"T1", {"T1", "RE", 170}}, {"T3", {"T3", "KA", 12}}};
   Load(Utf8File(kStatement));
 
-  EXPECT_EQ(host.lookups, (std::vector<std::vector<std::string>>{{"T0", "T1", "T2", "T3"}}));
+  EXPECT_EQ(host.lookups, (std::vector<std::vector<PostedRowKey>>{
+                              {{"T0", 5000}, {"T1", -500}, {"T2", -500}, {"T3", 10000}}}));
   EXPECT_EQ(screen.Texts(), (std::vector<std::string>{kTwoRecognised}));
   EXPECT_EQ(screen.messages[0].icon, MsgIcon::Information);
   for (int row : {1, 3}) {
@@ -158,5 +159,6 @@ TEST_F(PostedRowsTest, TickedAgainARecognisedRowIsPostedOnlyAfterYes) {
   dlg->OnCommand(control::kPostBookings);
   ASSERT_EQ(host.postings.size(), 1u);
   EXPECT_EQ(host.postings[0].codes, (std::vector<std::string>{"T0", "T1", "T2", "T3"}));
-  EXPECT_EQ(host.posted.at("T1").number, 173);
+  EXPECT_EQ(host.postings[0].grossCents, (std::vector<std::int64_t>{5000, -500, -500, 10000}));
+  EXPECT_EQ(host.postedRows.at({"T1", -500}).number, 173);
 }
