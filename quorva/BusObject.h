@@ -45,8 +45,8 @@ class BusObject : public QObject, public QDBusContext {
                   const QStringList& codes);
   short PostBatchFromFile(const QDBusUnixFileDescriptor& records, const QString& range,
                           int firstNumber, int count, const QStringList& codes);
-  short PostBatchWithGross(const QString& records, const QString& range, int firstNumber,
-                           int count, const QStringList& codes, const QList<qlonglong>& grossCents);
+  short PostBatchWithGross(const QString& records, const QString& range, int firstNumber, int count,
+                           const QStringList& codes, const QList<qlonglong>& grossCents);
   short PostBatchFromFileWithGross(const QDBusUnixFileDescriptor& records, const QString& range,
                                    int firstNumber, int count, const QStringList& codes,
                                    const QList<qlonglong>& grossCents);

@@ -119,7 +119,7 @@ ALTER TABLE posted_codes ADD COLUMN gross_cents INTEGER;
 )sql";
 
 // Step i takes the books from version i to version i + 1.
-constexpr const char* kSteps[] = {kNameReservedOutputs, kPostcodeAsText, kPostedCodes,
+constexpr const char* kSteps[] = {kNameReservedOutputs, kPostcodeAsText,   kPostedCodes,
                                   kLastBatch,           kNameBatchColumns, kPostedGross};
 static_assert(std::size(kSteps) == schema::kVersion);
 

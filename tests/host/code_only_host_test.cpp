@@ -41,10 +41,10 @@ class CodeOnlyObject : public QDBusVirtualObject {
     if (found == answers_.end()) {
       // What a quorva of that time answers (its adaptor's own error, seen over the bus).
       connection.send(message.createErrorReply(
-          QDBusError::UnknownMethod, QString("No such method '%1' in interface '%2' at object "
-                                             "path '%3' (signature '%4')")
-                                         .arg(message.member(), message.interface(),
-                                              message.path(), message.signature())));
+          QDBusError::UnknownMethod,
+          QString("No such method '%1' in interface '%2' at object "
+                  "path '%3' (signature '%4')")
+              .arg(message.member(), message.interface(), message.path(), message.signature())));
       return true;
     }
     connection.send(message.createReply(found->second));
@@ -170,8 +170,8 @@ namespace {
 class CodeOnlyHostAnsweringWrongly : public CodeOnlyHost {
  protected:
   CodeOnlyHostAnsweringWrongly()
-      : CodeOnlyHost({QStringList{"P-1", "T-2"}, QStringList{"RE"},
-                      QVariant::fromValue(QList<int>{170})}) {}
+      : CodeOnlyHost(
+            {QStringList{"P-1", "T-2"}, QStringList{"RE"}, QVariant::fromValue(QList<int>{170})}) {}
 };
 }  // namespace
 

@@ -70,7 +70,8 @@ class WrongAnswers : public BusFixture {
       {"CreateDebtor", {QString("10001")}},
       // The contract's signature, but a range and a number fewer than rows.
       {"FindPostedRows",
-       {QVariant::fromValue(QList<int>{0, 1}), QStringList{"RE"}, QVariant::fromValue(QList<int>{170})}},
+       {QVariant::fromValue(QList<int>{0, 1}), QStringList{"RE"},
+        QVariant::fromValue(QList<int>{170})}},
   }};
 };
 
@@ -97,7 +98,10 @@ TEST_F(WrongAnswers, NoValueIsTakenFromAnAnswerOutsideTheContract) {
       {"GetAccountInfo", [&] { host.GetAccountInfo(1000); }},
       {"AddBookingsToBatch", [&] { host.AddBookingsToBatch(""); }},
       {"CreateDebtor", [&] { host.CreateDebtor(DebtorArgs{}); }},
-      {"FindPostedRows", [&] { host.FindPostedRows({{"T1", 100}, {"T2", 200}}); }},
+      {"FindPostedRows",
+       [&] {
+         host.FindPostedRows({{"T1", 100}, {"T2", 200}});
+       }},
   };
   for (const Case& c : cases) {
     try {

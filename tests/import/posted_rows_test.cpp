@@ -190,7 +190,10 @@ TEST_F(PostedRowsTest, RowsSharingACodeAreRecognisedByTheirAmountToo) {
        payout + reversal,
        {false, true}},
       {"a hold's release in a later statement", hold, {}, release + hold, {true, false}},
-      {"a code posted without its amount", "", {{"P1", {"P1", "RE", 90}}}, payout + reversal,
+      {"a code posted without its amount",
+       "",
+       {{"P1", {"P1", "RE", 90}}},
+       payout + reversal,
        {false, false}},
   };
   for (const Case& c : cases) {

@@ -294,7 +294,8 @@ TEST_F(PostingRunTest, TransactionCodesTravelWithThePostedRows) {
   window.codes = {{0, "T-0"}, {1, "T-1"}, {2, "T-2"}, {4, "T-4"}};
   Run();
   EXPECT_EQ(host.postings, (Postings{{"RE", 170, 3, {"T-0", "", "T-4"}, {10000, -1250, 4000}}}));
-  EXPECT_EQ(host.lookups, (std::vector<std::vector<PostedRowKey>>{{{"T-0", 10000}, {"T-4", 4000}}}));
+  EXPECT_EQ(host.lookups,
+            (std::vector<std::vector<PostedRowKey>>{{{"T-0", 10000}, {"T-4", 4000}}}));
   EXPECT_EQ(host.postedRows.at({"T-4", 4000}), (PostedTransaction{"T-4", "RE", 172}));
 }
 
@@ -389,7 +390,8 @@ TEST_F(PostingRunTest, HostCallsDoNotGrowWithTheRows) {
     ASSERT_EQ(quiet.Texts(), (Texts{"Kontoauszug wurde erfolgreich importiert."}));
     EXPECT_EQ(counted.calls.size(), 13u);  // 1 year + 5 exists + 1 number + 5 info + 1 batch
     std::vector<std::int64_t> gross;
-    for (int i = 0; i < rows; ++i) gross.push_back(i % 3 == 0 ? 10000 : i % 3 == 1 ? -101250 : 4000);
+    for (int i = 0; i < rows; ++i)
+      gross.push_back(i % 3 == 0 ? 10000 : i % 3 == 1 ? -101250 : 4000);
     EXPECT_EQ(counted.postings,
               (Postings{{"RE", 170, rows, Texts(static_cast<std::size_t>(rows)), gross}}));
 

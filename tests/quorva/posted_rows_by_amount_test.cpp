@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "Books.h"
-#include "HostService.h"
 #include "HostErrors.h"
+#include "HostService.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -66,10 +66,10 @@ TEST(PostedRowsByAmount, RowsSharingACodeAreToldApartByTheirAmount) {
     std::int32_t number = 170;
     for (const Stored& row : c.stored) {
       const std::int16_t result =
-          row.grossCents ? service.PostBatchWithGross(":1.1", PayoutLine(number), "RE", number, 1,
-                                                      {row.code}, {*row.grossCents})
-                         : service.PostBatch(":1.1", PayoutLine(number), "RE", number, 1,
-                                             {row.code});
+          row.grossCents
+              ? service.PostBatchWithGross(":1.1", PayoutLine(number), "RE", number, 1, {row.code},
+                                           {*row.grossCents})
+              : service.PostBatch(":1.1", PayoutLine(number), "RE", number, 1, {row.code});
       ASSERT_EQ(result, 0) << service.GetErrorText(":1.1", result);
       ++number;
     }

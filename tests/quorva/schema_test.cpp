@@ -295,9 +295,9 @@ TEST_F(Schema, Version5BooksKeepTheirCodesForEveryRowOfTheCode) {
   ASSERT_EQ(UserVersion(path_), schema::kVersion);
 
   Books books(path_);
-  const auto parsed = ParseRecords(
-      R"(10.03.2012;16.03.2012;"RE";172;"Auszahlung";50,00;1360;1210;0;"";"";"EUR")",
-      books.LookupContext());
+  const auto parsed =
+      ParseRecords(R"(10.03.2012;16.03.2012;"RE";172;"Auszahlung";50,00;1360;1210;0;"";"";"EUR")",
+                   books.LookupContext());
   const auto* lines = std::get_if<std::vector<RecordLine>>(&parsed);
   ASSERT_TRUE(lines);
   const std::vector<std::int64_t> gross = {-5000};
@@ -306,11 +306,11 @@ TEST_F(Schema, Version5BooksKeepTheirCodesForEveryRowOfTheCode) {
   const std::vector<std::string> codes = {"7AB12345CD6789012", "7AB12345CD6789012", "T-2", "8CD",
                                           "8CD"};
   const std::vector<std::int64_t> asked = {-19990, 19990, 1, -5000, 5000};
-  EXPECT_EQ(books.FindPostedRows(codes, asked),
-            (Found{Books::PostedCode{"7AB12345CD6789012", "RE", 170},
-                   Books::PostedCode{"7AB12345CD6789012", "RE", 170},
-                   Books::PostedCode{"T-2", "RE", 171}, Books::PostedCode{"8CD", "RE", 172},
-                   std::nullopt}));
+  EXPECT_EQ(
+      books.FindPostedRows(codes, asked),
+      (Found{Books::PostedCode{"7AB12345CD6789012", "RE", 170},
+             Books::PostedCode{"7AB12345CD6789012", "RE", 170}, Books::PostedCode{"T-2", "RE", 171},
+             Books::PostedCode{"8CD", "RE", 172}, std::nullopt}));
 }
 
 // As before, except that the German postcode stored as a number is shown with its leading zero.

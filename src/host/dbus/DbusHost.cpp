@@ -196,9 +196,8 @@ std::int16_t DbusHost::PostBatch(const std::string& records, const std::string& 
   }
   if (hostKeepsGross_) {
     const char* method = file ? "PostBatchFromFileWithGross" : "PostBatchWithGross";
-    auto reply = file ? batchBooks_->PostBatchFromFileWithGross(*file, Wire(range),
-                                                                firstNumber, count, codes,
-                                                                GrossCents(rows))
+    auto reply = file ? batchBooks_->PostBatchFromFileWithGross(*file, Wire(range), firstNumber,
+                                                                count, codes, GrossCents(rows))
                       : batchBooks_->PostBatchWithGross(Wire(records), Wire(range), firstNumber,
                                                         count, codes, GrossCents(rows));
     // A call to a method the host lacks did nothing: handed over again as codes alone.
@@ -217,8 +216,7 @@ std::int16_t DbusHost::PostCodes(const std::string& records, const QString& rang
                  Effect::Writes)
         .value();
   }
-  return Await("PostBatch",
-               batchBooks_->PostBatch(Wire(records), range, firstNumber, count, codes),
+  return Await("PostBatch", batchBooks_->PostBatch(Wire(records), range, firstNumber, count, codes),
                Effect::Writes)
       .value();
 }
@@ -269,7 +267,8 @@ std::vector<std::optional<PostedTransaction>> DbusHost::FindPostedCodes(
   }
   std::vector<std::optional<PostedTransaction>> posted(rows.size());
   for (std::size_t row = 0; row < rows.size(); ++row) {
-    if (auto found = byCode.find(rows[row].code); found != byCode.end()) posted[row] = found->second;
+    if (auto found = byCode.find(rows[row].code); found != byCode.end())
+      posted[row] = found->second;
   }
   return posted;
 }
