@@ -1,10 +1,12 @@
-// FindPostedTransactions over a private session bus into a real quorva: the question a window
-// asks when it fills its table from a statement, for a whole statement's transaction codes in
-// one call. The books hold 100,000 codes that one PostBatch stored. Beside it, the books' own
-// lookup without the bus, to tell the two parts apart.
+// FindPostedRows over a private session bus into a real quorva: the question a window asks when
+// it fills its table from a statement, for a whole statement's rows (transaction code and gross
+// amount) in one call. The books hold 100,000 rows that one posting stored. Beside it, the
+// books' own lookups without the bus, by code and amount and by code alone, to tell the parts
+// apart.
 #include <benchmark/benchmark.h>
 
 #include <QDBusConnection>
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -19,7 +21,8 @@
 namespace {
 
 constexpr int kStoredCodes = 100000;
-constexpr std::int32_t kFirstNumber = 170;  // the demo books' range RE
+constexpr std::int32_t kFirstNumber = 170;   // the demo books' range RE
+constexpr std::int64_t kGrossCents = -1250;  // of every stored purchase
 
 std::string Code(const char* prefix, int n) {
   // Appended, not prefix + number: GCC 12 warns falsely (-Wrestrict) about inserting in front.
@@ -39,7 +42,7 @@ std::string Purchases(int rows) {
 }
 
 // state.range(0) codes asked; state.range(1) of every 100 of them known to the books.
-void BM_FindPostedTransactions(benchmark::State& state) {
+void BM_FindPostedRows(benchmark::State& state) {
   const auto asked = static_cast<int>(state.range(0));
   const auto knownPercent = static_cast<int>(state.range(1));
   DemoHost demo;
@@ -48,16 +51,20 @@ void BM_FindPostedTransactions(benchmark::State& state) {
     QDBusConnection connection =
         QDBusConnection::connectToBus(QString::fromStdString(demo.bus.Address()), name);
     std::unique_ptr<Host> host = DbusHostLocator(connection).Attach();
-    std::vector<std::string> stored;
-    for (int n = 0; n < kStoredCodes; ++n) stored.push_back(Code("K", n));
+    std::vector<PostedRowKey> stored;
+    for (int n = 0; n < kStoredCodes; ++n) stored.push_back({Code("K", n), kGrossCents});
     if (host->PostBatch(Purchases(kStoredCodes), "RE", kFirstNumber, kStoredCodes, stored) != 0)
       throw std::runtime_error("the host refused the codes");
 
-    std::vector<std::string> codes;
+    std::vector<PostedRowKey> rows;
     for (int n = 0; n < asked; ++n)
-      codes.push_back(n % 100 < knownPercent ? Code("K", n) : Code("U", n));
+      rows.push_back({n % 100 < knownPercent ? Code("K", n) : Code("U", n), kGrossCents});
     std::size_t known = 0;
-    for (auto _ : state) known = host->FindPostedTransactions(codes).size();
+    for (auto _ : state) {
+      const auto found = host->FindPostedRows(rows);
+      known = static_cast<std::size_t>(
+          std::count_if(found.begin(), found.end(), [](const auto& row) { return row; }));
+    }
     if (known != static_cast<std::size_t>(asked) * static_cast<std::size_t>(knownPercent) / 100)
       state.SkipWithError("the host did not know the stored codes");
     state.SetItemsProcessed(state.iterations() * asked);
@@ -65,9 +72,11 @@ void BM_FindPostedTransactions(benchmark::State& state) {
   QDBusConnection::disconnectFromBus(name);
 }
 
-// The same question asked of the books in this process: the index lookups alone.
-void BM_FindPostedCodesInTheBooks(benchmark::State& state) {
+// The same questions asked of the books in this process: the index lookups alone. Arg 1: by code
+// and amount (FindPostedRows), 0: by code alone (FindPostedTransactions).
+void BM_FindPostedInTheBooks(benchmark::State& state) {
   const auto asked = static_cast<int>(state.range(0));
+  const bool byAmount = state.range(1) != 0;
   TempFolder folder;
   const std::string path = folder.Path() + "/books.db";
   Books::Create(path, 2012, true);
@@ -75,19 +84,32 @@ void BM_FindPostedCodesInTheBooks(benchmark::State& state) {
   HostService service(books);
   std::vector<std::string> stored;
   for (int n = 0; n < kStoredCodes; ++n) stored.push_back(Code("K", n));
-  if (service.PostBatch(":1.1", Purchases(kStoredCodes), "RE", kFirstNumber, kStoredCodes,
-                        stored) != 0)
+  const std::vector<std::int64_t> gross(stored.size(), kGrossCents);
+  if (service.PostBatchWithGross(":1.1", Purchases(kStoredCodes), "RE", kFirstNumber, kStoredCodes,
+                                 stored, gross) != 0)
     throw std::runtime_error("the books refused the codes");
   const std::vector<std::string> codes(stored.begin(), stored.begin() + asked);
+  const std::vector<std::int64_t> askedGross(codes.size(), kGrossCents);
   std::size_t known = 0;
-  for (auto _ : state) known = books.FindPostedCodes(codes).size();
+  for (auto _ : state) {
+    if (byAmount) {
+      const auto found = books.FindPostedRows(codes, askedGross);
+      known = static_cast<std::size_t>(
+          std::count_if(found.begin(), found.end(), [](const auto& row) { return row; }));
+    } else {
+      known = books.FindPostedCodes(codes).size();
+    }
+  }
   if (known != codes.size()) state.SkipWithError("the books did not know the stored codes");
   state.SetItemsProcessed(state.iterations() * asked);
 }
 
-BENCHMARK(BM_FindPostedCodesInTheBooks)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindPostedInTheBooks)
+    ->Args({100000, 1})
+    ->Args({100000, 0})
+    ->Unit(benchmark::kMillisecond);
 
-BENCHMARK(BM_FindPostedTransactions)
+BENCHMARK(BM_FindPostedRows)
     ->Args({1000, 100})
     ->Args({100000, 0})
     ->Args({100000, 100})

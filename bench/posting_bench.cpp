@@ -73,9 +73,9 @@ class TimingHost : public ForwardingHost {
     return Timed(wait_, wait_.lookups, [&] { return ForwardingHost::GetAccountInfo(a); });
   }
   std::int16_t PostBatch(const std::string& r, const std::string& range, std::int32_t first,
-                         std::int32_t count, const std::vector<std::string>& codes) override {
+                         std::int32_t count, const std::vector<PostedRowKey>& rows) override {
     const std::int16_t result = Timed(wait_, wait_.batch, [&] {
-      return ForwardingHost::PostBatch(r, range, first, count, codes);
+      return ForwardingHost::PostBatch(r, range, first, count, rows);
     });
     wait_.records = r;
     return result;
@@ -126,7 +126,7 @@ void BM_PostingRunInProcess(benchmark::State& state) {
     batchBytes = host.batches.at(0).size();
     host.calls.clear();  // the in-process host keeps every call and batch; start each run bare
     host.batches.clear();
-    host.posted.clear();  // else the next run would find its rows booked and ask first
+    host.postedRows.clear();  // else the next run would find its rows booked and ask first
     state.ResumeTiming();
   }
   state.counters["batch_bytes"] = static_cast<double>(batchBytes);

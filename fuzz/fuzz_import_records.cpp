@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -67,20 +68,21 @@ class DemoBooks : public Host {
   }
   std::int16_t PostBatch(const std::string& records, const std::string& range,
                          std::int32_t firstNumber, std::int32_t count,
-                         const std::vector<std::string>& codes) override {
+                         const std::vector<PostedRowKey>& rows) override {
     FUZZ_CHECK(range == "RE");
     FUZZ_CHECK(count == 0 || firstNumber == kFirstNumber);
     FUZZ_CHECK(ParsedHeadLines(records) == static_cast<std::size_t>(count));
-    FUZZ_CHECK(codes.size() == static_cast<std::size_t>(count));
+    FUZZ_CHECK(rows.size() == static_cast<std::size_t>(count));
     // As quorva refuses the batch for a code it would not store.
-    for (const std::string& code : codes) {
-      FUZZ_CHECK(code.size() <= host_limits::kMaxTextBytes);
-      FUZZ_CHECK(!text_checks::FindForbiddenChar(code));
+    for (const PostedRowKey& row : rows) {
+      FUZZ_CHECK(row.code.size() <= host_limits::kMaxTextBytes);
+      FUZZ_CHECK(!text_checks::FindForbiddenChar(row.code));
     }
     return 0;
   }
-  std::vector<PostedTransaction> FindPostedTransactions(const std::vector<std::string>&) override {
-    return {};
+  std::vector<std::optional<PostedTransaction>> FindPostedRows(
+      const std::vector<PostedRowKey>& rows) override {
+    return std::vector<std::optional<PostedTransaction>>(rows.size());
   }
   std::int32_t CreateDebtor(const DebtorArgs&) override { return kNoHostRefusal; }
 

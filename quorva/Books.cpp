@@ -189,7 +189,8 @@ void Books::StoreBatch(const std::vector<RecordLine>& lines) {
 
 Books::PostOutcome Books::PostBatch(const std::vector<RecordLine>& lines, const std::string& range,
                                     std::int32_t firstNumber, std::int32_t count,
-                                    const std::vector<std::string>& codes) {
+                                    const std::vector<std::string>& codes,
+                                    std::span<const std::int64_t> grossCents) {
   Transaction transaction(db_);
   if (count > 0) {
     // Read inside the transaction (BEGIN IMMEDIATE): no other writer can move the range
@@ -202,7 +203,7 @@ Books::PostOutcome Books::PostBatch(const std::vector<RecordLine>& lines, const 
     Statement advance(db_.Handle(), "UPDATE ranges SET next_number = ?1 WHERE name = ?2");
     advance.Bind(1, std::int64_t{firstNumber} + count).Bind(2, range).Run();
   }
-  if (!lines.empty()) InsertCodes(codes, InsertLines(lines), range, firstNumber);
+  if (!lines.empty()) InsertCodes(codes, grossCents, InsertLines(lines), range, firstNumber);
   transaction.Commit();
   return PostOutcome::Stored;
 }

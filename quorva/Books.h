@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -60,13 +61,15 @@ class Books {
   void StoreBatch(const std::vector<RecordLine>& lines);
   // PostBatch: in one transaction, when the range's number is still firstNumber, stores the
   // lines, advances the range by count and remembers the codes (the k-th posted under
-  // firstNumber + k; empty ones are skipped); otherwise changes nothing. With count 0 the range
-  // is not looked at. The caller has checked that there are count codes and count head lines,
-  // the k-th naming range and firstNumber + k.
+  // firstNumber + k; empty ones are skipped), each with the k-th of grossCents when given;
+  // otherwise changes nothing. With count 0 the range is not looked at. The caller has checked
+  // that there are count codes, count head lines (the k-th naming range and firstNumber + k) and
+  // no or count amounts.
   enum class PostOutcome { Stored, UnknownRange, RangeMoved, RangeFull };
   PostOutcome PostBatch(const std::vector<RecordLine>& lines, const std::string& range,
                         std::int32_t firstNumber, std::int32_t count,
-                        const std::vector<std::string>& codes);
+                        const std::vector<std::string>& codes,
+                        std::span<const std::int64_t> grossCents = {});
   std::vector<std::string> BatchTexts();  // every stored line as it arrived, in order
   std::size_t BatchCount();               // the batches that hold lines
 
@@ -80,6 +83,12 @@ class Books {
   // The known ones among codes, each once, in the order asked; a code posted more than once
   // answers its latest posting.
   std::vector<PostedCode> FindPostedCodes(const std::vector<std::string>& codes);
+  // Per asked row (its code and gross amount), the latest posting of that row, or nothing. A
+  // code stored with an amount answers only the row of that amount; one stored without (by the
+  // code-only PostBatch, or before the books kept amounts) answers every row of its code. Empty
+  // codes are not asked. codes and grossCents are of equal length.
+  std::vector<std::optional<PostedCode>> FindPostedRows(const std::vector<std::string>& codes,
+                                                        std::span<const std::int64_t> grossCents);
   // Every stored code, in the order stored, with the batch it came with.
   std::vector<std::pair<std::int64_t, PostedCode>> PostedCodes();
 
@@ -110,8 +119,8 @@ class Books {
   // Inside a transaction: stores the lines as the next batch and answers the batch's number.
   std::int64_t InsertLines(const std::vector<RecordLine>& lines);
   // After InsertLines, inside the same transaction: the codes of the batch just stored.
-  void InsertCodes(const std::vector<std::string>& codes, std::int64_t batchNumber,
-                   const std::string& range, std::int32_t firstNumber);
+  void InsertCodes(const std::vector<std::string>& codes, std::span<const std::int64_t> grossCents,
+                   std::int64_t batchNumber, const std::string& range, std::int32_t firstNumber);
 
   Database db_;
 };

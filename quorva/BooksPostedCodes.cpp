@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <tuple>
 
 #include "Books.h"
 
@@ -23,14 +24,17 @@ std::vector<std::size_t> ByCode(const std::vector<std::string>& codes) {
 
 }  // namespace
 
-void Books::InsertCodes(const std::vector<std::string>& codes, std::int64_t batchNumber,
+void Books::InsertCodes(const std::vector<std::string>& codes,
+                        std::span<const std::int64_t> grossCents, std::int64_t batchNumber,
                         const std::string& range, std::int32_t firstNumber) {
   Statement insert(db_.Handle(),
-                   "INSERT INTO posted_codes (code, batch_number, range, document_number) "
-                   "VALUES (?1, ?2, ?3, ?4)");
+                   "INSERT INTO posted_codes (code, batch_number, range, document_number, "
+                   "gross_cents) VALUES (?1, ?2, ?3, ?4, ?5)");
   for (const std::size_t i : ByCode(codes)) {
     const std::int64_t number = std::int64_t{firstNumber} + static_cast<std::int64_t>(i);
-    insert.BindView(1, codes[i]).Bind(2, batchNumber).BindView(3, range).Bind(4, number).Run();
+    insert.BindView(1, codes[i]).Bind(2, batchNumber).BindView(3, range).Bind(4, number);
+    if (!grossCents.empty()) insert.Bind(5, grossCents[i]);  // else NULL: the code alone
+    insert.Run();
     insert.Reset();
   }
 }
@@ -58,6 +62,34 @@ std::vector<Books::PostedCode> Books::FindPostedCodes(const std::vector<std::str
   for (std::optional<PostedCode>& code : found)
     if (code) known.push_back(std::move(*code));
   return known;
+}
+
+std::vector<std::optional<Books::PostedCode>> Books::FindPostedRows(
+    const std::vector<std::string>& codes, std::span<const std::int64_t> grossCents) {
+  // An entry without an amount stands for every row of its code, as it always did.
+  Statement find(db_.Handle(),
+                 "SELECT range, document_number FROM posted_codes WHERE code = ?1 "
+                 "AND (gross_cents = ?2 OR gross_cents IS NULL) ORDER BY id DESC LIMIT 1");
+  // Looked up in code order, each row once; answered in the order asked.
+  std::vector<std::size_t> order = ByCode(codes);
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return std::tie(codes[a], grossCents[a]) < std::tie(codes[b], grossCents[b]);
+  });
+  std::vector<std::optional<PostedCode>> found(codes.size());
+  ReadTransaction snapshot(db_);
+  std::optional<std::size_t> previous;
+  for (const std::size_t i : order) {
+    if (previous && codes[*previous] == codes[i] && grossCents[*previous] == grossCents[i]) {
+      found[i] = found[*previous];  // asked and answered
+      continue;
+    }
+    previous = i;
+    find.BindView(1, codes[i]).Bind(2, grossCents[i]);
+    if (find.Step())
+      found[i] = PostedCode{codes[i], find.Text(0), static_cast<std::int32_t>(find.Int(1))};
+    find.Reset();
+  }
+  return found;
 }
 
 std::vector<std::pair<std::int64_t, Books::PostedCode>> Books::PostedCodes() {

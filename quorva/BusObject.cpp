@@ -20,6 +20,10 @@ std::vector<std::string> Utf8(const QStringList& texts) {
   return utf8;
 }
 
+std::vector<std::int64_t> Cents(const QList<qlonglong>& cents) {
+  return std::vector<std::int64_t>(cents.begin(), cents.end());
+}
+
 QString FromUtf8(const std::string& text) {
   return QString::fromStdString(text);
 }
@@ -115,6 +119,47 @@ short BusObject::PostBatchFromFile(const QDBusUnixFileDescriptor& records, const
       return service_.RefuseBatch(Caller(), *refusal);
     return service_.PostBatch(Caller(), std::get<std::string>(read), Utf8(range), firstNumber,
                               count, Utf8(codes));
+  });
+}
+
+short BusObject::PostBatchWithGross(const QString& records, const QString& range, int firstNumber,
+                                    int count, const QStringList& codes,
+                                    const QList<qlonglong>& grossCents) {
+  return Guarded(*this, [&] {
+    if (PlainlyOversize(records)) return service_.RefuseOversizeBatch(Caller());
+    const QByteArray utf8 = records.toUtf8();
+    return service_.PostBatchWithGross(Caller(), View(utf8), Utf8(range), firstNumber, count,
+                                       Utf8(codes), Cents(grossCents));
+  });
+}
+
+short BusObject::PostBatchFromFileWithGross(const QDBusUnixFileDescriptor& records,
+                                            const QString& range, int firstNumber, int count,
+                                            const QStringList& codes,
+                                            const QList<qlonglong>& grossCents) {
+  return Guarded(*this, [&] {
+    auto read = ReadBatchFile(records.fileDescriptor());
+    if (auto* refusal = std::get_if<host_errors::Refusal>(&read))
+      return service_.RefuseBatch(Caller(), *refusal);
+    return service_.PostBatchWithGross(Caller(), std::get<std::string>(read), Utf8(range),
+                                       firstNumber, count, Utf8(codes), Cents(grossCents));
+  });
+}
+
+QList<int> BusObject::FindPostedRows(const QStringList& codes, const QList<qlonglong>& grossCents,
+                                     QStringList& ranges, QList<int>& numbers) {
+  return Guarded(*this, [&] {
+    QList<int> rows;
+    ranges.clear();
+    numbers.clear();
+    const auto found = service_.FindPostedRows(Utf8(codes), Cents(grossCents));
+    for (std::size_t row = 0; row < found.size(); ++row) {
+      if (!found[row]) continue;
+      rows.push_back(static_cast<int>(row));
+      ranges.push_back(FromUtf8(found[row]->range));
+      numbers.push_back(found[row]->documentNumber);
+    }
+    return rows;
   });
 }
 

@@ -45,8 +45,15 @@ class BusObject : public QObject, public QDBusContext {
                   const QStringList& codes);
   short PostBatchFromFile(const QDBusUnixFileDescriptor& records, const QString& range,
                           int firstNumber, int count, const QStringList& codes);
+  short PostBatchWithGross(const QString& records, const QString& range, int firstNumber, int count,
+                           const QStringList& codes, const QList<qlonglong>& grossCents);
+  short PostBatchFromFileWithGross(const QDBusUnixFileDescriptor& records, const QString& range,
+                                   int firstNumber, int count, const QStringList& codes,
+                                   const QList<qlonglong>& grossCents);
   QStringList FindPostedTransactions(const QStringList& codes, QStringList& ranges,
                                      QList<int>& numbers);
+  QList<int> FindPostedRows(const QStringList& codes, const QList<qlonglong>& grossCents,
+                            QStringList& ranges, QList<int>& numbers);
 
   // The adaptor passes the eleven outputs in contract order; they are filled from the account's
   // fields in that order.

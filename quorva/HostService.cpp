@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <span>
+#include <stdexcept>
 #include <string_view>
 #include <variant>
 
@@ -108,11 +110,27 @@ std::optional<err::Refusal> FindMisnumberedHead(const std::vector<RecordLine>& l
 std::int16_t HostService::PostBatch(const std::string& caller, std::string_view records,
                                     const std::string& range, std::int32_t firstNumber,
                                     std::int32_t count, const std::vector<std::string>& codes) {
+  return Post(caller, records, range, firstNumber, count, codes, nullptr);
+}
+
+std::int16_t HostService::PostBatchWithGross(const std::string& caller, std::string_view records,
+                                             const std::string& range, std::int32_t firstNumber,
+                                             std::int32_t count,
+                                             const std::vector<std::string>& codes,
+                                             const std::vector<std::int64_t>& grossCents) {
+  return Post(caller, records, range, firstNumber, count, codes, &grossCents);
+}
+
+std::int16_t HostService::Post(const std::string& caller, std::string_view records,
+                               const std::string& range, std::int32_t firstNumber,
+                               std::int32_t count, const std::vector<std::string>& codes,
+                               const std::vector<std::int64_t>* grossCents) {
   auto refuse = [&](err::Refusal refusal) {
     Refuse(caller, refusal);
     return refusal.number;
   };
-  if (count < 0 || codes.size() != static_cast<std::size_t>(count))
+  if (count < 0 || codes.size() != static_cast<std::size_t>(count) ||
+      (grossCents && grossCents->size() != codes.size()))
     return refuse({err::kPostingCount, 0, 0});
   if (const std::size_t row = FindBadCode(codes)) return refuse({err::kTransactionCode, row, 0});
   const RecordContext context = books_.LookupContext();
@@ -127,7 +145,9 @@ std::int16_t HostService::PostBatch(const std::string& caller, std::string_view 
   if (const auto misnumbered = FindMisnumberedHead(lines, range, firstNumber))
     return refuse(*misnumbered);
 
-  switch (books_.PostBatch(lines, range, firstNumber, count, codes)) {
+  const std::span<const std::int64_t> gross =
+      grossCents ? std::span<const std::int64_t>(*grossCents) : std::span<const std::int64_t>();
+  switch (books_.PostBatch(lines, range, firstNumber, count, codes, gross)) {
     case Books::PostOutcome::Stored:
       return 0;
     case Books::PostOutcome::UnknownRange:
@@ -143,6 +163,15 @@ std::int16_t HostService::PostBatch(const std::string& caller, std::string_view 
 std::vector<Books::PostedCode> HostService::FindPostedTransactions(
     const std::vector<std::string>& codes) {
   return books_.FindPostedCodes(codes);
+}
+
+std::vector<std::optional<Books::PostedCode>> HostService::FindPostedRows(
+    const std::vector<std::string>& codes, const std::vector<std::int64_t>& grossCents) {
+  if (grossCents.size() != codes.size())
+    throw std::invalid_argument("FindPostedRows: " + std::to_string(codes.size()) +
+                                " Transaktionscodes, aber " + std::to_string(grossCents.size()) +
+                                " Bruttobeträge");
+  return books_.FindPostedRows(codes, grossCents);
 }
 
 std::int16_t HostService::RefuseOversizeBatch(const std::string& caller) {

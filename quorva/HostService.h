@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,7 +40,17 @@ class HostService {
   std::int16_t PostBatch(const std::string& caller, std::string_view records,
                          const std::string& range, std::int32_t firstNumber, std::int32_t count,
                          const std::vector<std::string>& codes);
+  // PostBatch that keeps each posted row's gross amount beside its code, so that rows sharing a
+  // code are told apart; grossCents holds count amounts, else error 302 and nothing is stored.
+  std::int16_t PostBatchWithGross(const std::string& caller, std::string_view records,
+                                  const std::string& range, std::int32_t firstNumber,
+                                  std::int32_t count, const std::vector<std::string>& codes,
+                                  const std::vector<std::int64_t>& grossCents);
   std::vector<Books::PostedCode> FindPostedTransactions(const std::vector<std::string>& codes);
+  // Per asked row, the latest posting of its code and gross amount (Books::FindPostedRows).
+  // Throws std::invalid_argument when the two lists differ in length.
+  std::vector<std::optional<Books::PostedCode>> FindPostedRows(
+      const std::vector<std::string>& codes, const std::vector<std::int64_t>& grossCents);
   std::int32_t CreateDebtor(const std::string& caller, const Books::Debtor& debtor);
 
   // A caller that left the bus: its cursor and last refusal go.
@@ -47,6 +58,11 @@ class HostService {
 
  private:
   void Refuse(const std::string& caller, host_errors::Refusal refusal);
+  // Both PostBatch forms; grossCents null: the codes alone.
+  std::int16_t Post(const std::string& caller, std::string_view records, const std::string& range,
+                    std::int32_t firstNumber, std::int32_t count,
+                    const std::vector<std::string>& codes,
+                    const std::vector<std::int64_t>* grossCents);
 
   Books& books_;
   std::map<std::string, std::size_t> cursors_;

@@ -4,7 +4,7 @@
 
 namespace {
 
-// The books of today (version 5), as new books are made. Books made by an earlier version reach
+// The books of today (version 6), as new books are made. Books made by an earlier version reach
 // the same layout through the steps below; a change here needs a new step, and the schema test
 // compares the two.
 constexpr const char* kTables = R"sql(
@@ -36,7 +36,8 @@ CREATE TABLE debtors (
   iban_swift TEXT NOT NULL, term_days INTEGER NOT NULL, discount_days INTEGER NOT NULL,
   discount_hundredths INTEGER NOT NULL, notes TEXT NOT NULL, direct_debit INTEGER NOT NULL);
 CREATE TABLE posted_codes (id INTEGER PRIMARY KEY, code TEXT NOT NULL,
-  batch_number INTEGER NOT NULL, range TEXT NOT NULL, document_number INTEGER NOT NULL);
+  batch_number INTEGER NOT NULL, range TEXT NOT NULL, document_number INTEGER NOT NULL,
+  gross_cents INTEGER);
 CREATE INDEX posted_codes_by_code ON posted_codes (code);
 CREATE INDEX posted_codes_by_batch ON posted_codes (batch_number);
 )sql";
@@ -110,9 +111,16 @@ DROP INDEX posted_codes_by_call;
 CREATE INDEX posted_codes_by_batch ON posted_codes (batch_number);
 )sql";
 
+// Version 5 to 6: a posted row's gross amount beside its code, because rows that undo each other
+// (a payout and its reversal, a hold and its release) share one code. The codes stored before
+// keep no amount (NULL) and go on answering for every row of their code.
+constexpr const char* kPostedGross = R"sql(
+ALTER TABLE posted_codes ADD COLUMN gross_cents INTEGER;
+)sql";
+
 // Step i takes the books from version i to version i + 1.
-constexpr const char* kSteps[] = {kNameReservedOutputs, kPostcodeAsText, kPostedCodes, kLastBatch,
-                                  kNameBatchColumns};
+constexpr const char* kSteps[] = {kNameReservedOutputs, kPostcodeAsText,   kPostedCodes,
+                                  kLastBatch,           kNameBatchColumns, kPostedGross};
 static_assert(std::size(kSteps) == schema::kVersion);
 
 int Version(Database& db) {

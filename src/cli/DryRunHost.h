@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,7 @@ class RecordingHost : public ForwardingHost {
     return 0;
   }
   std::int16_t PostBatch(const std::string& records, const std::string&, std::int32_t, std::int32_t,
-                         const std::vector<std::string>&) override {
+                         const std::vector<PostedRowKey>&) override {
     batch_ = records;
     return 0;
   }
@@ -59,11 +60,12 @@ class PlaceholderBooks : public Host {
   AccountInfo GetAccountInfo(std::int32_t) override { return {}; }
   std::int16_t AddBookingsToBatch(const std::string&) override { return 0; }
   std::int16_t PostBatch(const std::string&, const std::string&, std::int32_t, std::int32_t,
-                         const std::vector<std::string>&) override {
+                         const std::vector<PostedRowKey>&) override {
     return 0;
   }
-  std::vector<PostedTransaction> FindPostedTransactions(const std::vector<std::string>&) override {
-    return {};
+  std::vector<std::optional<PostedTransaction>> FindPostedRows(
+      const std::vector<PostedRowKey>& rows) override {
+    return std::vector<std::optional<PostedTransaction>>(rows.size());
   }
   std::int32_t CreateDebtor(const DebtorArgs&) override { return 0; }
 

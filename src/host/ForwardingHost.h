@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,12 +43,12 @@ class ForwardingHost : public Host {
   }
   std::int16_t PostBatch(const std::string& records, const std::string& range,
                          std::int32_t firstNumber, std::int32_t count,
-                         const std::vector<std::string>& codes) override {
-    return inner_.PostBatch(records, range, firstNumber, count, codes);
+                         const std::vector<PostedRowKey>& rows) override {
+    return inner_.PostBatch(records, range, firstNumber, count, rows);
   }
-  std::vector<PostedTransaction> FindPostedTransactions(
-      const std::vector<std::string>& codes) override {
-    return inner_.FindPostedTransactions(codes);
+  std::vector<std::optional<PostedTransaction>> FindPostedRows(
+      const std::vector<PostedRowKey>& rows) override {
+    return inner_.FindPostedRows(rows);
   }
   std::int32_t CreateDebtor(const DebtorArgs& args) override { return inner_.CreateDebtor(args); }
 

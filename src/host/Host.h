@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -71,6 +72,16 @@ struct PostedTransaction {
   bool operator==(const PostedTransaction&) const = default;
 };
 
+// A statement row as the host recognises it once posted: its transaction code and its gross
+// amount. Rows that undo each other share one code (a payout and its reversal, a hold and its
+// release); their amounts differ in sign, and the same row loaded again has both the same.
+struct PostedRowKey {
+  std::string code;
+  std::int64_t grossCents = 0;
+  bool operator==(const PostedRowKey&) const = default;
+  auto operator<=>(const PostedRowKey&) const = default;
+};
+
 // The 24 arguments of CreateDebtor, in order (contract/DebtorFields.h lists them).
 using DebtorArgs = contract::Debtor;
 
@@ -93,15 +104,17 @@ class Host {
   virtual AccountInfo GetAccountInfo(std::int32_t account) = 0;
   virtual std::int16_t AddBookingsToBatch(const std::string& records) = 0;
   // The batch and the range's advance in one step: stores records, advances range by count and
-  // remembers the posted rows' transaction codes (count of them, in order, empty for a row
-  // without one) when the range's number is still firstNumber, else stores nothing. 0: done;
-  // else an error number for GetErrorText. With count 0 the range is not looked at.
+  // remembers the posted rows (count of them, in order; an empty code for a row without one)
+  // when the range's number is still firstNumber, else stores nothing. 0: done; else an error
+  // number for GetErrorText. With count 0 the range is not looked at. A host that keeps codes
+  // only (an older quorva) keeps the rows' codes without their amounts.
   virtual std::int16_t PostBatch(const std::string& records, const std::string& range,
                                  std::int32_t firstNumber, std::int32_t count,
-                                 const std::vector<std::string>& codes) = 0;
-  // The known ones among codes, each once, with the range and number of their latest posting.
-  virtual std::vector<PostedTransaction> FindPostedTransactions(
-      const std::vector<std::string>& codes) = 0;
+                                 const std::vector<PostedRowKey>& rows) = 0;
+  // One answer per asked row: the range and number of the row's latest posting, or nothing.
+  // A host that keeps codes only answers every row of a posted code.
+  virtual std::vector<std::optional<PostedTransaction>> FindPostedRows(
+      const std::vector<PostedRowKey>& rows) = 0;
   virtual std::int32_t CreateDebtor(const DebtorArgs& args) = 0;
 };
 
@@ -123,11 +136,12 @@ class UnattachedHost : public Host {
   AccountInfo GetAccountInfo(std::int32_t) override { return {}; }
   std::int16_t AddBookingsToBatch(const std::string&) override { return kNoHostRefusal; }
   std::int16_t PostBatch(const std::string&, const std::string&, std::int32_t, std::int32_t,
-                         const std::vector<std::string>&) override {
+                         const std::vector<PostedRowKey>&) override {
     return kNoHostRefusal;
   }
-  std::vector<PostedTransaction> FindPostedTransactions(const std::vector<std::string>&) override {
-    return {};
+  std::vector<std::optional<PostedTransaction>> FindPostedRows(
+      const std::vector<PostedRowKey>& rows) override {
+    return std::vector<std::optional<PostedTransaction>>(rows.size());
   }
   // Below 10001: an error number, no account.
   std::int32_t CreateDebtor(const DebtorArgs&) override { return kNoHostRefusal; }

@@ -35,9 +35,9 @@ AccountInfo MemoHost::GetAccountInfo(std::int32_t account) {
 
 std::int16_t MemoHost::PostBatch(const std::string& records, const std::string& range,
                                  std::int32_t firstNumber, std::int32_t count,
-                                 const std::vector<std::string>& codes) {
+                                 const std::vector<PostedRowKey>& rows) {
   documentNumbers_.erase(range);
-  return Inner().PostBatch(records, range, firstNumber, count, codes);
+  return Inner().PostBatch(records, range, firstNumber, count, rows);
 }
 
 std::int32_t MemoHost::CreateDebtor(const DebtorArgs& args) {

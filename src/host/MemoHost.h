@@ -24,7 +24,7 @@ class MemoHost : public ForwardingHost {
   // Changes the number: the range's remembered number goes.
   std::int16_t PostBatch(const std::string& records, const std::string& range,
                          std::int32_t firstNumber, std::int32_t count,
-                         const std::vector<std::string>& codes) override;
+                         const std::vector<PostedRowKey>& rows) override;
   // Adds an account: what was remembered about accounts goes.
   std::int32_t CreateDebtor(const DebtorArgs& args) override;
 

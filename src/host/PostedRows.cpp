@@ -1,24 +1,20 @@
 #include "host/PostedRows.h"
 
-#include <algorithm>
-#include <unordered_map>
-
 std::vector<std::optional<PostedTransaction>> FindPostedRows(
-    Host& host, const std::vector<std::string>& codes) {
-  std::vector<std::optional<PostedTransaction>> rows(codes.size());
-  std::vector<std::string> asked;
-  std::copy_if(codes.begin(), codes.end(), std::back_inserter(asked),
-               [](const std::string& code) { return !code.empty(); });
-  if (asked.empty() || !host.IsAttached()) return rows;
+    Host& host, const std::vector<PostedRowKey>& rows) {
+  std::vector<std::optional<PostedTransaction>> posted(rows.size());
+  std::vector<PostedRowKey> asked;
+  std::vector<std::size_t> askedRow;  // the row of each asked key
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    if (rows[row].code.empty()) continue;
+    asked.push_back(rows[row]);
+    askedRow.push_back(row);
+  }
+  if (asked.empty() || !host.IsAttached()) return posted;
 
-  std::unordered_map<std::string, PostedTransaction> known;
-  for (PostedTransaction& posted : host.FindPostedTransactions(asked)) {
-    std::string code = posted.code;
-    known.emplace(std::move(code), std::move(posted));
-  }
-  if (known.empty()) return rows;
-  for (std::size_t row = 0; row < codes.size(); ++row) {
-    if (auto found = known.find(codes[row]); found != known.end()) rows[row] = found->second;
-  }
-  return rows;
+  std::vector<std::optional<PostedTransaction>> answers = host.FindPostedRows(asked);
+  if (answers.size() != asked.size())
+    throw HostError("Das Buchhaltungsprogramm hat auf FindPostedRows ungültig geantwortet.");
+  for (std::size_t i = 0; i < answers.size(); ++i) posted[askedRow[i]] = std::move(answers[i]);
+  return posted;
 }

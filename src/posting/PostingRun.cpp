@@ -6,6 +6,7 @@
 #include "host/MemoHost.h"
 #include "host/PostedRows.h"
 #include "import/CaseKind.h"
+#include "import/Reconciliation.h"
 #include "posting/RecordFormat.h"
 #include "text/Text.h"
 
@@ -30,6 +31,11 @@ RecordKind RecordKindOf(CaseKind kind) {
 
 // Room for the lines of every row at once, so that a long run appends without reallocating.
 constexpr std::size_t kBytesPerRowEstimate = 160;
+
+// How the host files the row once posted: its code with the gross amount the table books.
+PostedRowKey RowKey(const PostingWindow& window, int row, const PostingRow& cells) {
+  return {window.TransactionCode(row), AmountCents(cells.gross)};
+}
 
 PostingOutcome Stopped(PostingResult result, int rowNumber, std::string detail = {}) {
   PostingOutcome outcome;
@@ -63,9 +69,9 @@ PostingOutcome PostingRun::Run() {
   WaitCursor waitCursor(screen_);
   const std::string range = window_.RangeText();
   std::string records;
-  std::vector<std::string> codes;
-  if (auto stop = BuildRecords(host, range, rowCount, records, codes)) return *stop;
-  return HandOver(host, range, records, codes);
+  std::vector<PostedRowKey> postedRows;
+  if (auto stop = BuildRecords(host, range, rowCount, records, postedRows)) return *stop;
+  return HandOver(host, range, records, postedRows);
 }
 
 std::optional<PostingOutcome> PostingRun::CheckRows(Host& host, int rowCount, int bookingYear) {
@@ -103,15 +109,13 @@ std::optional<PostingOutcome> PostingRun::CheckOneRow(Host& host, int row, int b
 
 // Asked about the rows that will get records, as the second pass picks them.
 std::optional<PostingOutcome> PostingRun::ConfirmRepost(Host& host, int rowCount) {
-  std::vector<std::string> codes(static_cast<std::size_t>(rowCount));
+  std::vector<PostedRowKey> rows(static_cast<std::size_t>(rowCount));
   for (int row = 0; row < rowCount; ++row) {
     if (!window_.IsRowActive(row)) continue;
-    std::string code = window_.TransactionCode(row);
-    if (code.empty() || RecordKindOf(CaseKindOf(window_.CaseText(row))) == RecordKind::None)
-      continue;
-    codes[static_cast<std::size_t>(row)] = std::move(code);
+    if (RecordKindOf(CaseKindOf(window_.CaseText(row))) == RecordKind::None) continue;
+    rows[static_cast<std::size_t>(row)] = RowKey(window_, row, window_.Row(row));
   }
-  const auto posted = FindPostedRows(host, codes);
+  const auto posted = FindPostedRows(host, rows);
   const auto first = std::find_if(posted.begin(), posted.end(), [](const auto& p) { return p; });
   if (first == posted.end()) return std::nullopt;
   const int others = static_cast<int>(
@@ -125,7 +129,7 @@ std::optional<PostingOutcome> PostingRun::ConfirmRepost(Host& host, int rowCount
 
 std::optional<PostingOutcome> PostingRun::BuildRecords(Host& host, const std::string& range,
                                                        int rowCount, std::string& records,
-                                                       std::vector<std::string>& codes) {
+                                                       std::vector<PostedRowKey>& postedRows) {
   RecordTexts texts = texts_;
   texts.range = range;
   BookingRecordBuilder builder(host, std::move(texts));
@@ -141,13 +145,13 @@ std::optional<PostingOutcome> PostingRun::BuildRecords(Host& host, const std::st
                            ? builder.BuildSaleRecord(cells, row, ++position, records)
                            : builder.BuildBookingRecord(cells, row, ++position, records);
     if (!built) return Stopped(PostingResult::RecordRefused, row + 1, builder.Refusal());
-    codes.push_back(window_.TransactionCode(row));
+    postedRows.push_back(RowKey(window_, row, cells));
   }
   return std::nullopt;
 }
 
 PostingOutcome PostingRun::HandOver(Host& host, const std::string& range, std::string& records,
-                                    const std::vector<std::string>& codes) {
+                                    const std::vector<PostedRowKey>& rows) {
   if (!records.empty()) records.pop_back();  // the last line goes without its line feed
   // The host would refuse it, and a text this large could not even cross the bus (a D-Bus
   // message carries at most 128 MiB): nothing is sent.
@@ -157,11 +161,11 @@ PostingOutcome PostingRun::HandOver(Host& host, const std::string& range, std::s
     stop.maxBatchBytes = maxBatchBytes_;
     return stop;
   }
-  const auto postedRows = static_cast<std::int32_t>(codes.size());
+  const auto postedRows = static_cast<std::int32_t>(rows.size());
   // The number the records were built from (remembered, no further call); the host refuses
   // the whole batch when another posting has moved the range on since.
   const std::int32_t firstNumber = postedRows > 0 ? host.GetDocumentNumber(range) : 0;
-  const std::int16_t result = host.PostBatch(records, range, firstNumber, postedRows, codes);
+  const std::int16_t result = host.PostBatch(records, range, firstNumber, postedRows, rows);
   if (result != 0) {
     PostingOutcome stop = Stopped(PostingResult::BatchRefused, 0);
     stop.hostError = result;

@@ -33,10 +33,11 @@ bool CheckAccountExists(Host& host, Screen& screen, std::string_view accountText
 // Command 1002: checks every active row, builds the records of all of them and hands them to the
 // host in one call that also advances the document range by one per posted row, provided the
 // range still stands where the records' numbers began, and stores the posted rows' transaction
-// codes with them. When the host has booked one of the rows to post already, the user is asked
-// once whether to book such rows again. The first problem (or a "Nein") stops the run before
-// anything reaches the host; so does a text larger than the host takes in one call. Within a run
-// each distinct question is asked of the host once. The run shows only the question; how it
+// codes and gross amounts with them. When the host has booked one of the rows to post already
+// (the same code and gross amount), the user is asked once whether to book such rows again. The
+// first problem (or a "Nein") stops the run before anything reaches the host; so does a text
+// larger than the host takes in one call. Within a run each distinct question is asked of the
+// host once. The run shows only the question; how it
 // ended is its outcome (ShowPostingOutcome shows it). Host failures (HostError) pass through.
 class PostingRun {
  public:
@@ -59,11 +60,12 @@ class PostingRun {
   // RepostDeclined when a row to post was booked already and the user does not want it booked
   // again.
   std::optional<PostingOutcome> ConfirmRepost(Host& host, int rowCount);
-  // codes gets each posted row's transaction code, in order.
+  // postedRows gets each posted row's transaction code and gross amount, in order.
   std::optional<PostingOutcome> BuildRecords(Host& host, const std::string& range, int rowCount,
-                                             std::string& records, std::vector<std::string>& codes);
+                                             std::string& records,
+                                             std::vector<PostedRowKey>& postedRows);
   PostingOutcome HandOver(Host& host, const std::string& range, std::string& records,
-                          const std::vector<std::string>& codes);
+                          const std::vector<PostedRowKey>& rows);
 
   PostingWindow& window_;
   Host& host_;

@@ -156,7 +156,8 @@ class ImportSession {
   // The balances of a fill or renewal into its outcome.
   void ShowBalances(RowsOutcome& outcome, const ImportContext& context,
                     const std::vector<bool>* counted);
-  std::exception_ptr LookUpPostedRows();
+  // Asks the host which rows it has booked, by code and gross amount.
+  std::exception_ptr LookUpPostedRows(const ImportContext& context);
   bool DeactivatePostedRow(int row);
   void SetRowText(int row, int column, const std::string& text);
   std::string TodayText() const;

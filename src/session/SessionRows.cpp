@@ -6,6 +6,7 @@
 #include "host/PostedRows.h"
 #include "import/ImportColumns.h"
 #include "import/ImportMessages.h"
+#include "import/Reconciliation.h"
 #include "import/RowVerdictText.h"
 #include "import/TransactionCodes.h"
 #include "kit/RowColours.h"
@@ -157,7 +158,7 @@ ImportSession::RowsOutcome ImportSession::Fill() {
     ShowBalances(outcome, context, nullptr);
     return outcome;
   }
-  const std::exception_ptr lookupFailure = LookUpPostedRows();
+  const std::exception_ptr lookupFailure = LookUpPostedRows(context);
   {
     RedrawLock lock(table_);
     table_.Reserve(static_cast<std::size_t>(dataRows));
@@ -177,7 +178,7 @@ ImportSession::RowsOutcome ImportSession::Fill() {
 // rows the host has booked by now are deactivated again.
 ImportSession::RowsOutcome ImportSession::Renew(Renewal renewal) {
   const ImportContext context = MakeContext();
-  const std::exception_ptr lookupFailure = LookUpPostedRows();
+  const std::exception_ptr lookupFailure = LookUpPostedRows(context);
   RowsOutcome outcome;
   {
     RedrawLock lock(table_);
@@ -219,9 +220,26 @@ void ImportSession::ShowBalances(RowsOutcome& outcome, const ImportContext& cont
 
 // ---- rows the host has booked already ----
 
-std::exception_ptr ImportSession::LookUpPostedRows() {
+namespace {
+
+// Each data row's code with the gross amount the table shows for it, which the posting stores.
+std::vector<PostedRowKey> PostedRowKeys(const StatementTable& statement,
+                                        const ImportContext& context) {
+  std::vector<std::string> codes = TransactionCodes(statement);
+  std::vector<PostedRowKey> rows(codes.size());
+  for (std::size_t row = 0; row < codes.size(); ++row) {
+    if (codes[row].empty()) continue;
+    rows[row].grossCents = AmountCents(context.Amounts(static_cast<int>(row)).grossText);
+    rows[row].code = std::move(codes[row]);
+  }
+  return rows;
+}
+
+}  // namespace
+
+std::exception_ptr ImportSession::LookUpPostedRows(const ImportContext& context) {
   try {
-    postedRows_ = FindPostedRows(*host_, TransactionCodes(statement_));
+    postedRows_ = FindPostedRows(*host_, PostedRowKeys(statement_, context));
   } catch (const HostError&) {
     postedRows_.clear();
     return std::current_exception();

@@ -55,15 +55,15 @@ class InterruptingLocator : public HostLocator {
    public:
     InterruptedHost(std::unique_ptr<Host> inner, InterruptingLocator& locator)
         : ForwardingHost(std::move(inner)), locator_(locator) {}
-    std::vector<PostedTransaction> FindPostedTransactions(
-        const std::vector<std::string>& codes) override {
+    std::vector<std::optional<PostedTransaction>> FindPostedRows(
+        const std::vector<PostedRowKey>& rows) override {
       locator_.Reach(Moment::Fill);
-      return ForwardingHost::FindPostedTransactions(codes);
+      return ForwardingHost::FindPostedRows(rows);
     }
     std::int16_t PostBatch(const std::string& records, const std::string& range, std::int32_t first,
-                           std::int32_t count, const std::vector<std::string>& codes) override {
+                           std::int32_t count, const std::vector<PostedRowKey>& rows) override {
       locator_.Reach(Moment::HandOver);
-      return ForwardingHost::PostBatch(records, range, first, count, codes);
+      return ForwardingHost::PostBatch(records, range, first, count, rows);
     }
 
    private:
@@ -180,10 +180,10 @@ TEST(CliRepostTest, DeclinedRepostPostsNothingAndSaysSoOnce) {
   class LateBooks : public ForwardingHost {
    public:
     using ForwardingHost::ForwardingHost;
-    std::vector<PostedTransaction> FindPostedTransactions(
-        const std::vector<std::string>& codes) override {
-      if (lookups_++ == 0) return {};
-      return ForwardingHost::FindPostedTransactions(codes);
+    std::vector<std::optional<PostedTransaction>> FindPostedRows(
+        const std::vector<PostedRowKey>& rows) override {
+      if (lookups_++ == 0) return std::vector<std::optional<PostedTransaction>>(rows.size());
+      return ForwardingHost::FindPostedRows(rows);
     }
 
    private:

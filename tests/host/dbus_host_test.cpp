@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 #include <QDBusConnectionInterface>
@@ -202,9 +203,9 @@ INSTANTIATE_TEST_SUITE_P(Routes, PostBatchRoute,
 TEST_P(PostBatchRoute, StoresAndAdvancesOrRefusesWhenTheRangeMoved) {
   auto host = AttachByRoute();
   const std::string sale = kSale[0] + "\n" + kSale[1] + "\n" + kSale[2];
-  EXPECT_EQ(host->PostBatch(sale, "RE", 170, 1, {"T-1"}), 0);
+  EXPECT_EQ(host->PostBatch(sale, "RE", 170, 1, {{"T-1", 123456}}), 0);
   EXPECT_EQ(host->GetDocumentNumber("RE"), 171);
-  const std::int16_t moved = host->PostBatch(kPurchase, "RE", 170, 1, {"T-2"});
+  const std::int16_t moved = host->PostBatch(kPurchase, "RE", 170, 1, {{"T-2", -123456}});
   EXPECT_NE(moved, 0);
   EXPECT_NE(host->GetErrorText(moved).find("Buchungseinstellung erneut"), std::string::npos)
       << host->GetErrorText(moved);
@@ -213,34 +214,42 @@ TEST_P(PostBatchRoute, StoresAndAdvancesOrRefusesWhenTheRangeMoved) {
   EXPECT_EQ(host->PostBatch("", "", 0, 0, {}), 0);  // an empty run with no range chosen
 }
 
-// The codes of posted rows come back with their range and number, each once, in the order
-// asked; unknown and empty codes are left out.
-TEST_P(PostBatchRoute, FindPostedTransactionsAnswersTheKnownCodes) {
+// Posted rows come back with their range and number, each asked row answered in its place, by
+// code and gross amount: the same code with another amount (a reversal) is not the posted row.
+TEST_P(PostBatchRoute, FindPostedRowsAnswersThePostedRowsByCodeAndAmount) {
   auto host = AttachByRoute();
-  EXPECT_TRUE(host->FindPostedTransactions({"T-1", "T-2"}).empty());
+  using Answers = std::vector<std::optional<PostedTransaction>>;
+  EXPECT_EQ(host->FindPostedRows({{"T-1", -123456}, {"T-2", 0}}), Answers(2));
   // The sale is the second row: its head line carries the second number.
   std::string secondSale = kSale[0];
   secondSale.replace(secondSale.find(";170;"), 5, ";171;");
   const std::string two = kPurchase + "\n" + secondSale + "\n" + kSale[1] + "\n" + kSale[2];
-  ASSERT_EQ(host->PostBatch(two, "RE", 170, 2, {"T-1", "Zürich-2"}), 0);
-  EXPECT_EQ(host->FindPostedTransactions({"X", "Zürich-2", "", "T-1", "T-1"}),
-            (std::vector<PostedTransaction>{{"Zürich-2", "RE", 171}, {"T-1", "RE", 170}}));
-  EXPECT_TRUE(host->FindPostedTransactions({}).empty());
+  ASSERT_EQ(host->PostBatch(two, "RE", 170, 2, {{"T-1", -123456}, {"Zürich-2", 123456}}), 0);
+  EXPECT_EQ(host->FindPostedRows({{"X", 0},
+                                  {"Zürich-2", 123456},
+                                  {"", 0},
+                                  {"T-1", -123456},
+                                  {"T-1", 123456},
+                                  {"T-1", -123456}}),
+            (Answers{std::nullopt, PostedTransaction{"Zürich-2", "RE", 171}, std::nullopt,
+                     PostedTransaction{"T-1", "RE", 170}, std::nullopt,
+                     PostedTransaction{"T-1", "RE", 170}}));
+  EXPECT_TRUE(host->FindPostedRows({}).empty());
 }
 
 namespace {
 
 // One distinct transaction code per posted row.
-std::vector<std::string> Codes(int rows) {
+std::vector<PostedRowKey> Codes(int rows) {
   static int batch = 0;
   ++batch;
-  std::vector<std::string> codes;
+  std::vector<PostedRowKey> codes;
   for (int row = 0; row < rows; ++row) {
     std::string code = "B";  // appended, not a literal before a temporary (GCC 12 -Wrestrict)
     code += std::to_string(batch);
     code += '-';
     code += std::to_string(row);
-    codes.push_back(std::move(code));
+    codes.push_back({std::move(code), row});
   }
   return codes;
 }

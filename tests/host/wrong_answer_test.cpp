@@ -68,9 +68,10 @@ class WrongAnswers : public BusFixture {
       {"GetAccountInfo", {Short(0), QString("Kasse")}},
       {"AddBookingsToBatch", {}},
       {"CreateDebtor", {QString("10001")}},
-      // The contract's signature, but a range and a number fewer than codes.
-      {"FindPostedTransactions",
-       {QStringList{"T1", "T2"}, QStringList{"RE"}, QVariant::fromValue(QList<int>{170})}},
+      // The contract's signature, but a range and a number fewer than rows.
+      {"FindPostedRows",
+       {QVariant::fromValue(QList<int>{0, 1}), QStringList{"RE"},
+        QVariant::fromValue(QList<int>{170})}},
   }};
 };
 
@@ -97,9 +98,9 @@ TEST_F(WrongAnswers, NoValueIsTakenFromAnAnswerOutsideTheContract) {
       {"GetAccountInfo", [&] { host.GetAccountInfo(1000); }},
       {"AddBookingsToBatch", [&] { host.AddBookingsToBatch(""); }},
       {"CreateDebtor", [&] { host.CreateDebtor(DebtorArgs{}); }},
-      {"FindPostedTransactions",
+      {"FindPostedRows",
        [&] {
-         host.FindPostedTransactions({"T1", "T2"});
+         host.FindPostedRows({{"T1", 100}, {"T2", 200}});
        }},
   };
   for (const Case& c : cases) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <vector>
 
 #include "ImportFixture.h"
 
@@ -26,7 +28,7 @@ class PostedRowsTest : public ImportFixture {
  protected:
   std::size_t Lookups() const {
     return static_cast<std::size_t>(
-        std::count(host.calls.begin(), host.calls.end(), "FindPostedTransactions"));
+        std::count(host.calls.begin(), host.calls.end(), "FindPostedRows"));
   }
   bool Active(int row) { return dlg->IsRowActive(row); }
 };
@@ -38,7 +40,8 @@ TEST_F(PostedRowsTest, FillDeactivatesBookedRowsAndSaysWhereTheyWereBooked) {
   host.posted = {{"T1", {"T1", "RE", 170}}, {"T3", {"T3", "KA", 12}}};
   Load(Utf8File(kStatement));
 
-  EXPECT_EQ(host.lookups, (std::vector<std::vector<std::string>>{{"T0", "T1", "T2", "T3"}}));
+  EXPECT_EQ(host.lookups, (std::vector<std::vector<PostedRowKey>>{
+                              {{"T0", 5000}, {"T1", -500}, {"T2", -500}, {"T3", 10000}}}));
   EXPECT_EQ(screen.Texts(), (std::vector<std::string>{kTwoRecognised}));
   EXPECT_EQ(screen.messages[0].icon, MsgIcon::Information);
   for (int row : {1, 3}) {
@@ -158,5 +161,64 @@ TEST_F(PostedRowsTest, TickedAgainARecognisedRowIsPostedOnlyAfterYes) {
   dlg->OnCommand(control::kPostBookings);
   ASSERT_EQ(host.postings.size(), 1u);
   EXPECT_EQ(host.postings[0].codes, (std::vector<std::string>{"T0", "T1", "T2", "T3"}));
-  EXPECT_EQ(host.posted.at("T1").number, 173);
+  EXPECT_EQ(host.postings[0].grossCents, (std::vector<std::int64_t>{5000, -500, -500, 10000}));
+  EXPECT_EQ(host.postedRows.at({"T1", -500}).number, 173);
+}
+
+// Rows that undo each other share one code in real exports: a payout and its reversal, a hold
+// and its release. A row is booked already only when its code and its gross amount were posted;
+// a code the books hold without an amount (posted before they kept amounts) still stands for
+// every row of that code.
+TEST_F(PostedRowsTest, RowsSharingACodeAreRecognisedByTheirAmountToo) {
+  struct Case {
+    const char* name;
+    std::string first;                                  // posted through the window, if any
+    std::map<std::string, PostedTransaction> codeOnly;  // booked by code alone, before
+    std::string later;                                  // loaded afterwards
+    std::vector<bool> active;                           // the later statement's rows
+  };
+  const std::string payout = "05.01.2012,Bank,Zahlung,Abgeschlossen,\"-199,90\",,P1\n";
+  const std::string reversal = "09.01.2012,Bank,Einzahlungen,Abgeschlossen,\"199,90\",,P1\n";
+  const std::string hold = "06.01.2012,Shop,Zahlung,Abgeschlossen,\"-30,00\",,H1\n";
+  const std::string release = "07.01.2012,Shop,Einzahlungen,Abgeschlossen,\"30,00\",,H1\n";
+  const Case cases[] = {
+      {"a payout's reversal in a later statement", payout, {}, reversal, {true}},
+      {"the same statement loaded again", payout + hold, {}, payout + hold, {false, false}},
+      {"a later statement holding the payout again and its reversal",
+       payout,
+       {},
+       payout + reversal,
+       {false, true}},
+      {"a hold's release in a later statement", hold, {}, release + hold, {true, false}},
+      {"a code posted without its amount",
+       "",
+       {{"P1", {"P1", "RE", 90}}},
+       payout + reversal,
+       {false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.posted = c.codeOnly;
+    host.postedRows.clear();
+    if (!c.first.empty()) {
+      if (dlg->IsAttached()) {
+        ChooseStatement(Utf8File(std::string(kHeader) + c.first));
+      } else {
+        Load(Utf8File(std::string(kHeader) + c.first));
+      }
+      dlg->SetTodayForRecords("14.03.2012");
+      ASSERT_TRUE(fields.SelectRangeIgnoreCase("RE"));
+      screen.messages.clear();
+      dlg->OnCommand(control::kPostBookings);
+      ASSERT_EQ(screen.Texts().back(), "Kontoauszug wurde erfolgreich importiert.");
+    }
+    if (dlg->IsAttached()) {
+      ChooseStatement(Utf8File(std::string(kHeader) + c.later));
+    } else {
+      Load(Utf8File(std::string(kHeader) + c.later));
+    }
+    ASSERT_EQ(Table().GetItemCount(), static_cast<int>(c.active.size()));
+    for (std::size_t row = 0; row < c.active.size(); ++row)
+      EXPECT_EQ(Active(static_cast<int>(row)), c.active[row]) << row;
+  }
 }

@@ -228,7 +228,9 @@ TEST_F(ImportDlgPostingTest, HostRefusalKeepsTheRange) {
   Post();
   EXPECT_EQ(screen.Texts(),
             (Texts{"Buchungseinstellung gescheitert.\nFehlernummer 7\n\n(Fehlertext 7)"}));
-  EXPECT_EQ(host.postings, (std::vector<FakeHost::Posting>{{"RE", 170, 3, {"T1", "T2", "T3"}}}));
+  EXPECT_EQ(
+      host.postings,
+      (std::vector<FakeHost::Posting>{{"RE", 170, 3, {"T1", "T2", "T3"}, {10000, -101250, 4000}}}));
   EXPECT_TRUE(host.batches.empty());
   EXPECT_EQ(host.ranges[0].second, 170);
 }
@@ -269,7 +271,7 @@ TEST_F(ImportDlgPostingTest, RowInAnotherCurrencyStopsTheRun) {
         at += value.size() + 3;
       }
     }
-    host.posted.clear();  // each case posts the statement as new
+    host.postedRows.clear();  // each case posts the statement as new
     LoadStatement(statement);
     host.batches.clear();
     host.ranges[0].second = 170;

@@ -128,7 +128,7 @@ TEST_F(PostingRunTest, PostsAllActiveRowsInOneCallWithConsecutiveNumbers) {
             ";;\"\";;\"Erlöse\";40,00;;8400;3;\"\";\"\";\"EUR\"\n"
             ";;\"\";;\"Paypal Gebühren\";-1,06;;4970;0;\"\";\"\";\"EUR\"\n"
             "06.01.2012;15.01.2012;\"RE\";173;\"klein\";1000,00;4980;1210;0;\"\";\"\";\"EUR\"");
-  EXPECT_EQ(host.postings, (Postings{{"RE", 170, 4, Texts(4)}}));
+  EXPECT_EQ(host.postings, (Postings{{"RE", 170, 4, Texts(4), {10000, -1250, 4000, -100000}}}));
   EXPECT_EQ(Count("IncrementDocumentNumber"), 0u);
   EXPECT_EQ(NextNumber("RE"), 174);
   EXPECT_EQ(screen.Texts(), (Texts{"Kontoauszug wurde erfolgreich importiert."}));
@@ -267,7 +267,7 @@ TEST_F(PostingRunTest, OnlyActiveRowsInAnotherCurrencyStopTheRun) {
   window.currencies = {{0, "EUR"}, {2, "USD"}};
   Run();
   EXPECT_EQ(screen.Texts(), (Texts{"Kontoauszug wurde erfolgreich importiert."}));
-  EXPECT_EQ(host.postings, (Postings{{"RE", 170, 3, Texts(3)}}));
+  EXPECT_EQ(host.postings, (Postings{{"RE", 170, 3, Texts(3), {10000, -1250, 4000}}}));
 }
 
 TEST_F(PostingRunTest, SecondRunAsksTheHostAgain) {
@@ -283,8 +283,8 @@ TEST_F(PostingRunTest, SecondRunAsksTheHostAgain) {
   EXPECT_EQ(Count("AccountExists"), 4u);
 }
 
-// The posted rows' transaction codes go with the batch, one per posted row in its order (the
-// empty text for a row without one); rows that get no records give no code.
+// The posted rows' transaction codes and gross amounts go with the batch, one per posted row in
+// its order (the empty text for a row without a code); rows that get no records give none.
 TEST_F(PostingRunTest, TransactionCodesTravelWithThePostedRows) {
   window.AddTransfer();       // 0
   window.AddTransfer(false);  // 1: inactive
@@ -293,9 +293,10 @@ TEST_F(PostingRunTest, TransactionCodesTravelWithThePostedRows) {
   window.AddSale();      // 4
   window.codes = {{0, "T-0"}, {1, "T-1"}, {2, "T-2"}, {4, "T-4"}};
   Run();
-  EXPECT_EQ(host.postings, (Postings{{"RE", 170, 3, {"T-0", "", "T-4"}}}));
-  EXPECT_EQ(host.lookups, (std::vector<Texts>{{"T-0", "T-4"}}));
-  EXPECT_EQ(host.posted.at("T-4"), (PostedTransaction{"T-4", "RE", 172}));
+  EXPECT_EQ(host.postings, (Postings{{"RE", 170, 3, {"T-0", "", "T-4"}, {10000, -1250, 4000}}}));
+  EXPECT_EQ(host.lookups,
+            (std::vector<std::vector<PostedRowKey>>{{{"T-0", 10000}, {"T-4", 4000}}}));
+  EXPECT_EQ(host.postedRows.at({"T-4", 4000}), (PostedTransaction{"T-4", "RE", 172}));
 }
 
 // Rows the host has booked already: one question names the first of them (and counts the
@@ -335,7 +336,7 @@ TEST_F(PostingRunTest, RowsBookedAlreadyAreBookedAgainOnlyAfterYes) {
       EXPECT_EQ(std::count(books.calls.begin(), books.calls.end(), "GetDocumentNumber"), 0);
     } else {
       EXPECT_EQ(asked.Texts().back(), "Kontoauszug wurde erfolgreich importiert.");
-      EXPECT_EQ(books.posted.at("T-1").number, 171);
+      EXPECT_EQ(books.postedRows.at({"T-1", -1250}).number, 171);
     }
   }
 }
@@ -345,9 +346,9 @@ TEST_F(PostingRunTest, RowsBookedAlreadyAreBookedAgainOnlyAfterYes) {
 TEST_F(PostingRunTest, RangeMovedBeforeTheHandOverIsRefused) {
   struct RacedHost : FakeHost {
     std::int16_t PostBatch(const std::string& records, const std::string& range, std::int32_t first,
-                           std::int32_t count, const std::vector<std::string>& codes) override {
+                           std::int32_t count, const std::vector<PostedRowKey>& rows) override {
       IncrementDocumentNumber(range);  // the other window's posting lands first
-      return FakeHost::PostBatch(records, range, first, count, codes);
+      return FakeHost::PostBatch(records, range, first, count, rows);
     }
   } raced;
   window.AddTransfer();
@@ -357,7 +358,7 @@ TEST_F(PostingRunTest, RangeMovedBeforeTheHandOverIsRefused) {
       PostingRun(window, raced, screen, {"", "15.01.2012", "Erlöse", "Paypal Gebühren"}).Run());
   EXPECT_EQ(screen.Texts(),
             (Texts{"Buchungseinstellung gescheitert.\nFehlernummer 301\n\n(Fehlertext 301)"}));
-  EXPECT_EQ(raced.postings, (Postings{{"RE", 170, 2, Texts(2)}}));
+  EXPECT_EQ(raced.postings, (Postings{{"RE", 170, 2, Texts(2), {10000, 4000}}}));
   EXPECT_TRUE(raced.batches.empty());
   EXPECT_EQ(raced.ranges[0].second, 171);
 }
@@ -388,8 +389,11 @@ TEST_F(PostingRunTest, HostCallsDoNotGrowWithTheRows) {
     ShowPostingOutcome(quiet, PostingRun(long_, counted, quiet, texts).Run());
     ASSERT_EQ(quiet.Texts(), (Texts{"Kontoauszug wurde erfolgreich importiert."}));
     EXPECT_EQ(counted.calls.size(), 13u);  // 1 year + 5 exists + 1 number + 5 info + 1 batch
+    std::vector<std::int64_t> gross;
+    for (int i = 0; i < rows; ++i)
+      gross.push_back(i % 3 == 0 ? 10000 : i % 3 == 1 ? -101250 : 4000);
     EXPECT_EQ(counted.postings,
-              (Postings{{"RE", 170, rows, Texts(static_cast<std::size_t>(rows))}}));
+              (Postings{{"RE", 170, rows, Texts(static_cast<std::size_t>(rows)), gross}}));
 
     // Row by row, every question asked each time.
     FakeHost perRow;
@@ -455,7 +459,7 @@ TEST_F(PostingRunTest, HostRefusalShowsItsTextAndKeepsTheRange) {
   Run();
   EXPECT_EQ(screen.Texts(),
             (Texts{"Buchungseinstellung gescheitert.\nFehlernummer 5\n\n(Fehlertext 5)"}));
-  EXPECT_EQ(host.postings, (Postings{{"RE", 170, 1, Texts(1)}}));
+  EXPECT_EQ(host.postings, (Postings{{"RE", 170, 1, Texts(1), {10000}}}));
   EXPECT_TRUE(host.batches.empty());
   EXPECT_EQ(NextNumber("RE"), 170);
   EXPECT_EQ(screen.waitCursorDepth, 0);
@@ -525,7 +529,7 @@ TEST_F(PostingRunTest, HostFailureInTheSecondPassTakesTheWaitCursorAway) {
   window.AddTransfer();
   struct FailingBatchHost : FakeHost {
     std::int16_t PostBatch(const std::string&, const std::string&, std::int32_t, std::int32_t,
-                           const std::vector<std::string>&) override {
+                           const std::vector<PostedRowKey>&) override {
       throw HostError("");
     }
   } failing;

@@ -112,7 +112,7 @@ TEST_F(Schema, UpgradedBooksHaveTheLayoutOfNewBooks) {
   Books::Create(fresh, 2012, true);
   { Books opened(fresh); }  // opened as the upgraded books were
   const std::vector<std::string> expected = LayoutOf(fresh);
-  for (const char* dump : {"books-unversioned.sql", "books-v4.sql"}) {
+  for (const char* dump : {"books-unversioned.sql", "books-v4.sql", "books-v5.sql"}) {
     SCOPED_TRACE(dump);
     const std::string upgraded = folder_.Path() + "/" + dump + ".db";
     ASSERT_NO_FATAL_FAILURE(LoadDump(dump, upgraded));
@@ -124,6 +124,7 @@ TEST_F(Schema, UpgradedBooksHaveTheLayoutOfNewBooks) {
        {"  books: 2 last_batch INTEGER 1 0 0", "  debtors: 9 postcode TEXT 1 - 0",
         "  batch: 1 batch_number INTEGER 1 - 0", "  batch: 14 reserved_text_10 TEXT 1 - 0",
         "index of ranges sqlite_autoindex_ranges_1 1 u 0", "  posted_codes_by_code: 0 1 code   ",
+        "  posted_codes: 5 gross_cents INTEGER 0 - 0",
         "  posted_codes_by_batch: 0 2 batch_number   "})
     EXPECT_NE(std::find(expected.begin(), expected.end(), fact), expected.end()) << fact;
 }
@@ -279,6 +280,37 @@ TEST_F(Schema, Version4BooksKeepTheirBatchesAndCodes) {
   EXPECT_EQ(books.FindPostedCodes({"T-1", "T-2", "T-3", "T-5"}),
             (std::vector<Books::PostedCode>{{"T-3", "RE", 172}, {"T-5", "RE", 175}}));
   EXPECT_EQ(books.BatchCount(), 3u);
+}
+
+// Books of version 5 hold the codes of a payout and a purchase, without amounts. Upgraded, they
+// keep them as codes alone: each still answers every row of its code, so a payout's reversal
+// that shares its code counts as posted as before, while rows posted from now on are told apart
+// by their amounts.
+TEST_F(Schema, Version5BooksKeepTheirCodesForEveryRowOfTheCode) {
+  ASSERT_NO_FATAL_FAILURE(LoadDump("books-v5.sql", path_));
+  ASSERT_EQ(UserVersion(path_), 5);
+  const auto shown = RunProcess({QuorvaExecutable(), "show", "codes", path_});
+  EXPECT_EQ(shown.exitCode, 0) << shown.err;
+  EXPECT_EQ(shown.out, "7AB12345CD6789012\tRE\t170\t1\nT-2\tRE\t171\t1\n");
+  ASSERT_EQ(UserVersion(path_), schema::kVersion);
+
+  Books books(path_);
+  const auto parsed =
+      ParseRecords(R"(10.03.2012;16.03.2012;"RE";172;"Auszahlung";50,00;1360;1210;0;"";"";"EUR")",
+                   books.LookupContext());
+  const auto* lines = std::get_if<std::vector<RecordLine>>(&parsed);
+  ASSERT_TRUE(lines);
+  const std::vector<std::int64_t> gross = {-5000};
+  ASSERT_EQ(books.PostBatch(*lines, "RE", 172, 1, {"8CD"}, gross), Books::PostOutcome::Stored);
+  using Found = std::vector<std::optional<Books::PostedCode>>;
+  const std::vector<std::string> codes = {"7AB12345CD6789012", "7AB12345CD6789012", "T-2", "8CD",
+                                          "8CD"};
+  const std::vector<std::int64_t> asked = {-19990, 19990, 1, -5000, 5000};
+  EXPECT_EQ(
+      books.FindPostedRows(codes, asked),
+      (Found{Books::PostedCode{"7AB12345CD6789012", "RE", 170},
+             Books::PostedCode{"7AB12345CD6789012", "RE", 170}, Books::PostedCode{"T-2", "RE", 171},
+             Books::PostedCode{"8CD", "RE", 172}, std::nullopt}));
 }
 
 // As before, except that the German postcode stored as a number is shown with its leading zero.

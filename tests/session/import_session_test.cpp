@@ -209,7 +209,7 @@ TEST_F(ImportSessionTest, DebtorsComeFromActiveSalesThatPass) {
 TEST(UnattachedHostTest, RefusesEveryWrite) {
   UnattachedHost host;
   EXPECT_NE(host.AddBookingsToBatch("x"), 0);
-  EXPECT_NE(host.PostBatch("x", "RE", 1, 1, {"T"}), 0);
+  EXPECT_NE(host.PostBatch("x", "RE", 1, 1, {{"T", 100}}), 0);
   EXPECT_LT(host.CreateDebtor({}), 10001);  // below the first account number: an error
 }
 

@@ -91,9 +91,14 @@ std::int16_t FakeHost::AddBookingsToBatch(const std::string& records) {
 
 std::int16_t FakeHost::PostBatch(const std::string& records, const std::string& range,
                                  std::int32_t firstNumber, std::int32_t count,
-                                 const std::vector<std::string>& codes) {
+                                 const std::vector<PostedRowKey>& rows) {
   Enter("PostBatch");
-  postings.push_back({range, firstNumber, count, codes});
+  Posting posting{range, firstNumber, count};
+  for (const PostedRowKey& row : rows) {
+    posting.codes.push_back(row.code);
+    posting.grossCents.push_back(row.grossCents);
+  }
+  postings.push_back(std::move(posting));
   if (batchResult != 0) return batchResult;
   if (count == 0) {
     batches.push_back(records);
@@ -103,9 +108,9 @@ std::int16_t FakeHost::PostBatch(const std::string& records, const std::string& 
     if (name != range) continue;
     if (next != firstNumber) return kRangeMovedResult;
     batches.push_back(records);
-    for (std::size_t k = 0; k < codes.size(); ++k) {
-      if (!codes[k].empty())
-        posted[codes[k]] = {codes[k], range, firstNumber + static_cast<std::int32_t>(k)};
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+      if (!rows[k].code.empty())
+        postedRows[rows[k]] = {rows[k].code, range, firstNumber + static_cast<std::int32_t>(k)};
     }
     next += count;
     return 0;
@@ -113,17 +118,19 @@ std::int16_t FakeHost::PostBatch(const std::string& records, const std::string& 
   return kRangeMovedResult;
 }
 
-std::vector<PostedTransaction> FakeHost::FindPostedTransactions(
-    const std::vector<std::string>& codes) {
-  Enter("FindPostedTransactions");
-  lookups.push_back(codes);
-  std::vector<PostedTransaction> known;
-  std::set<std::string> answered;
-  for (const std::string& code : codes) {
-    auto found = posted.find(code);
-    if (found != posted.end() && answered.insert(code).second) known.push_back(found->second);
+std::vector<std::optional<PostedTransaction>> FakeHost::FindPostedRows(
+    const std::vector<PostedRowKey>& rows) {
+  Enter("FindPostedRows");
+  lookups.push_back(rows);
+  std::vector<std::optional<PostedTransaction>> answers(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (auto exact = postedRows.find(rows[i]); exact != postedRows.end()) {
+      answers[i] = exact->second;
+    } else if (auto byCode = posted.find(rows[i].code); byCode != posted.end()) {
+      answers[i] = byCode->second;
+    }
   }
-  return known;
+  return answers;
 }
 
 std::int32_t FakeHost::CreateDebtor(const DebtorArgs& args) {

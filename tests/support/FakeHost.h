@@ -32,13 +32,14 @@ class FakeHost : public Host {
   std::int32_t GetAccountBalance(std::int32_t account, std::int16_t& output) override;
   AccountInfo GetAccountInfo(std::int32_t account) override;
   std::int16_t AddBookingsToBatch(const std::string& records) override;
-  // Stores the records, advances the range and remembers the codes as one step; refuses with
-  // kRangeMovedResult when the range is unknown or no longer at firstNumber.
+  // Stores the records, advances the range and remembers the rows (postedRows) as one step;
+  // refuses with kRangeMovedResult when the range is unknown or no longer at firstNumber.
   std::int16_t PostBatch(const std::string& records, const std::string& range,
                          std::int32_t firstNumber, std::int32_t count,
-                         const std::vector<std::string>& codes) override;
-  std::vector<PostedTransaction> FindPostedTransactions(
-      const std::vector<std::string>& codes) override;
+                         const std::vector<PostedRowKey>& rows) override;
+  // A row's posting in postedRows, else its code's in posted.
+  std::vector<std::optional<PostedTransaction>> FindPostedRows(
+      const std::vector<PostedRowKey>& rows) override;
   std::int32_t CreateDebtor(const DebtorArgs& args) override;
 
   // The books.
@@ -57,11 +58,16 @@ class FakeHost : public Host {
     std::string range;
     std::int32_t firstNumber = 0, count = 0;
     std::vector<std::string> codes = {};
+    std::vector<std::int64_t> grossCents = {};  // of the same rows as codes
     bool operator==(const Posting&) const = default;
   };
-  // The codes stored by PostBatch, with the range and number of their latest posting.
+  // The rows stored by PostBatch, by code and gross amount, with the range and number of their
+  // latest posting.
+  std::map<PostedRowKey, PostedTransaction> postedRows;
+  // Codes booked without an amount, as books that kept codes only hold them: each answers every
+  // row of its code.
   std::map<std::string, PostedTransaction> posted;
-  std::vector<std::vector<std::string>> lookups;  // the codes of every FindPostedTransactions
+  std::vector<std::vector<PostedRowKey>> lookups;  // the rows of every FindPostedRows
   std::vector<Posting> postings;  // every PostBatch call, stored or not (the records: batches)
   static constexpr std::int16_t kRangeMovedResult = 301;
   std::vector<DebtorArgs> debtors;

@@ -28,9 +28,9 @@ class RacingLocator : public HostLocator {
     RacingHost(std::unique_ptr<Host> inner, std::function<void()>& before)
         : ForwardingHost(std::move(inner)), before_(before) {}
     std::int16_t PostBatch(const std::string& records, const std::string& range, std::int32_t first,
-                           std::int32_t count, const std::vector<std::string>& codes) override {
+                           std::int32_t count, const std::vector<PostedRowKey>& rows) override {
       if (before_) before_();
-      return ForwardingHost::PostBatch(records, range, first, count, codes);
+      return ForwardingHost::PostBatch(records, range, first, count, rows);
     }
 
    private:

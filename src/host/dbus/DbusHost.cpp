@@ -3,6 +3,7 @@
 #include <QDBusPendingReply>
 #include <QStringList>
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 
 #include "QuorvaProxy.h"
@@ -71,18 +72,33 @@ short Wire(std::int16_t number) {
 int Wire(std::int32_t number) {
   return number;
 }
-QStringList Wire(const std::vector<std::string>& texts) {
-  QStringList wire;
-  wire.reserve(static_cast<qsizetype>(texts.size()));
-  for (const std::string& text : texts) wire.push_back(QString::fromStdString(text));
-  return wire;
-}
 
 void ReadWire(const QVariant& value, std::string& text) {
   text = value.toString().toStdString();
 }
 void ReadWire(const QVariant& value, std::int16_t& number) {
   number = value.value<short>();
+}
+
+QStringList Codes(const std::vector<PostedRowKey>& rows) {
+  QStringList codes;
+  codes.reserve(static_cast<qsizetype>(rows.size()));
+  for (const PostedRowKey& row : rows) codes.push_back(QString::fromStdString(row.code));
+  return codes;
+}
+QList<qlonglong> GrossCents(const std::vector<PostedRowKey>& rows) {
+  QList<qlonglong> cents;
+  cents.reserve(static_cast<qsizetype>(rows.size()));
+  for (const PostedRowKey& row : rows) cents.push_back(row.grossCents);
+  return cents;
+}
+
+// Whether the host answered that it has no such method: a quorva from before the method, which
+// did nothing with the call.
+template <typename... Values>
+bool LacksMethod(QDBusPendingReply<Values...>& reply) {
+  reply.waitForFinished();
+  return reply.isError() && reply.error().type() == QDBusError::UnknownMethod;
 }
 
 // The record lines of a batch text that has no line feed after its last line.
@@ -167,43 +183,93 @@ std::int16_t DbusHost::AddBookingsToBatch(const std::string& records) {
 
 std::int16_t DbusHost::PostBatch(const std::string& records, const std::string& range,
                                  std::int32_t firstNumber, std::int32_t count,
-                                 const std::vector<std::string>& codes) {
+                                 const std::vector<PostedRowKey>& rows) {
   batchBooks_->setTimeout(
       timeouts_.BatchMs(count < 0 ? 0 : static_cast<std::size_t>(count), records.size()));
+  const QStringList codes = Codes(rows);
+  std::optional<QDBusUnixFileDescriptor> file;
   if (batchRoute_ == BatchRoute::FileWhereThePeerTakesOne &&
       batchBooks_->connection().connectionCapabilities().testFlag(
           QDBusConnection::UnixFileDescriptorPassing)) {
-    QDBusUnixFileDescriptor file = MemoryFileHolding(records);
-    if (file.isValid()) {
-      return Await("PostBatchFromFile",
-                   batchBooks_->PostBatchFromFile(file, Wire(range), Wire(firstNumber), Wire(count),
-                                                  Wire(codes)),
-                   Effect::Writes)
-          .value();
-    }
+    file = MemoryFileHolding(records);
+    if (!file->isValid()) file.reset();
   }
-  return Await("PostBatch",
-               batchBooks_->PostBatch(Wire(records), Wire(range), Wire(firstNumber), Wire(count),
-                                      Wire(codes)),
+  if (hostKeepsGross_) {
+    const char* method = file ? "PostBatchFromFileWithGross" : "PostBatchWithGross";
+    auto reply = file ? batchBooks_->PostBatchFromFileWithGross(*file, Wire(range), firstNumber,
+                                                                count, codes, GrossCents(rows))
+                      : batchBooks_->PostBatchWithGross(Wire(records), Wire(range), firstNumber,
+                                                        count, codes, GrossCents(rows));
+    // A call to a method the host lacks did nothing: handed over again as codes alone.
+    if (!LacksMethod(reply)) return Await(method, reply, Effect::Writes).value();
+    hostKeepsGross_ = false;
+  }
+  return PostCodes(records, Wire(range), firstNumber, count, codes, file ? &*file : nullptr);
+}
+
+std::int16_t DbusHost::PostCodes(const std::string& records, const QString& range,
+                                 std::int32_t firstNumber, std::int32_t count,
+                                 const QStringList& codes, const QDBusUnixFileDescriptor* file) {
+  if (file) {
+    return Await("PostBatchFromFile",
+                 batchBooks_->PostBatchFromFile(*file, range, firstNumber, count, codes),
+                 Effect::Writes)
+        .value();
+  }
+  return Await("PostBatch", batchBooks_->PostBatch(Wire(records), range, firstNumber, count, codes),
                Effect::Writes)
       .value();
 }
 
-std::vector<PostedTransaction> DbusHost::FindPostedTransactions(
-    const std::vector<std::string>& codes) {
-  // A statement's worth of codes is one index search each, a second or so for 100,000: the
+std::vector<std::optional<PostedTransaction>> DbusHost::FindPostedRows(
+    const std::vector<PostedRowKey>& rows) {
+  if (!hostKeepsGross_) return FindPostedCodes(rows);
+  // A statement's worth of rows is one index search each, a second or so for 100,000: the
   // ordinary wait.
-  const auto reply = Await("FindPostedTransactions", books_->FindPostedTransactions(Wire(codes)));
+  auto pending = books_->FindPostedRows(Codes(rows), GrossCents(rows));
+  if (LacksMethod(pending)) {
+    hostKeepsGross_ = false;
+    return FindPostedCodes(rows);
+  }
+  const auto reply = Await("FindPostedRows", pending);
+  const QList<int> found = reply.argumentAt<0>();
+  const QStringList ranges = reply.argumentAt<1>();
+  const QList<int> numbers = reply.argumentAt<2>();
+  std::vector<std::optional<PostedTransaction>> posted(rows.size());
+  const auto invalid = [] {
+    return HostError("Das Buchhaltungsprogramm hat auf FindPostedRows ungültig geantwortet.");
+  };
+  if (ranges.size() != found.size() || numbers.size() != found.size()) throw invalid();
+  for (qsizetype i = 0; i < found.size(); ++i) {
+    // Positions of asked rows, each once, in the order asked.
+    if (found[i] < 0 || static_cast<std::size_t>(found[i]) >= rows.size() ||
+        (i > 0 && found[i] <= found[i - 1]))
+      throw invalid();
+    const auto row = static_cast<std::size_t>(found[i]);
+    posted[row] = PostedTransaction{rows[row].code, ranges[i].toStdString(), numbers[i]};
+  }
+  return posted;
+}
+
+std::vector<std::optional<PostedTransaction>> DbusHost::FindPostedCodes(
+    const std::vector<PostedRowKey>& rows) {
+  const auto reply = Await("FindPostedTransactions", books_->FindPostedTransactions(Codes(rows)));
   const QStringList known = reply.argumentAt<0>();
   const QStringList ranges = reply.argumentAt<1>();
   const QList<int> numbers = reply.argumentAt<2>();
   if (ranges.size() != known.size() || numbers.size() != known.size())
     throw HostError(
         "Das Buchhaltungsprogramm hat auf FindPostedTransactions ungültig geantwortet.");
-  std::vector<PostedTransaction> posted;
-  posted.reserve(static_cast<std::size_t>(known.size()));
-  for (qsizetype i = 0; i < known.size(); ++i)
-    posted.push_back({known[i].toStdString(), ranges[i].toStdString(), numbers[i]});
+  std::unordered_map<std::string, PostedTransaction> byCode;
+  for (qsizetype i = 0; i < known.size(); ++i) {
+    std::string code = known[i].toStdString();
+    byCode.try_emplace(code, PostedTransaction{code, ranges[i].toStdString(), numbers[i]});
+  }
+  std::vector<std::optional<PostedTransaction>> posted(rows.size());
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    if (auto found = byCode.find(rows[row].code); found != byCode.end())
+      posted[row] = found->second;
+  }
   return posted;
 }
 

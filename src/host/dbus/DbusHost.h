@@ -4,9 +4,12 @@
 #include <QString>
 #include <cstddef>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "host/Host.h"
 
+class QDBusUnixFileDescriptor;
 class QuorvaDocumentInterface;
 class QuorvaBooksInterface;
 
@@ -35,6 +38,9 @@ struct HostTimeouts {
 // running an event loop, and takes an answer only in the contract's exact signature. A D-Bus
 // error throws HostError with the error's message; a host that has gone or stopped answering
 // (or a lost bus, or one that lets a call's wait run out) throws HostGoneError with kHostGoneText.
+// A host that keeps transaction codes only (a quorva from before PostBatchWithGross and
+// FindPostedRows) is told by its answer to the first such call, and from then on is handed the
+// codes alone and asked by code: it then takes every row of a posted code for posted.
 class DbusHost : public Host {
  public:
   // How PostBatch hands the records over. As a file where the connection passes file
@@ -60,13 +66,21 @@ class DbusHost : public Host {
   std::int16_t AddBookingsToBatch(const std::string& records) override;
   std::int16_t PostBatch(const std::string& records, const std::string& range,
                          std::int32_t firstNumber, std::int32_t count,
-                         const std::vector<std::string>& codes) override;
-  std::vector<PostedTransaction> FindPostedTransactions(
-      const std::vector<std::string>& codes) override;
+                         const std::vector<PostedRowKey>& rows) override;
+  std::vector<std::optional<PostedTransaction>> FindPostedRows(
+      const std::vector<PostedRowKey>& rows) override;
   std::int32_t CreateDebtor(const DebtorArgs& args) override;
 
  private:
+  // The calls of a host that keeps codes only.
+  std::int16_t PostCodes(const std::string& records, const QString& range, std::int32_t firstNumber,
+                         std::int32_t count, const QStringList& codes,
+                         const QDBusUnixFileDescriptor* file);
+  std::vector<std::optional<PostedTransaction>> FindPostedCodes(
+      const std::vector<PostedRowKey>& rows);
+
   BatchRoute batchRoute_;
+  bool hostKeepsGross_ = true;  // until the host answers that it lacks the methods
   HostTimeouts timeouts_;
   std::unique_ptr<QuorvaDocumentInterface> document_;
   std::unique_ptr<QuorvaBooksInterface> books_;

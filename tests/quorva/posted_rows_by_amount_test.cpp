@@ -1,0 +1,120 @@
+// Rows that undo each other share one transaction code in real exports (a payout and its
+// reversal, a hold and its release): the books tell posted rows apart by code and gross amount,
+// and codes stored without an amount (the code-only PostBatch, books from before) still answer
+// every row of their code.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Books.h"
+#include "HostErrors.h"
+#include "HostService.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+std::string PayoutLine(std::int64_t number) {
+  return R"(05.03.2012;14.03.2012;"RE";)" + std::to_string(number) +
+         R"(;"Auszahlung";199,90;1360;1210;0;"";"";"EUR")";
+}
+
+struct Stored {
+  std::string code;
+  std::optional<std::int64_t> grossCents;  // none: posted by code alone
+};
+struct Asked {
+  std::string code;
+  std::int64_t grossCents;
+  std::optional<std::int32_t> number;  // the posting that answers it, or none
+};
+
+}  // namespace
+
+TEST(PostedRowsByAmount, RowsSharingACodeAreToldApartByTheirAmount) {
+  struct Case {
+    const char* name;
+    std::vector<Stored> stored;  // posted one after the other from number 170
+    std::vector<Asked> asked;
+  };
+  const Case cases[] = {
+      {"a payout's reversal in a later statement is not the payout",
+       {{"P-1", -19990}},
+       {{"P-1", 19990, std::nullopt}, {"P-1", -19990, 170}}},
+      {"the same row loaded again is found, each time it is asked",
+       {{"T-1", -1250}},
+       {{"T-1", -1250, 170}, {"T-2", -1250, std::nullopt}, {"T-1", -1250, 170}}},
+      {"a hold and its release, both posted, each answer their own posting",
+       {{"H-1", -5000}, {"H-1", 5000}},
+       {{"H-1", 5000, 171}, {"H-1", -5000, 170}}},
+      {"a code posted without an amount answers every row of its code",
+       {{"P-2", std::nullopt}},
+       {{"P-2", -19990, 170}, {"P-2", 19990, 170}, {"P-3", 0, std::nullopt}}},
+      {"a row posted again answers its latest posting, beside an older code-only one",
+       {{"T-3", std::nullopt}, {"T-3", 700}, {"T-3", 700}},
+       {{"T-3", 700, 172}, {"T-3", -700, 170}}},
+      {"an empty code is never found", {{"", 100}}, {{"", 100, std::nullopt}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const std::string path = folder.Path() + "/books.db";
+    Books::Create(path, 2012, true);
+    Books books(path);
+    HostService service(books);
+    std::int32_t number = 170;
+    for (const Stored& row : c.stored) {
+      const std::int16_t result =
+          row.grossCents
+              ? service.PostBatchWithGross(":1.1", PayoutLine(number), "RE", number, 1, {row.code},
+                                           {*row.grossCents})
+              : service.PostBatch(":1.1", PayoutLine(number), "RE", number, 1, {row.code});
+      ASSERT_EQ(result, 0) << service.GetErrorText(":1.1", result);
+      ++number;
+    }
+    std::vector<std::string> codes;
+    std::vector<std::int64_t> gross;
+    std::vector<std::optional<Books::PostedCode>> expected;
+    for (const Asked& row : c.asked) {
+      codes.push_back(row.code);
+      gross.push_back(row.grossCents);
+      if (row.number) {
+        expected.push_back(Books::PostedCode{row.code, "RE", *row.number});
+      } else {
+        expected.push_back(std::nullopt);
+      }
+    }
+    EXPECT_EQ(service.FindPostedRows(codes, gross), expected);
+  }
+}
+
+// The code-only lookup keeps its meaning for rows posted with their amounts: a code is known.
+TEST(PostedRowsByAmount, TheLookupByCodeStillAnswersEveryPostedCode) {
+  TempFolder folder;
+  const std::string path = folder.Path() + "/books.db";
+  Books::Create(path, 2012, true);
+  Books books(path);
+  HostService service(books);
+  ASSERT_EQ(service.PostBatchWithGross(":1.1", PayoutLine(170), "RE", 170, 1, {"P-1"}, {-19990}),
+            0);
+  EXPECT_EQ(service.FindPostedTransactions({"P-1", "P-2"}),
+            (std::vector<Books::PostedCode>{{"P-1", "RE", 170}}));
+}
+
+// As many amounts as codes, or nothing is stored; and lists of different lengths are no question.
+TEST(PostedRowsByAmount, AmountsThatDoNotMatchTheCodesAreRefused) {
+  TempFolder folder;
+  const std::string path = folder.Path() + "/books.db";
+  Books::Create(path, 2012, true);
+  Books books(path);
+  HostService service(books);
+  for (const std::vector<std::int64_t>& gross :
+       {std::vector<std::int64_t>{}, std::vector<std::int64_t>{1, 2}}) {
+    EXPECT_EQ(service.PostBatchWithGross(":1.1", PayoutLine(170), "RE", 170, 1, {"P-1"}, gross),
+              host_errors::kPostingCount);
+  }
+  EXPECT_TRUE(books.BatchTexts().empty());
+  EXPECT_EQ(service.GetDocumentNumber("RE"), 170);
+  EXPECT_THROW(service.FindPostedRows({"P-1"}, {}), std::invalid_argument);
+}
