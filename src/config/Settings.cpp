@@ -98,6 +98,8 @@ UserSettings SettingsFile::ReadUserSettings() const {
   for (std::size_t i = 0; i < caseKeys.size(); ++i) {
     user.caseCriteria[i] = read(caseKeys[i], kCaseMarkers[i]);
   }
+  user.extendedCasePatterns = EqualsIgnoreCaseAZ(
+      read(kExtendedCasePatterns, kDefaultExtendedCasePatterns), kExtendedCasePatternsOn);
   user.debtorFieldMap = read(kDebtorFieldMap, kDefaultDebtorFieldMap);
   user.debtorDefaults = read(kDebtorDefaults, kDefaultDebtorDefaults);
   user.balanceColumn = read(kBalanceColumn, kDefaultBalanceColumn);

@@ -35,6 +35,11 @@ inline constexpr std::string_view kDebtorDefaults = "Debitorendefaultwerte Konto
 // Read with its default when missing; the defaults written into a new file do not name it.
 inline constexpr std::string_view kBalanceColumn = "Paypaldatei Guthabenspalte";
 inline constexpr std::string_view kDefaultBalanceColumn = "Guthaben";
+// "ja" reads the four case-detection lists in the extended form (import/CasePattern.h); any other
+// value, or none, in the plain form every earlier settings file was written for.
+inline constexpr std::string_view kExtendedCasePatterns = "Fallerkennung erweiterte Muster";
+inline constexpr std::string_view kDefaultExtendedCasePatterns = "nein";
+inline constexpr std::string_view kExtendedCasePatternsOn = "ja";
 
 // Defaults of the readers (keys 1 to 6, 11, 12 as written; 7 to 10 are markers).
 inline constexpr std::string_view kDefaultDateColumn = "Datum";
@@ -79,6 +84,7 @@ struct UserSettings {
   std::string dateColumn, grossColumn, feeColumn, bookingTextColumns;
   std::string splitFeeText, splitRevenueText;
   std::array<std::string, 4> caseCriteria;  // in case order; a missing key gives its marker
+  bool extendedCasePatterns = false;        // caseCriteria in the extended form
   std::string debtorFieldMap, debtorDefaults;
   std::string balanceColumn;  // PayPal's running balance
 };
