@@ -7,6 +7,7 @@
 #include <system_error>
 #include <variant>
 
+#include "app/LayoutOffer.h"
 #include "app/MemoryFields.h"
 #include "app/SessionView.h"
 #include "cli/CliOptions.h"
@@ -207,6 +208,7 @@ class CliSession {
       screen_.ShowMessage(import_text::kCannotOpenFile, MsgButtons::Ok, MsgIcon::ByButtons);
       return cli_exit::kUsage;
     }
+    OfferLayoutPreset(session_, screen_);
     const ImportSession::RowsOutcome filled = session_.Fill();
     ShowBalanceAfter(fields_, filled.balanceAfter);
     if (filled.hostFailure) std::rethrow_exception(filled.hostFailure);
@@ -221,6 +223,7 @@ class CliSession {
                                    Quoted(*column) + " fehlt in der ersten Zeile.");
       }
     }
+    ReportPatternColumnsMissing(session_, screen_);
     return cli_exit::kOk;
   }
 

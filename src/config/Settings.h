@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "config/IniFile.h"
 
@@ -114,6 +116,14 @@ class SettingsFile {
   std::string ReadUserSetting(std::string_view key, std::string_view fallback) const;
   // Every user key in one read.
   UserSettings ReadUserSettings() const;
+  // Writes these user keys, each in place or added at the end of the user section, every other
+  // line kept byte for byte. The values they replace are first kept in BackupPath() (the keys
+  // the file held, each under its key in the user section), so that the user can take them
+  // back. Empty when written; else why not, with the settings file as it was.
+  std::error_code WriteUserSettings(
+      const std::vector<std::pair<std::string_view, std::string>>& lines) const;
+  // Beside the file: "settings.ini.bak".
+  std::filesystem::path BackupPath() const;
   // Deletes the file and writes the twelve user keys anew; false, with nothing changed, when
   // there is no file to delete (a folder in its place counts as none).
   bool ResetToDefaults() const;

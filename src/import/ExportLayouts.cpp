@@ -3,7 +3,9 @@
 #include <array>
 
 #include "config/Settings.h"
+#include "import/CaseDetector.h"
 #include "import/StatementLookup.h"
+#include "text/Fields.h"
 
 using namespace settings;
 
@@ -123,4 +125,19 @@ std::vector<PresetLine> LayoutPreset(ExportLayout layout) {
       break;
   }
   return {};
+}
+
+std::optional<std::string> MissingSettingsColumn(const StatementTable& statement,
+                                                 const UserSettings& settings) {
+  std::vector<std::string> named = {settings.dateColumn, settings.grossColumn, settings.feeColumn};
+  for (std::string& name : SplitFields(settings.bookingTextColumns, '|')) {
+    named.push_back(std::move(name));
+  }
+  for (const std::string& name : named) {
+    if (!FindStatementColumn(statement, name)) return name;
+  }
+  const CaseDetector detector(settings.caseCriteria, statement, settings.extendedCasePatterns);
+  std::vector<std::string> missing = detector.MissingColumns();
+  if (missing.empty()) return std::nullopt;
+  return missing.front();
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "config/Settings.h"
 #include "import/StatementTable.h"
 
 // The German statement layouts PayPal has written, told apart by their first line.
@@ -27,3 +29,9 @@ std::string_view LayoutName(ExportLayout layout);
 // The settings lines that book a statement of this layout right, in file order; none for
 // Unknown. The classic layout's are the first-start values.
 std::vector<PresetLine> LayoutPreset(ExportLayout layout);
+
+// The first column the settings name that the statement lacks, in this order: the date, gross
+// and fee columns, the booking-text columns, the columns of the case patterns; nothing when it
+// has them all.
+std::optional<std::string> MissingSettingsColumn(const StatementTable& statement,
+                                                 const UserSettings& settings);

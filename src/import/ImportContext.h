@@ -69,6 +69,9 @@ class ImportContext {
   // LookupRule names; it writes nothing (ShowRowVerdict does).
   RowVerdict CheckRow(const CellTable& table, int row) const;
 
+  // The columns the case patterns name that the statement lacks, each once.
+  std::vector<std::string> MissingPatternColumns() const { return detector_.MissingColumns(); }
+
   const SupplementRules& Rules() const { return rules_; }
   const AccountFieldTexts& Accounts() const { return accounts_; }
   // The statement's columns that PayPal's own balance is read from.

@@ -7,8 +7,9 @@
 
 namespace {
 
+// No known layout: no preset is offered.
 constexpr const char* kExtendedHeader =
-    "Datum,Name,Typ,Status,Währung,Brutto,Gebühr,Hinweis,Transaktionscode\n";
+    "Datum,Kunde,Typ,Status,Währung,Brutto,Gebühr,Hinweis,Transaktionscode\n";
 
 class ExtendedPatternsTest : public ImportFixture {
  protected:
