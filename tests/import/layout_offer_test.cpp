@@ -147,3 +147,24 @@ TEST(ExportLayouts, EveryPresetValueFitsTheReadersLimit) {
 }
 
 }  // namespace
+
+namespace {
+
+// The guide's blocks, which users copy by hand, hold every line the program's question writes.
+TEST(ExportLayouts, TheGuidesBlocksHoldThePresets) {
+  const fs::path docs = fs::path(BRISOLUX_TEST_DATA).parent_path().parent_path() / "docs";
+  const struct {
+    const char* file;
+    ExportLayout layout;
+  } blocks[] = {{"paypal-export-heute.ini", ExportLayout::Activity},
+                {"paypal-monatsauszug.ini", ExportLayout::Monthly}};
+  for (const auto& block : blocks) {
+    const IniFile file = IniFile::Load(docs / block.file);
+    for (const PresetLine& line : LayoutPreset(block.layout)) {
+      EXPECT_EQ(file.Get(settings::kUserSection, line.first), line.second)
+          << block.file << ": " << line.first;
+    }
+  }
+}
+
+}  // namespace
