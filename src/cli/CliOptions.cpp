@@ -42,7 +42,8 @@ constexpr std::string_view kCommonOptions =
     "  --timeout SEKUNDEN wartet auf jede Antwort des Buchhaltungsprogramms höchstens so lange\n"
     "                     (Vorgabe 25), auf die Übergabe der Buchungen so lange (Vorgabe 60)\n"
     "                     plus 5 s je volle 10.000 Zeilen oder MB; danach Rückgabewert 3\n"
-    "  --yes              beantwortet Ja/Nein-Fragen des Fensters mit Ja (sonst: Nein)\n"
+    "  --yes              beantwortet Ja/Nein-Fragen des Fensters mit Ja (sonst: Nein):\n"
+    "                     erneut buchen; die Einstellungen eines erkannten Aufbaus übernehmen\n"
     "  --help             diese Hilfe\n";
 
 constexpr std::string_view kCheckHelp =
