@@ -36,7 +36,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/docs/man/brisolux.1 ${PROJECT_SOURCE_DIR}/do
 # The package's name, lower case, as Debian names documentation folders.
 set(brisolux_docdir ${CMAKE_INSTALL_DATADIR}/doc/brisolux)
 install(FILES ${PROJECT_SOURCE_DIR}/docs/benutzerhandbuch.md
-  ${PROJECT_SOURCE_DIR}/docs/paypal-export-heute.ini DESTINATION ${brisolux_docdir})
+  ${PROJECT_SOURCE_DIR}/docs/paypal-export-heute.ini ${PROJECT_SOURCE_DIR}/docs/paypal-monatsauszug.ini
+  DESTINATION ${brisolux_docdir})
 # The guide's set-up ends by checking this statement (today's export layout, made-up rows dated
 # 2026) against the demo books; the tests read the same file.
 install(FILES ${PROJECT_SOURCE_DIR}/tests/data/paypal-export-heute.csv

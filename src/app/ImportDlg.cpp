@@ -1,5 +1,6 @@
 #include "app/ImportDlg.h"
 
+#include "app/LayoutOffer.h"
 #include "app/RulesCommands.h"
 #include "app/SessionView.h"
 #include "app/SettingsCommands.h"
@@ -42,7 +43,9 @@ CImportDlg::InitResult CImportDlg::OnInitDialog(HostLocator& locator) {
     AttachHost(locator);
     if (startStatement_.empty()) {
       ReadStatementFile();
+      OfferLayoutPreset(session_, screen_);
       FillImportTable();
+      ReportPatternColumnsMissing(session_, screen_);
     } else {
       LoadStartStatement();
     }

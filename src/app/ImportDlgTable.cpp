@@ -2,6 +2,8 @@
 // handlers that fill and renew the table, each a call into the session and the display of what
 // it returned.
 #include "app/ImportDlg.h"
+
+#include "app/LayoutOffer.h"
 #include "app/SessionView.h"
 #include "import/ImportColumns.h"
 #include "import/ImportMessages.h"
@@ -126,7 +128,9 @@ void CImportDlg::LoadStartStatement() {
 void CImportDlg::ShowLoadedStatement(const std::string& path, bool cannotOpen) {
   fields_.SetStatementPathText(path);
   ShowStatementRead(cannotOpen);
+  if (!cannotOpen) OfferLayoutPreset(session_, screen_);
   FillImportTable();
+  if (!cannotOpen) ReportPatternColumnsMissing(session_, screen_);
 }
 
 void CImportDlg::OnHeaderClick(int column) {

@@ -13,7 +13,8 @@ constexpr std::string_view kOverview =
     "\n"
     "Prüft und bucht einen Paypal-Kontoauszug (CSV) ohne Fenster, mit denselben Einstellungen\n"
     "(settings.ini) und Ergänzungsregeln (rules.ini) wie das Fenster. brisolux-cli liest diese\n"
-    "Dateien nur; fehlt eine, bricht es ab (Rückgabewert 2).\n"
+    "Dateien nur (außer: --yes übernimmt einen erkannten Aufbau des Kontoauszugs in\n"
+    "settings.ini); fehlt eine, bricht es ab (Rückgabewert 2).\n"
     "\n"
     "Befehle:\n"
     "  check    zeigt die Importtabelle mit dem Grund jeder fehlerhaften Zeile\n"
@@ -43,7 +44,8 @@ constexpr std::string_view kCommonOptions =
     "  --timeout SEKUNDEN wartet auf jede Antwort des Buchhaltungsprogramms höchstens so lange\n"
     "                     (Vorgabe 25), auf die Übergabe der Buchungen so lange (Vorgabe 60)\n"
     "                     plus 5 s je volle 10.000 Zeilen oder MB; danach Rückgabewert 3\n"
-    "  --yes              beantwortet Ja/Nein-Fragen des Fensters mit Ja (sonst: Nein)\n"
+    "  --yes              beantwortet Ja/Nein-Fragen des Fensters mit Ja (sonst: Nein):\n"
+    "                     erneut buchen; die Einstellungen eines erkannten Aufbaus übernehmen\n"
     "  --help             diese Hilfe\n";
 
 constexpr std::string_view kCheckHelp =

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <variant>
 
+#include "app/LayoutOffer.h"
 #include "app/MemoryFields.h"
 #include "app/SessionView.h"
 #include "cli/CliOptions.h"
@@ -210,6 +211,7 @@ class CliSession {
       screen_.ShowMessage(import_text::kCannotOpenFile, MsgButtons::Ok, MsgIcon::ByButtons);
       return cli_exit::kUsage;
     }
+    OfferLayoutPreset(session_, screen_);
     filled_ = session_.Fill();
     ShowBalanceAfter(fields_, filled_.balanceAfter);
     if (filled_.hostFailure) std::rethrow_exception(filled_.hostFailure);
@@ -224,6 +226,7 @@ class CliSession {
                                    Quoted(*column) + " fehlt in der ersten Zeile.");
       }
     }
+    ReportPatternColumnsMissing(session_, screen_);
     return cli_exit::kOk;
   }
 

@@ -98,10 +98,38 @@ UserSettings SettingsFile::ReadUserSettings() const {
   for (std::size_t i = 0; i < caseKeys.size(); ++i) {
     user.caseCriteria[i] = read(caseKeys[i], kCaseMarkers[i]);
   }
+  user.extendedCasePatterns = EqualsIgnoreCaseAZ(
+      read(kExtendedCasePatterns, kDefaultExtendedCasePatterns), kExtendedCasePatternsOn);
   user.debtorFieldMap = read(kDebtorFieldMap, kDefaultDebtorFieldMap);
   user.debtorDefaults = read(kDebtorDefaults, kDefaultDebtorDefaults);
   user.balanceColumn = read(kBalanceColumn, kDefaultBalanceColumn);
   return user;
+}
+
+std::filesystem::path SettingsFile::BackupPath() const {
+  fs::path backup = path_;
+  backup += ".bak";
+  return backup;
+}
+
+std::error_code SettingsFile::WriteUserSettings(
+    const std::vector<std::pair<std::string_view, std::string>>& lines) const {
+  if (std::error_code unreadable = CheckReadable()) return unreadable;
+  const IniFile file = IniFile::Load(path_);
+  std::vector<std::pair<std::string_view, std::string>> replaced;
+  for (const auto& [key, value] : lines) {
+    std::optional<std::string> old = file.Get(kUserSection, key);
+    if (old && *old != value) replaced.emplace_back(key, std::move(*old));
+  }
+  if (!replaced.empty()) {
+    std::vector<std::pair<std::string_view, std::string_view>> kept(replaced.begin(),
+                                                                    replaced.end());
+    if (std::error_code ec = TryWriteIniStrings(BackupPath(), kUserSection, kept, kOwnSections))
+      return ec;
+  }
+  const std::vector<std::pair<std::string_view, std::string_view>> values(lines.begin(),
+                                                                          lines.end());
+  return TryWriteIniStrings(path_, kUserSection, values, kOwnSections);
 }
 
 bool SettingsFile::ResetToDefaults() const {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "config/IniFile.h"
 
@@ -35,6 +37,11 @@ inline constexpr std::string_view kDebtorDefaults = "Debitorendefaultwerte Konto
 // Read with its default when missing; the defaults written into a new file do not name it.
 inline constexpr std::string_view kBalanceColumn = "Paypaldatei Guthabenspalte";
 inline constexpr std::string_view kDefaultBalanceColumn = "Guthaben";
+// "ja" reads the four case-detection lists in the extended form (import/CasePattern.h); any other
+// value, or none, in the plain form every earlier settings file was written for.
+inline constexpr std::string_view kExtendedCasePatterns = "Fallerkennung erweiterte Muster";
+inline constexpr std::string_view kDefaultExtendedCasePatterns = "nein";
+inline constexpr std::string_view kExtendedCasePatternsOn = "ja";
 
 // Defaults of the readers (keys 1 to 6, 11, 12 as written; 7 to 10 are markers).
 inline constexpr std::string_view kDefaultDateColumn = "Datum";
@@ -79,6 +86,7 @@ struct UserSettings {
   std::string dateColumn, grossColumn, feeColumn, bookingTextColumns;
   std::string splitFeeText, splitRevenueText;
   std::array<std::string, 4> caseCriteria;  // in case order; a missing key gives its marker
+  bool extendedCasePatterns = false;        // caseCriteria in the extended form
   std::string debtorFieldMap, debtorDefaults;
   std::string balanceColumn;  // PayPal's running balance
 };
@@ -108,6 +116,14 @@ class SettingsFile {
   std::string ReadUserSetting(std::string_view key, std::string_view fallback) const;
   // Every user key in one read.
   UserSettings ReadUserSettings() const;
+  // Writes these user keys, each in place or added at the end of the user section, every other
+  // line kept byte for byte. The values they replace are first kept in BackupPath() (the keys
+  // the file held, each under its key in the user section), so that the user can take them
+  // back. Empty when written; else why not, with the settings file as it was.
+  std::error_code WriteUserSettings(
+      const std::vector<std::pair<std::string_view, std::string>>& lines) const;
+  // Beside the file: "settings.ini.bak".
+  std::filesystem::path BackupPath() const;
   // Deletes the file and writes the twelve user keys anew; false, with nothing changed, when
   // there is no file to delete (a folder in its place counts as none).
   bool ResetToDefaults() const;

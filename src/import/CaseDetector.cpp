@@ -1,8 +1,11 @@
 #include "import/CaseDetector.h"
 
+#include <algorithm>
+
 #include "config/Settings.h"
 #include "import/StatementLookup.h"
 #include "text/Fields.h"
+#include "text/Text.h"
 
 namespace {
 
@@ -10,20 +13,19 @@ namespace {
 constexpr std::array<CaseKind, 4> kCases = {CaseKind::TransferIn, CaseKind::TransferOut,
                                             CaseKind::Purchase, CaseKind::Sale};
 
-// The amount condition of each case, in case order.
-bool AmountsFit(std::size_t caseIndex, const RowAmounts& amounts) {
+}  // namespace
+
+AmountCondition CaseAmounts(std::size_t caseIndex) {
   switch (caseIndex) {
     case 0:
-      return !amounts.feeNonZero && !amounts.grossNegative;
+      return {GrossSign::Plus, FeeState::Zero};
     case 1:
     case 2:
-      return !amounts.feeNonZero && amounts.grossNegative;
+      return {GrossSign::Minus, FeeState::Zero};
     default:
-      return amounts.feeNonZero && !amounts.grossNegative;
+      return {GrossSign::Plus, FeeState::NonZero};
   }
 }
-
-}  // namespace
 
 bool MatchesAtWordStart(std::string_view value, std::string_view text) {
   std::size_t position = value.find(text);
@@ -31,22 +33,42 @@ bool MatchesAtWordStart(std::string_view value, std::string_view text) {
   return position == 0 || value[position - 1] == ' ';
 }
 
-CaseDetector::CaseDetector(const std::array<std::string, 4>& lists, const StatementTable& statement)
-    : statement_(statement) {
+CaseDetector::CaseDetector(const std::array<std::string, 4>& lists, const StatementTable& statement,
+                           bool extended)
+    : extended_(extended), statement_(statement) {
   for (std::size_t index = 0; index < lists.size(); ++index) {
     const std::string& list = lists[index];
     Criteria& criteria = criteria_[index];
     criteria.hasCriteria = !list.empty() && list != settings::kCaseMarkers[index];
     if (!criteria.hasCriteria) continue;
+    if (extended_) {
+      criteria.alternatives = ParseExtendedPattern(list, statement);
+      for (const PatternAlternative& alternative : criteria.alternatives) {
+        for (const FieldCondition& field : alternative.fields) {
+          columnNames_.push_back(field.columnName);
+        }
+      }
+      continue;
+    }
     CMyStringArray parts = SplitFields(list, '|');
     for (std::size_t part = 0; part + 1 < parts.size(); part += 2) {
       criteria.pairs.push_back({FindStatementColumn(statement, parts[part]), parts[part + 1]});
+      columnNames_.push_back(parts[part]);
     }
   }
 }
 
-bool CaseDetector::Accepts(const Criteria& criteria, int dataRow) const {
-  if (criteria.pairs.empty()) return false;
+bool CaseDetector::Accepts(std::size_t caseIndex, int dataRow, const RowAmounts& amounts) const {
+  const Criteria& criteria = criteria_[caseIndex];
+  if (extended_) {
+    for (const PatternAlternative& alternative : criteria.alternatives) {
+      if (AlternativeAccepts(alternative, CaseAmounts(caseIndex), statement_, dataRow, amounts)) {
+        return true;
+      }
+    }
+    return false;
+  }
+  if (criteria.pairs.empty() || !AmountsFit(CaseAmounts(caseIndex), amounts)) return false;
   for (const Pair& pair : criteria.pairs) {
     if (!MatchesAtWordStart(StatementField(statement_, pair.column, dataRow), pair.text)) {
       return false;
@@ -55,15 +77,27 @@ bool CaseDetector::Accepts(const Criteria& criteria, int dataRow) const {
   return true;
 }
 
+std::vector<std::string> CaseDetector::MissingColumns() const {
+  std::vector<std::string> missing;
+  for (const std::string& name : columnNames_) {
+    if (FindStatementColumn(statement_, name)) continue;
+    const bool listed = std::any_of(missing.begin(), missing.end(), [&name](const std::string& m) {
+      return EqualsIgnoreCaseAZ(m, name);
+    });
+    if (!listed) missing.push_back(name);
+  }
+  return missing;
+}
+
 CaseKind CaseDetector::Detect(int dataRow, const RowAmounts& amounts) const {
   // Only the first case without criteria may be taken on its amounts alone.
   for (std::size_t index = 0; index < criteria_.size(); ++index) {
     if (criteria_[index].hasCriteria) continue;
-    if (AmountsFit(index, amounts)) return kCases[index];
+    if (AmountsFit(CaseAmounts(index), amounts)) return kCases[index];
     break;
   }
   for (std::size_t index = 0; index < criteria_.size(); ++index) {
-    if (AmountsFit(index, amounts) && Accepts(criteria_[index], dataRow)) return kCases[index];
+    if (Accepts(index, dataRow, amounts)) return kCases[index];
   }
   return CaseKind::Ignore;
 }

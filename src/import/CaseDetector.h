@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "import/CaseKind.h"
+#include "import/CasePattern.h"
 #include "import/RowAmounts.h"
 #include "import/StatementTable.h"
 
@@ -15,15 +16,23 @@
 // An empty text matches every value.
 bool MatchesAtWordStart(std::string_view value, std::string_view text);
 
+// The amount condition of the case at this index of the four criteria lists.
+AmountCondition CaseAmounts(std::size_t caseIndex);
+
 // The four criteria lists of the settings, parsed once and with their column names resolved
 // against the statement's field names, so that detecting the case of a row costs a few compares.
 class CaseDetector {
  public:
   // lists: the four settings values in case order, a missing key given as its marker.
-  CaseDetector(const std::array<std::string, 4>& lists, const StatementTable& statement);
+  // extended: the lists are read in the extended form (CasePattern.h) the settings switched on;
+  // otherwise in the plain form, pairs that must all match.
+  CaseDetector(const std::array<std::string, 4>& lists, const StatementTable& statement,
+               bool extended = false);
 
   // The case of the data row with these amounts; Ignore when none fits.
   CaseKind Detect(int dataRow, const RowAmounts& amounts) const;
+  // The column names the lists give that the statement lacks, each once, in list order.
+  std::vector<std::string> MissingColumns() const;
 
  private:
   struct Pair {
@@ -32,10 +41,14 @@ class CaseDetector {
   };
   struct Criteria {
     bool hasCriteria = false;
-    std::vector<Pair> pairs;  // complete pairs only
+    std::vector<Pair> pairs;                       // plain form: complete pairs only
+    std::vector<PatternAlternative> alternatives;  // extended form
   };
 
-  bool Accepts(const Criteria& criteria, int dataRow) const;
+  bool Accepts(std::size_t caseIndex, int dataRow, const RowAmounts& amounts) const;
+
+  bool extended_ = false;
+  std::vector<std::string> columnNames_;  // as the lists name them, for MissingColumns
 
   const StatementTable& statement_;
   std::array<Criteria, 4> criteria_;

@@ -16,7 +16,7 @@ ImportContext::ImportContext(const StatementTable& statement, const UserSettings
       grossColumn_(FindStatementColumn(statement, settings.grossColumn)),
       feeColumn_(FindStatementColumn(statement, settings.feeColumn)),
       codeColumn_(FindStatementColumn(statement, kTransactionCodeColumn)),
-      detector_(settings.caseCriteria, statement),
+      detector_(settings.caseCriteria, statement, settings.extendedCasePatterns),
       rules_(ruleEntries),
       accounts_(std::move(accounts)),
       balanceColumns_(FindBalanceColumns(statement, settings.balanceColumn, settings.dateColumn,
@@ -53,11 +53,15 @@ std::string ImportContext::BookingText(int dataRow) const {
   return text;
 }
 
-CaseKind ImportContext::DetectCase(int dataRow) const {
+const ImportContext::DetectedCase* ImportContext::Detected(int dataRow) const {
   bool cached = dataRow >= 0 && static_cast<std::size_t>(dataRow) < cases_.size() &&
                 cases_[static_cast<std::size_t>(dataRow)].has_value();
-  return cached ? *cases_[static_cast<std::size_t>(dataRow)]
-                : DetectCase(dataRow, Amounts(dataRow));
+  return cached ? &*cases_[static_cast<std::size_t>(dataRow)] : nullptr;
+}
+
+CaseKind ImportContext::DetectCase(int dataRow) const {
+  const DetectedCase* detected = Detected(dataRow);
+  return detected ? detected->kind : DetectCase(dataRow, Amounts(dataRow));
 }
 
 CaseKind ImportContext::DetectCase(int dataRow, const RowAmounts& amounts) const {
@@ -68,36 +72,21 @@ CaseKind ImportContext::DetectCase(int dataRow, const RowAmounts& amounts) const
   std::size_t dataRows = statement_.size() > 1 ? statement_.size() - 1 : 0;
   if (dataRow >= 0 && static_cast<std::size_t>(dataRow) < dataRows) {
     if (cases_.empty()) cases_.resize(dataRows);
-    cases_[static_cast<std::size_t>(dataRow)] = kind;
+    RowAmounts flags;
+    flags.grossNegative = amounts.grossNegative;
+    flags.feeNonZero = amounts.feeNonZero;
+    cases_[static_cast<std::size_t>(dataRow)] = DetectedCase{kind, std::move(flags)};
   }
   return kind;
 }
 
-std::string ImportContext::DefaultDebitAccount(CaseKind kind,
-                                               const std::string& bookingText) const {
+std::string ImportContext::CounterAccount(CaseKind kind, const std::string& bookingText) const {
   switch (kind) {
     case CaseKind::TransferIn:
-    case CaseKind::Sale:
-      return accounts_.paypal;
     case CaseKind::TransferOut:
       return accounts_.transit;
     case CaseKind::Purchase:
       return rules_.ApplyPurchaseRules(bookingText);
-    case CaseKind::Ignore:
-    case CaseKind::None:
-      break;
-  }
-  return {};
-}
-
-std::string ImportContext::DefaultCreditAccount(CaseKind kind,
-                                                const std::string& bookingText) const {
-  switch (kind) {
-    case CaseKind::TransferIn:
-      return accounts_.transit;
-    case CaseKind::TransferOut:
-    case CaseKind::Purchase:
-      return accounts_.paypal;
     case CaseKind::Sale:
       return rules_.ApplySalesRules(bookingText);
     case CaseKind::Ignore:
@@ -107,17 +96,35 @@ std::string ImportContext::DefaultCreditAccount(CaseKind kind,
   return {};
 }
 
+// Each case's own amounts put PayPal's account where the case's name says: money in on the
+// debit side, out on the credit side. A pattern that lets a case take the other sign books the
+// money the way it moved.
+std::string ImportContext::DefaultDebitAccount(CaseKind kind, const RowAmounts& amounts,
+                                               const std::string& bookingText) const {
+  if (kind == CaseKind::Ignore || kind == CaseKind::None) return {};
+  return amounts.grossNegative ? CounterAccount(kind, bookingText) : accounts_.paypal;
+}
+
+std::string ImportContext::DefaultCreditAccount(CaseKind kind, const RowAmounts& amounts,
+                                                const std::string& bookingText) const {
+  if (kind == CaseKind::Ignore || kind == CaseKind::None) return {};
+  return amounts.grossNegative ? accounts_.paypal : CounterAccount(kind, bookingText);
+}
+
 std::string ImportContext::DefaultFeeAccount(CaseKind kind, const RowAmounts& amounts) const {
   if (kind == CaseKind::Sale && amounts.feeNonZero) return accounts_.fee;
   return {};
 }
 
 std::string ImportContext::DefaultDebitAccount(const CellTable& table, int row) const {
-  return DefaultDebitAccount(DetectCase(row), table.GetItemText(row, col::kText));
+  const RowAmounts amounts = Amounts(row);
+  return DefaultDebitAccount(DetectCase(row, amounts), amounts, table.GetItemText(row, col::kText));
 }
 
 std::string ImportContext::DefaultCreditAccount(const CellTable& table, int row) const {
-  return DefaultCreditAccount(DetectCase(row), table.GetItemText(row, col::kText));
+  const RowAmounts amounts = Amounts(row);
+  return DefaultCreditAccount(DetectCase(row, amounts), amounts,
+                              table.GetItemText(row, col::kText));
 }
 
 std::string ImportContext::DefaultFeeAccount(int row) const {
@@ -137,5 +144,12 @@ RowVerdict ImportContext::CheckRow(const CellTable& table, int row) const {
   const int rule = LookupRule(table, row);
   const RowFileFaults faults{HasStrayQuote(row),
                              !IsStorableCode(StatementField(statement_, codeColumn_, row))};
-  return CheckImportRow(table, row, DetectCase(row), faults, rule, rules_.RuleLine(rule));
+  const DetectedCase* detected = Detected(row);
+  if (detected) {
+    return CheckImportRow(table, row, detected->kind, detected->flags, faults, rule,
+                          rules_.RuleLine(rule));
+  }
+  const RowAmounts amounts = Amounts(row);
+  return CheckImportRow(table, row, DetectCase(row, amounts), amounts, faults, rule,
+                        rules_.RuleLine(rule));
 }

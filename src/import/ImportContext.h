@@ -48,9 +48,14 @@ class ImportContext {
   // The row's line in the statement file has a quotation mark out of place.
   bool HasStrayQuote(int dataRow) const;
 
-  // The default accounts of a row of case kind; bookingText is the text in the row's text cell.
-  std::string DefaultDebitAccount(CaseKind kind, const std::string& bookingText) const;
-  std::string DefaultCreditAccount(CaseKind kind, const std::string& bookingText) const;
+  // The default accounts of a row of case kind with these amounts; bookingText is the text in the
+  // row's text cell. PayPal's account stands on the debit side when the gross is not negative
+  // and on the credit side otherwise; the other side gets the case's account: the transit
+  // account for a transfer, the purchase rules' for a purchase, the sales rules' for a sale.
+  std::string DefaultDebitAccount(CaseKind kind, const RowAmounts& amounts,
+                                  const std::string& bookingText) const;
+  std::string DefaultCreditAccount(CaseKind kind, const RowAmounts& amounts,
+                                   const std::string& bookingText) const;
   std::string DefaultFeeAccount(CaseKind kind, const RowAmounts& amounts) const;
   // The same for a row of the import table, with its case detected now.
   std::string DefaultDebitAccount(const CellTable& table, int row) const;
@@ -64,12 +69,18 @@ class ImportContext {
   // LookupRule names; it writes nothing (ShowRowVerdict does).
   RowVerdict CheckRow(const CellTable& table, int row) const;
 
+  // The columns the case patterns name that the statement lacks, each once.
+  std::vector<std::string> MissingPatternColumns() const { return detector_.MissingColumns(); }
+
   const SupplementRules& Rules() const { return rules_; }
   const AccountFieldTexts& Accounts() const { return accounts_; }
   // The statement's columns that PayPal's own balance is read from.
   const BalanceColumns& BalanceColumnsFound() const { return balanceColumns_; }
 
  private:
+  // The account standing against PayPal's in a row of case kind.
+  std::string CounterAccount(CaseKind kind, const std::string& bookingText) const;
+
   const StatementTable& statement_;
   std::optional<std::size_t> dateColumn_, grossColumn_, feeColumn_, codeColumn_;
   std::vector<std::optional<std::size_t>> bookingTextColumns_;
@@ -77,7 +88,13 @@ class ImportContext {
   SupplementRules rules_;
   AccountFieldTexts accounts_;
   BalanceColumns balanceColumns_;
-  // The case of each data row once detected: an action checks a row more than once, and the
-  // statement and the settings cannot change while the context lives.
-  mutable std::vector<std::optional<CaseKind>> cases_;
+  // The case of each data row once detected, with the amount flags it was detected on: an action
+  // checks a row more than once, and the statement and the settings cannot change while the
+  // context lives.
+  struct DetectedCase {
+    CaseKind kind;
+    RowAmounts flags;  // the two flags only; the texts stay empty
+  };
+  const DetectedCase* Detected(int dataRow) const;
+  mutable std::vector<std::optional<DetectedCase>> cases_;
 };

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/Host.h"
 
@@ -15,5 +16,13 @@ inline constexpr std::string_view kCannotOpenFile = "Datei konnte nicht geöffne
 std::string AlreadyPosted(const PostedTransaction& posted);
 // The one message after a fill or renewal that recognised rowCount (at least 1) booked rows.
 std::string PostedRowsDeactivated(int rowCount);
+
+// The question when the statement is of a known layout and lacks missingColumn, which the
+// settings name.
+std::string LayoutPresetQuestion(std::string_view layoutName, std::string_view missingColumn);
+// The answer "Ja" could not be carried out: reason says why (a sentence).
+std::string LayoutPresetNotWritten(std::string_view reason);
+// The case patterns name columns the statement lacks (at least one).
+std::string PatternColumnsMissing(const std::vector<std::string>& columns);
 
 }  // namespace import_text

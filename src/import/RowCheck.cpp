@@ -76,8 +76,9 @@ bool IsAccountSet(std::string_view text) {
   return ReadDecimalInt(text) != 0;
 }
 
-RowVerdict CheckImportRow(const CellTable& table, int row, CaseKind kind, RowFileFaults faults,
-                          int ruleNumber, std::string_view ruleLine) {
+RowVerdict CheckImportRow(const CellTable& table, int row, CaseKind kind,
+                          const RowAmounts& statementAmounts, RowFileFaults faults, int ruleNumber,
+                          std::string_view ruleLine) {
   const bool transfer = kind == CaseKind::TransferIn || kind == CaseKind::TransferOut;
   RowChecker check(table, row);
   if (!transfer && kind != CaseKind::Purchase && kind != CaseKind::Sale) {
@@ -86,24 +87,29 @@ RowVerdict CheckImportRow(const CellTable& table, int row, CaseKind kind, RowFil
     return std::move(check.Verdict());
   }
 
-  if (kind == CaseKind::Purchase) {
+  // A purchase's or a sale's other account comes from the rules and gets the note.
+  const int ruledColumn = transfer                         ? -1
+                          : statementAmounts.grossNegative ? col::kDebit
+                                                           : col::kCredit;
+  if (ruledColumn == col::kDebit) {
     check.Note(col::kDebit);
   } else {
     check.FailIf(!check.AccountSet(col::kDebit), RowReason::DebitInvalid);
   }
-  if (kind == CaseKind::Sale) {
+  if (ruledColumn == col::kCredit) {
     check.Note(col::kCredit);
   } else {
     check.FailIf(!check.AccountSet(col::kCredit), RowReason::CreditInvalid);
   }
-  const bool feeAccountWanted = kind == CaseKind::Sale;
+  const bool split = kind == CaseKind::Sale && statementAmounts.feeNonZero;
+  const bool feeAccountWanted = split;
   check.FailIf(check.AccountSet(col::kFeeAccount) != feeAccountWanted,
                RowReason::FeeAccountInvalid);
   check.FailIf(check.AmountZero(col::kGross), RowReason::GrossInvalid);
-  const bool feeWanted = kind == CaseKind::Sale;
+  const bool feeWanted = split;
   check.FailIf(check.AmountZero(col::kFee) == feeWanted, RowReason::FeeInvalid);
   check.FailIf(check.Text(col::kText).empty(), RowReason::TextMissing);
-  CheckRecordFields(check, kind == CaseKind::Sale);
+  CheckRecordFields(check, split);
   check.FailIf(faults.codeRefused, RowReason::CodeRefused);
   check.FailIf(faults.strayQuote, RowReason::StrayQuote);
 

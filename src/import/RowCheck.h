@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "import/CaseKind.h"
+#include "import/RowAmounts.h"
 
 class CellTable;
 
@@ -56,12 +57,16 @@ struct RowFileFaults {
 };
 
 // Whether an import-table row can be posted as a booking of case kind (the detected case).
-// A row whose line has a quotation mark out of place fails whatever its case, since its fields
-// may have been cut wrongly. ruleNumber and ruleLine name the supplementary rule that applies to
-// the row, if any. Reads the row's cells only; ShowRowVerdict writes what the verdict says into
-// the table.
-RowVerdict CheckImportRow(const CellTable& table, int row, CaseKind kind, RowFileFaults faults,
-                          int ruleNumber, std::string_view ruleLine);
+// statementAmounts, the row's amounts in the statement, say where PayPal's account stands (debit
+// for a gross that is not negative, credit otherwise; so the account a rule supplies stands on
+// the other side) and whether a sale is split into revenue and fee (a fee that is not zero) or
+// booked as one line. A row whose line has a quotation mark out of place fails whatever its
+// case, since its fields may have been cut wrongly. ruleNumber and ruleLine name the
+// supplementary rule that applies to the row, if any. Reads the row's cells only;
+// ShowRowVerdict writes what the verdict says into the table.
+RowVerdict CheckImportRow(const CellTable& table, int row, CaseKind kind,
+                          const RowAmounts& statementAmounts, RowFileFaults faults, int ruleNumber,
+                          std::string_view ruleLine);
 
 // An account cell is set when its text, read as a decimal integer, is not 0.
 bool IsAccountSet(std::string_view text);

@@ -8,6 +8,7 @@
 #include "import/CaseKind.h"
 #include "import/Reconciliation.h"
 #include "posting/RecordFormat.h"
+#include "text/Amount.h"
 #include "text/Text.h"
 
 namespace {
@@ -139,8 +140,12 @@ std::optional<PostingOutcome> PostingRun::BuildRecords(Host& host, const std::st
   for (int row = 0; row < rowCount; ++row) {
     if (!window_.IsRowActive(row)) continue;
     const PostingRow cells = window_.Row(row);
-    const RecordKind kind = RecordKindOf(CaseKindOf(cells.caseKind));
+    RecordKind kind = RecordKindOf(CaseKindOf(cells.caseKind));
     if (kind == RecordKind::None) continue;
+    // A sale without a fee has no fee to split off: one line, as the row check passed it.
+    if (kind == RecordKind::Sale && IsZeroAmount(AmountToDouble(cells.fee))) {
+      kind = RecordKind::Booking;
+    }
     const bool built = kind == RecordKind::Sale
                            ? builder.BuildSaleRecord(cells, row, ++position, records)
                            : builder.BuildBookingRecord(cells, row, ++position, records);

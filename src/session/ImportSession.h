@@ -13,6 +13,7 @@
 #include "config/Settings.h"
 #include "debtors/DebtorData.h"
 #include "host/Host.h"
+#include "import/ExportLayouts.h"
 #include "import/ImportContext.h"
 #include "import/Reconciliation.h"
 #include "import/RowCheck.h"
@@ -84,6 +85,18 @@ class ImportSession {
   const CellTable& Table() const { return table_; }
   // The settings, rules and account texts as they are now; an action over many rows makes one.
   ImportContext MakeContext() const;
+
+  // A known export layout whose settings the loaded statement wants: it lacks missingColumn,
+  // which the settings name.
+  struct LayoutOffer {
+    ExportLayout layout = ExportLayout::Unknown;
+    std::string missingColumn;
+  };
+  // Nothing when the statement has every column the settings name, or is of no known layout.
+  std::optional<LayoutOffer> LayoutToOffer() const;
+  // The layout's preset written into the settings file's user section (SettingsFile::
+  // WriteUserSettings); empty when written, else why not.
+  std::error_code TakeLayoutPreset(ExportLayout layout) const;
 
   // What a fill or renewal changed beyond the table.
   struct RowsOutcome {

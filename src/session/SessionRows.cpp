@@ -138,8 +138,8 @@ bool ImportSession::FillRow(int row, const ImportContext& context) {
   text = RowTextColour(row);  // the case may have made the row inactive
   // The rules read the text cell just written.
   const std::string bookingText = table_.GetItemText(row, col::kText);
-  set(col::kDebit, context.DefaultDebitAccount(kind, bookingText));
-  set(col::kCredit, context.DefaultCreditAccount(kind, bookingText));
+  set(col::kDebit, context.DefaultDebitAccount(kind, amounts, bookingText));
+  set(col::kCredit, context.DefaultCreditAccount(kind, amounts, bookingText));
   set(col::kFeeAccount, context.DefaultFeeAccount(kind, amounts));
   set(col::kDate, std::string(context.DateText(row)));
   set(col::kGross, amounts.grossText);
@@ -200,8 +200,8 @@ void ImportSession::RenewRow(Renewal renewal, int row, const ImportContext& cont
     SetRowText(row, col::kCase, std::string(CaseText(kind)));
   } else {
     const std::string& text = table_.GetItemText(row, col::kText);
-    SetRowText(row, col::kDebit, context.DefaultDebitAccount(kind, text));
-    SetRowText(row, col::kCredit, context.DefaultCreditAccount(kind, text));
+    SetRowText(row, col::kDebit, context.DefaultDebitAccount(kind, amounts, text));
+    SetRowText(row, col::kCredit, context.DefaultCreditAccount(kind, amounts, text));
     if (renewal == Renewal::Accounts) {
       SetRowText(row, col::kFeeAccount, context.DefaultFeeAccount(kind, amounts));
     }

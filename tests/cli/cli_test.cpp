@@ -844,3 +844,40 @@ TEST_F(CliHostTest, RefusedPostLeavesTheBooksUnchanged) {
 }
 
 }  // namespace
+
+namespace {
+
+// A monthly statement with the first-start settings: the command line asks the layout question
+// and answers it with No, or with Yes under --yes, and only then writes the settings.
+TEST_F(CliTest, LayoutQuestionIsAnsweredNoUnlessYesIsGiven) {
+  const std::string monthly = WriteStatement(
+      "monatsauszug.csv",
+      ReadBytes(std::filesystem::path(BRISOLUX_TEST_DATA) / "paypal-monatsauszug-2025-01.csv"));
+  const auto settingsFile = settings_ / "settings.ini";
+  const std::string before = ReadBytes(settingsFile);
+
+  ProcessResult no = Cli({"check", monthly});
+  EXPECT_NE(no.err.find("Dem Kontoauszug fehlt die Spalte 'Gebühr'"), std::string::npos) << no.err;
+  EXPECT_NE(no.err.find("Nein"), std::string::npos) << no.err;
+  // Without the fee column the statement is refused as before.
+  EXPECT_NE(no.err.find("die Spalte 'Gebühr' fehlt in der ersten Zeile"), std::string::npos)
+      << no.err;
+  EXPECT_EQ(no.exitCode, 2);
+  EXPECT_EQ(ReadBytes(settingsFile), before);
+  EXPECT_FALSE(std::filesystem::exists(settings_ / "settings.ini.bak"));
+
+  ProcessResult yes = Cli({"check", monthly, "--yes"});
+  EXPECT_NE(yes.err.find("Ja"), std::string::npos) << yes.err;
+  EXPECT_EQ(yes.err.find("nennt die Spalte"), std::string::npos) << yes.err;
+  EXPECT_NE(ReadBytes(settingsFile), before);
+  EXPECT_TRUE(std::filesystem::exists(settings_ / "settings.ini.bak"));
+  // The table was checked with the new settings: a transfer in on the first row.
+  EXPECT_NE(yes.out.find("Umbuchung (ein)"), std::string::npos) << yes.out;
+
+  // Taken once, the next run has nothing to ask.
+  ProcessResult again = Cli({"check", monthly});
+  EXPECT_EQ(again.err.find("Dem Kontoauszug fehlt"), std::string::npos) << again.err;
+  EXPECT_EQ(again.exitCode, yes.exitCode);
+}
+
+}  // namespace

@@ -155,6 +155,34 @@ TEST_F(GuideFixture, TodaysStatementLoaded) {
 
 // Marks and colours: a purchase rule that covers only lamps leaves the other purchases red, one
 // row is switched off by hand, and the tool tip of a red mark says why.
+// A monthly statement remembered under the first-start settings: the layout question at start,
+// answered "Ja", and the window with the statement read by the preset it wrote.
+TEST_F(GuideFixture, MonthlyStatementAfterThePresetQuestion) {
+  const fs::path downloads = fs::path(folder.Path()) / "Downloads";
+  fs::create_directories(downloads);
+  const fs::path statement = downloads / "Monatsauszug-Januar-2025.CSV";
+  fs::copy_file(fs::path(BRISOLUX_TEST_DATA) / "paypal-monatsauszug-2025-01.csv", statement);
+  ASSERT_TRUE(WriteBytes(fs::path(folder.Path()) / "settings.ini",
+                         "[Wird beim Beenden gespeichert. (Änderungen haben keine Auswirkung.]\n"
+                         "Letzter Belegkreis=RE\nLetzte Importdatei=" +
+                             statement.string() + "\n"));
+  host.bookingYear = 2025;
+  QPixmap question;
+  WhenModalShows([&question](QWidget* modal) {
+    QTest::qWait(50);  // the first paint
+    question = modal->grab();
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_NE(box, nullptr);
+    box->button(QMessageBox::Yes)->click();
+  });
+  Open();
+  const CellTable& table = window->Logic().ImportTable();
+  ASSERT_EQ(table.GetItemCount(), 32);
+  EXPECT_EQ(table.GetItemText(0, col::kCase), "Umbuchung (ein)");
+  Save(question, "frage-vorlage.png");
+  Save(window->grab(), "vorlage-monatsauszug.png");
+}
+
 TEST_F(GuideFixture, MarksColoursAndToolTip) {
   UseReadyBlockAndRememberStatement();
   std::string rulesText = "[";  // appended: a literal before a temporary trips GCC 12's -Wrestrict

@@ -91,6 +91,7 @@ TEST_F(TodaysExportTest, EveryRowGetsItsCaseAndAccounts) {
 // With the defaults written for the older layout, the same file yields only the completed sales
 // that carry a fee, whatever their currency (the reason the block exists).
 TEST_F(TodaysExportTest, TheDefaultsClassifyOnlyFeeCarryingSales) {
+  screen.answers.push_back(MsgAnswer::No);  // keep the defaults when the layout's are offered
   Load(ReadBytes(fs::path(BRISOLUX_TEST_DATA) / "paypal-export-heute.csv"));
   std::vector<std::string> cases;
   for (int row = 0; row < Table().GetItemCount(); ++row) cases.push_back(Text(row, col::kCase));

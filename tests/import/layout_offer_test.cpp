@@ -1,0 +1,170 @@
+// A statement of a known layout that lacks a column the settings name: the one question that
+// offers the layout's settings, what "Ja" writes and keeps, and what "Nein" leaves.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "ImportFixture.h"
+#include "import/ExportLayouts.h"
+#include "import/ImportColumns.h"
+#include "support/FileBytes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Monthly() {
+  return ReadBytes(fs::path(BRISOLUX_TEST_DATA) / "paypal-monatsauszug-2025-01.csv");
+}
+
+class LayoutOfferTest : public ImportFixture {
+ protected:
+  std::string SettingsBytes() { return ReadBytes(dlg->Settings().Path()); }
+  int Questions() const {
+    int count = 0;
+    for (const auto& message : screen.messages) count += message.buttons == MsgButtons::YesNo;
+    return count;
+  }
+};
+
+TEST_F(LayoutOfferTest, YesWritesThePresetLineByLineAndKeepsTheReplacedValues) {
+  Attach();
+  // A hand edit the preset does not touch, and one it replaces.
+  SetSetting(settings::kSplitRevenueText, "Umsatzerlöse");
+  SetSetting(settings::kCaseSale, "Status|Abgeschlossen|Art|Website");
+  const std::string before = SettingsBytes();
+  screen.answers.push_back(MsgAnswer::Yes);
+  ChooseStatement(Monthly());
+
+  ASSERT_EQ(Questions(), 1);
+  EXPECT_NE(screen.messages[0].text.find("die Spalte 'Gebühr'"), std::string::npos)
+      << screen.messages[0].text;
+  EXPECT_NE(screen.messages[0].text.find("PayPal-Monatsauszug"), std::string::npos);
+  // Every preset value is in the file now, read as the fill read it.
+  const UserSettings now = dlg->Settings().ReadUserSettings();
+  EXPECT_EQ(now.feeColumn, "Entgelt");
+  EXPECT_TRUE(now.extendedCasePatterns);
+  EXPECT_EQ(now.splitRevenueText, "Umsatzerlöse");
+  // Lines the preset does not name stay byte for byte and in their order; its own replace theirs
+  // in place, and the one the file lacked comes at the end of the section.
+  const std::vector<PresetLine> preset = LayoutPreset(ExportLayout::Monthly);
+  auto linesNotInPreset = [&preset](const std::string& bytes) {
+    std::vector<std::string> kept;
+    std::istringstream in(bytes);
+    for (std::string line; std::getline(in, line);) {
+      const bool named = std::any_of(preset.begin(), preset.end(), [&line](const PresetLine& p) {
+        return line.starts_with(std::string(p.first) + "=");
+      });
+      if (!named) kept.push_back(line);
+    }
+    return kept;
+  };
+  const std::string after = SettingsBytes();
+  EXPECT_EQ(linesNotInPreset(after), linesNotInPreset(before));
+  EXPECT_NE(after.find("\nPaypaldatei Gebührenspalte=Entgelt\n"), std::string::npos);
+  EXPECT_LT(after.find("Paypaldatei Gebührenspalte=Entgelt"),
+            after.find("Buchungstext Split-Erlöse=Umsatzerlöse"));
+  EXPECT_TRUE(after.ends_with("Fallerkennung erweiterte Muster=ja\n")) << after;
+  // The values it replaced, beside it.
+  const IniFile backup = IniFile::Load(dlg->Settings().BackupPath());
+  EXPECT_EQ(backup.Get(settings::kUserSection, settings::kCaseSale),
+            "Status|Abgeschlossen|Art|Website");
+  EXPECT_EQ(backup.Get(settings::kUserSection, settings::kFeeColumn), "Gebühr");
+  EXPECT_EQ(backup.Get(settings::kUserSection, settings::kSplitRevenueText), std::nullopt);
+  // The switch was not in the file: nothing of it to keep.
+  EXPECT_EQ(backup.Get(settings::kUserSection, settings::kExtendedCasePatterns), std::nullopt);
+  // And the table was filled with them: the first row is a transfer in.
+  EXPECT_EQ(Text(0, col::kCase), "Umbuchung (ein)");
+
+  // Loaded again, the statement has every column: no second question.
+  ChooseStatement(Monthly());
+  EXPECT_EQ(Questions(), 1);
+}
+
+TEST_F(LayoutOfferTest, NoChangesNothingAndTheMissingPatternColumnsAreSaidOnce) {
+  Attach();
+  const std::string before = SettingsBytes();
+  screen.answers.push_back(MsgAnswer::No);
+  ChooseStatement(Monthly());
+  EXPECT_EQ(Questions(), 1);
+  EXPECT_EQ(SettingsBytes(), before);
+  EXPECT_FALSE(fs::exists(dlg->Settings().BackupPath()));
+  // The default patterns name "Art" and "Status", which the monthly statement lacks.
+  int reports = 0;
+  for (const auto& message : screen.messages) {
+    if (message.text.find("Die Fallerkennung in den Einstellungen nennt die Spalten 'Art', "
+                          "'Status'") == 0) {
+      ++reports;
+    }
+  }
+  EXPECT_EQ(reports, 1);
+  for (int row = 0; row < Table().GetItemCount(); ++row) {
+    EXPECT_EQ(Text(row, col::kCase), "ignorieren") << row;
+  }
+}
+
+TEST_F(LayoutOfferTest, NoQuestionForAStatementOfNoKnownLayoutOrWithEveryColumn) {
+  Attach();
+  // The old layout with the first-start settings: everything is there.
+  ChooseStatement(Utf8File(std::string(kHeader) +
+                           "01.01.2012,N,Zahlung gesendet,Abgeschlossen,\"-1,00\",\"0,00\",T\n"));
+  // Columns missing, but no layout it could be.
+  ChooseStatement(Utf8File("Datum,Betrag,Gebühr\n01.01.2012,\"1,00\",\"0,00\"\n"));
+  EXPECT_EQ(Questions(), 0);
+}
+
+TEST(ExportLayouts, RecognisedByTheirColumns) {
+  const struct {
+    const char* header;
+    ExportLayout layout;
+  } cases[] = {
+      {"Datum,Name,Art,Status,Brutto,Gebühr,Transaktionscode", ExportLayout::Classic},
+      {"Datum,Name,Typ,Status,Währung,Brutto,Gebühr,Transaktionscode", ExportLayout::Activity},
+      {"Datum,Beschreibung,Währung,Brutto,Entgelt,Transaktionscode,Name", ExportLayout::Monthly},
+      // A monthly statement's columns with a status column is none of the three.
+      {"Datum,Beschreibung,Status,Währung,Brutto,Entgelt,Transaktionscode,Name",
+       ExportLayout::Unknown},
+      {"Datum,Name,Typ,Status,Brutto,Gebühr,Transaktionscode", ExportLayout::Unknown},
+  };
+  for (const auto& c : cases) {
+    StatementTable table;
+    table.AddRow();
+    for (const std::string& name : SplitFields(c.header, ',')) table.AddField(name);
+    EXPECT_EQ(RecognizeLayout(table), c.layout) << c.header;
+  }
+}
+
+TEST(ExportLayouts, EveryPresetValueFitsTheReadersLimit) {
+  for (ExportLayout layout :
+       {ExportLayout::Classic, ExportLayout::Activity, ExportLayout::Monthly}) {
+    for (const PresetLine& line : LayoutPreset(layout)) {
+      EXPECT_LE(line.second.size(), kValueChars) << line.first;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The guide's blocks, which users copy by hand, hold every line the program's question writes.
+TEST(ExportLayouts, TheGuidesBlocksHoldThePresets) {
+  const fs::path docs = fs::path(BRISOLUX_TEST_DATA).parent_path().parent_path() / "docs";
+  const struct {
+    const char* file;
+    ExportLayout layout;
+  } blocks[] = {{"paypal-export-heute.ini", ExportLayout::Activity},
+                {"paypal-monatsauszug.ini", ExportLayout::Monthly}};
+  for (const auto& block : blocks) {
+    const IniFile file = IniFile::Load(docs / block.file);
+    for (const PresetLine& line : LayoutPreset(block.layout)) {
+      EXPECT_EQ(file.Get(settings::kUserSection, line.first), line.second)
+          << block.file << ": " << line.first;
+    }
+  }
+}
+
+}  // namespace
