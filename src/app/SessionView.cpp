@@ -64,7 +64,9 @@ void ShowRowsOutcome(Screen& screen, MainWindowFields& fields,
 void ShowFillOutcome(Screen& screen, MainWindowFields& fields,
                      const ImportSession::RowsOutcome& outcome) {
   ShowRowsOutcome(screen, fields, outcome);
-  if (outcome.paypal && !outcome.paypal->gaps.empty()) {
+  // Rows whose differences cancel out (a hold and its release) leave the books where PayPal
+  // stands: their tool tips name them, a message would only alarm.
+  if (outcome.paypal && GapSum(*outcome.paypal) != 0) {
     screen.ShowMessage(GapRowsAfterFill(*outcome.paypal), MsgButtons::Ok, MsgIcon::Information);
   }
 }

@@ -29,6 +29,6 @@ void ShowPaypalBalances(MainWindowFields& fields, const std::optional<std::int64
 void ShowRowsOutcome(Screen& screen, MainWindowFields& fields,
                      const ImportSession::RowsOutcome& outcome);
 // What a fill returned, as above, then one message counting the rows that are booked otherwise
-// than they move PayPal's balance, when there are any.
+// than they move PayPal's balance, when together they move the books away from it.
 void ShowFillOutcome(Screen& screen, MainWindowFields& fields,
                      const ImportSession::RowsOutcome& outcome);

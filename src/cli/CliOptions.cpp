@@ -64,7 +64,8 @@ constexpr std::string_view kCheckHelp =
     "  --format FORMAT    text (ausgerichtete Spalten, Vorgabe), csv oder json\n"
     "  --strict-balance   Rückgabewert 5, wenn jede aktive Zeile die Prüfung besteht, die\n"
     "                     Buchhaltung aber vom Guthaben laut Paypal abweicht: vor oder nach\n"
-    "                     dem Import, oder eine Zeile wird anders gebucht, als sie es bewegt\n";
+    "                     dem Import, oder (ohne Buchhaltungsprogramm) um die Summe der Zeilen,\n"
+    "                     die anders gebucht werden, als sie es bewegen\n";
 
 constexpr std::string_view kRecordsHelp =
     "Aufruf: brisolux-cli records KONTOAUSZUG [--range NAME] [--today TT.MM.JJJJ] [OPTIONEN]\n"

@@ -99,6 +99,7 @@ PaypalSummary MakePaypalSummary(const Reconciliation& reconciliation,
   if (summary.gapRows > 0) {
     summary.gapSummary = GapRowsSummary(reconciliation);
     summary.gapSum = CentsText(GapSum(reconciliation));
+    summary.gapsCancel = GapSum(reconciliation) == 0;
   }
   for (const MonthEnd& end : reconciliation.monthEnds) {
     PaypalMonthEnd line{end.month, CentsText(end.paypalCents), std::nullopt};

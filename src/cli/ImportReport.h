@@ -39,7 +39,10 @@ struct PaypalSummary {
   std::string gapSummary;  // "3 Zeilen erklären zusammen -61,12"; empty without such rows
   std::string gapSum;
   std::vector<PaypalMonthEnd> monthEnds;  // oldest first
-  bool Differs() const { return beforeDiffers || afterDiffers || gapRows > 0; }
+  bool gapsCancel = true;  // the rows' differences add up to nothing (a hold and its release)
+  // Whether the books part from PayPal: before or after the import, or, without a host, by the
+  // rows' differences.
+  bool Differs() const { return beforeDiffers || afterDiffers || !gapsCancel; }
 };
 
 // The report is written as it is read: each row is made when a writer asks for it, so that no

@@ -97,7 +97,14 @@ class ConcurrentPostingTest : public ::testing::Test {
     EXPECT_EQ(dlg.OnInitDialog(*posting.locator), CImportDlg::InitResult::Attached);
     EXPECT_TRUE(posting.window.fields.SelectRangeIgnoreCase("RE"));
     posting.window.ChooseStatement(statement);
-    EXPECT_TRUE(posting.window.screen.messages.empty());
+    // The statement's currency conversions, left out by the default settings, move PayPal's
+    // balance: the fill counts them in its one message, and says nothing else.
+    const std::vector<std::string> texts = posting.window.screen.Texts();
+    EXPECT_LE(texts.size(), 1u);
+    for (const std::string& text : texts) {
+      EXPECT_NE(text.find("anders gebucht, als sie das Paypal-Guthaben"), std::string::npos)
+          << text;
+    }
     return posting;
   }
 

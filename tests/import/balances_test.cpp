@@ -120,6 +120,24 @@ TEST_F(BalancesTest, RowsBookedByAnEarlierImportExplainNothing) {
   EXPECT_EQ(screen.messages[0].text.find("Paypal-Guthaben"), std::string::npos);
 }
 
+// A hold and its release, both left out: each names itself, but together they leave the books
+// where PayPal stands, so the fill says nothing.
+TEST_F(BalancesTest, AHoldAndItsReleaseCancelOutWithoutAMessage) {
+  host.accounts[1210].balanceCents = 5000;
+  Load(
+      Utf8File("Datum,Name,Art,Status,Brutto,Gebühr,Transaktionscode,Guthaben\n"
+               "01.01.2012,PayPal,Einbehaltung,Abgeschlossen,\"-20,00\",,T1,\"30,00\"\n"
+               "03.01.2012,Jörg,Website-Zahlung,Abgeschlossen,\"100,00\",\"-2,25\",T2,\"127,75\"\n"
+               "04.01.2012,PayPal,Rückbuchung,Abgeschlossen,\"20,00\",,T3,\"147,75\"\n"));
+  EXPECT_EQ(fields.balanceAfter, "147,75");
+  EXPECT_EQ(fields.paypalAfter, (PaypalBalanceField{"147,75", ""}));
+  EXPECT_EQ(Tip(0, col::kGross),
+            "Zeile 1: bewegt das Paypal-Guthaben um -20,00, wird aber nicht gebucht.");
+  EXPECT_EQ(Tip(2, col::kGross),
+            "Zeile 3: bewegt das Paypal-Guthaben um 20,00, wird aber nicht gebucht.");
+  EXPECT_TRUE(screen.messages.empty());
+}
+
 TEST_F(BalancesTest, WithoutABalanceColumnPaypalsBalanceIsNotShown) {
   Load(Utf8File(std::string(kHeader) +
                 "03.01.2012,Jörg,Website-Zahlung,Abgeschlossen,\"100,00\",\"-2,25\",T2\n"));

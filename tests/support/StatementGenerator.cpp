@@ -151,7 +151,8 @@ Row MakeRow(Dice& dice) {
 }
 
 std::string Line(const Row& row, int index, int rows, int year, std::int64_t& balance, Dice& dice) {
-  balance += row.grossCents + row.feeCents;
+  // A pending payment moves PayPal's balance only once it completes, in a later row.
+  if (row.status != "Ausstehend") balance += row.grossCents + row.feeCents;
   int day = static_cast<int>(static_cast<std::int64_t>(index) * 365 / (rows > 0 ? rows : 1));
   std::vector<std::string> fields = {
       Date(day, year),
