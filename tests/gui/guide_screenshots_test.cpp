@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
@@ -167,6 +168,7 @@ TEST_F(GuideFixture, MonthlyStatementAfterThePresetQuestion) {
                          "Letzter Belegkreis=RE\nLetzte Importdatei=" +
                              statement.string() + "\n"));
   host.bookingYear = 2025;
+  host.accounts[1210].balanceCents = 0;  // the year's first statement: PayPal starts at 0,00
   QPixmap question;
   WhenModalShows([&question](QWidget* modal) {
     QTest::qWait(50);  // the first paint
@@ -179,6 +181,9 @@ TEST_F(GuideFixture, MonthlyStatementAfterThePresetQuestion) {
   const CellTable& table = window->Logic().ImportTable();
   ASSERT_EQ(table.GetItemCount(), 32);
   EXPECT_EQ(table.GetItemText(0, col::kCase), "Umbuchung (ein)");
+  // With the preset every row that moves PayPal's balance is booked as it moves it.
+  EXPECT_EQ(qobject_cast<QLineEdit*>(window->Control(control::kPaypalBalanceAfter))->text(),
+            qobject_cast<QLineEdit*>(window->Control(control::kBalanceAfter))->text());
   Save(question, "frage-vorlage.png");
   Save(window->grab(), "vorlage-monatsauszug.png");
 }
