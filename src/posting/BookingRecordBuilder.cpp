@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "posting/RecordFormat.h"
+#include "text/Amount.h"
 #include "text/Text.h"
 
 using posting_text::AccountRole;
@@ -77,19 +78,28 @@ bool BookingRecordBuilder::BuildSaleRecord(const PostingRow& cells, int row, int
   const std::int64_t documentNumber = DocumentNumber(offset);
   const std::string amount = SaleHeadAmountText(cells.gross, cells.fee);
 
-  std::optional<AccountInfo> debit = LookUp(cells.debit, AccountRole::Debit, rowNumber);
-  if (!debit) return false;
-  // The money received sits on the debit side untaxed; the tax lies on the revenue line.
-  if (debit->taxKey != 0) return Refuse(posting_text::SaleDebitHasTaxKey(rowNumber));
-  AppendHeadLine(records, {cells.date, texts_.today, texts_.range, documentNumber,
-                           cells.bookingText, amount, cells.debit, "0", 0});
+  // A sale refunded to its buyer has the sales account debited and PayPal's credited. Its split
+  // record is still the sale's: PayPal's account on the head line, the sales account on the
+  // revenue line; the amounts' signs say that the money went back.
+  const bool refund = AmountToDouble(cells.gross) < 0;
+  const std::string& moneyAccount = refund ? cells.credit : cells.debit;
+  const std::string& salesAccount = refund ? cells.debit : cells.credit;
+  const AccountRole moneyRole = refund ? AccountRole::Credit : AccountRole::Debit;
+  const AccountRole salesRole = refund ? AccountRole::Debit : AccountRole::Credit;
 
-  std::optional<AccountInfo> credit = LookUp(cells.credit, AccountRole::Credit, rowNumber);
-  if (!credit) return false;
+  std::optional<AccountInfo> money = LookUp(moneyAccount, moneyRole, rowNumber);
+  if (!money) return false;
+  // The money received sits on the debit side untaxed; the tax lies on the revenue line.
+  if (money->taxKey != 0) return Refuse(posting_text::SaleDebitHasTaxKey(rowNumber));
+  AppendHeadLine(records, {cells.date, texts_.today, texts_.range, documentNumber,
+                           cells.bookingText, amount, moneyAccount, "0", 0});
+
+  std::optional<AccountInfo> sales = LookUp(salesAccount, salesRole, rowNumber);
+  if (!sales) return false;
   std::optional<AccountInfo> fee = LookUp(cells.feeAccount, AccountRole::Fee, rowNumber);
   if (!fee) return false;
-  AppendSplitLine(records, texts_.splitRevenue, cells.gross, cells.credit,
-                  ContributedTaxKey(*credit));
+  AppendSplitLine(records, texts_.splitRevenue, cells.gross, salesAccount,
+                  ContributedTaxKey(*sales));
   AppendSplitLine(records, texts_.splitFee, cells.fee, cells.feeAccount, ContributedTaxKey(*fee));
   return true;
 }

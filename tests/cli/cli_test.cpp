@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -23,6 +24,7 @@
 #include "support/PostingExample.h"
 #include "support/PrivateBus.h"
 #include "support/TempFolder.h"
+#include "text/Amount.h"
 #include "text/Fields.h"
 
 namespace {
@@ -878,6 +880,53 @@ TEST_F(CliTest, LayoutQuestionIsAnsweredNoUnlessYesIsGiven) {
   ProcessResult again = Cli({"check", monthly});
   EXPECT_EQ(again.err.find("Dem Kontoauszug fehlt"), std::string::npos) << again.err;
   EXPECT_EQ(again.exitCode, yes.exitCode);
+}
+
+// What the record lines do to each account, in cents, debit positive: a one-line record debits
+// and credits its two accounts; a split record debits its head line's account with the net and
+// credits each split line's account with its amount.
+std::map<std::string, std::int64_t> AccountMovements(const std::string& records) {
+  std::map<std::string, std::int64_t> moved;
+  std::istringstream lines(records);
+  for (std::string line; std::getline(lines, line);) {
+    std::vector<std::string> fields;
+    std::istringstream in(line);
+    for (std::string field; std::getline(in, field, ';');) fields.push_back(field);
+    EXPECT_EQ(fields.size(), 12u) << line;
+    if (fields.size() != 12) continue;
+    const std::int64_t cents = std::llround(AmountToDouble(fields[5]) * 100.0);
+    if (fields[0].empty()) {  // a split line
+      moved[fields[7]] -= cents;
+      continue;
+    }
+    moved[fields[6]] += cents;
+    if (fields[7] != "0") moved[fields[7]] -= cents;
+  }
+  return moved;
+}
+
+// Both of today's layouts with their presets (taken with --yes), as a bookkeeper checks an
+// import: the records move PayPal's account by exactly what PayPal's balance moved (0,00 to
+// 396,85), the fee account by the fees net of the one refunded with a sale, and every record
+// balances.
+TEST_F(CliTest, RecordsOfTodaysLayoutsMovePaypalsAccountAsPaypalsBalanceMoved) {
+  for (const char* file : {"paypal-aktivitaeten-2025-01.csv", "paypal-monatsauszug-2025-01.csv"}) {
+    SCOPED_TRACE(file);
+    SettingsFile(settings_ / "settings.ini").WriteDefaultSettings();  // each file asks anew
+    const std::string statement =
+        WriteStatement(file, ReadBytes(std::filesystem::path(BRISOLUX_TEST_DATA) / file));
+    ProcessResult run =
+        Cli({"records", statement, "--range", "RE", "--today", "31.01.2025", "--yes"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::map<std::string, std::int64_t> moved = AccountMovements(run.out);
+    EXPECT_EQ(moved.at("1210"), 39'685);
+    EXPECT_EQ(moved.at("4970"), 2'460);
+    std::int64_t sum = 0;
+    for (const auto& [account, cents] : moved) sum += cents;
+    EXPECT_EQ(sum, 0);
+    std::filesystem::remove(settings_ / "settings.ini");
+    std::filesystem::remove(settings_ / "settings.ini.bak");
+  }
 }
 
 }  // namespace

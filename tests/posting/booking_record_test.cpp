@@ -55,6 +55,24 @@ TEST_F(BookingRecordTest, ExampleLinesByteForByte) {
   EXPECT_TRUE(screen.messages.empty());
 }
 
+// A sale refunded to its buyer, booked the other way round in the table (sales account debited,
+// PayPal's credited): its record takes 48,61 out of PayPal's account, takes the 49,90 back from
+// the revenue and the returned 1,29 off the fees; the lines are the sale's with negative amounts.
+TEST_F(BookingRecordTest, RefundedSaleTakesTheMoneyOutOfPaypalsAccount) {
+  PostingRow refund{"Verkauf",    "8400",   "1210", "4970",
+                    "15.01.2025", "-49,90", "1,29", "Rückzahlung Jürgen Müller 5KA15"};
+  ASSERT_TRUE(Builder().BuildSaleRecord(refund, 0, 0, records));
+  EXPECT_EQ(records,
+            "15.01.2025;14.03.2012;\"RE\";170;\"Rückzahlung Jürgen Müller 5KA15\";-48,61;1210;0;0;"
+            "\"\";\"\";\"EUR\"\n"
+            ";;\"\";;\"Erlöse\";-49,90;;8400;3;\"\";\"\";\"EUR\"\n"
+            ";;\"\";;\"Paypal Gebühren\";1,29;;4970;0;\"\";\"\";\"EUR\"\n");
+  // The host is asked for PayPal's account first, as for a sale.
+  EXPECT_EQ(host.calls,
+            (Calls{"GetDocumentNumber", "GetAccountInfo", "GetAccountInfo", "GetAccountInfo"}));
+  EXPECT_TRUE(screen.messages.empty());
+}
+
 TEST_F(BookingRecordTest, TransferIsWrittenWithoutSignAndAppends) {
   records = "earlier line\n";
   PostingRow transfer{"Umbuchung (aus)", "1360", "1210", "", "01.02.2012", "-50,00", "", "T"};
