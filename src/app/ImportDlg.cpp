@@ -41,8 +41,7 @@ CImportDlg::InitResult CImportDlg::OnInitDialog(HostLocator& locator) {
   RunHandler([&] {
     AttachHost(locator);
     if (startStatement_.empty()) {
-      ReadStatementFile();
-      FillImportTable();
+      LoadRememberedStatement();
     } else {
       LoadStartStatement();
     }

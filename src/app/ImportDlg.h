@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -146,7 +147,12 @@ class CImportDlg {
   // The message of a statement that could not be opened.
   void ShowStatementRead(bool cannotOpen);
   void LoadStartStatement();
-  void ShowLoadedStatement(const std::string& path, bool cannotOpen);
+  // The statement the settings remember, read and filled in at start-up.
+  void LoadRememberedStatement();
+  // A load's progress, its clock started before the statement is read.
+  std::unique_ptr<Progress> StartLoadProgress();
+  // The table filled from the statement just read; the path shown unless the user cancelled.
+  void ShowLoadedStatement(const std::string& path, bool cannotOpen, Progress& progress);
 
   Screen& screen_;
   MainWindowFields& fields_;

@@ -9,6 +9,7 @@
 namespace {
 
 constexpr const char* kFileDialogTitle = "CSV-Datei öffnen";
+constexpr const char* kLoadingStatement = "Kontoauszug wird geladen …";
 
 }  // namespace
 
@@ -113,20 +114,40 @@ void CImportDlg::OnChooseStatementFile() {
 }
 
 void CImportDlg::LoadStatement(const std::string& path) {
-  ShowLoadedStatement(path, session_.LoadStatement(path) == StatementReadResult::CannotOpen);
+  const std::unique_ptr<Progress> progress = StartLoadProgress();
+  const bool cannotOpen = session_.LoadStatement(path) == StatementReadResult::CannotOpen;
+  ShowLoadedStatement(path, cannotOpen, *progress);
 }
 
 // A file named at start cannot have gone stale as a remembered one can: when it is not there,
 // that is reported too.
 void CImportDlg::LoadStartStatement() {
+  const std::unique_ptr<Progress> progress = StartLoadProgress();
   const StatementReadResult result = session_.LoadStatement(startStatement_);
-  ShowLoadedStatement(startStatement_, result != StatementReadResult::Read);
+  ShowLoadedStatement(startStatement_, result != StatementReadResult::Read, *progress);
 }
 
-void CImportDlg::ShowLoadedStatement(const std::string& path, bool cannotOpen) {
+void CImportDlg::LoadRememberedStatement() {
+  const std::unique_ptr<Progress> progress = StartLoadProgress();
+  ReadStatementFile();
+  // Cancelled, the table is empty and the remembered path stays shown, as it was.
+  ShowRowsOutcome(screen_, fields_, session_.Fill(progress.get()));
+}
+
+std::unique_ptr<Progress> CImportDlg::StartLoadProgress() {
+  std::unique_ptr<Progress> progress = screen_.StartProgress(kLoadingStatement);
+  progress->Advance(0, 1);
+  return progress;
+}
+
+void CImportDlg::ShowLoadedStatement(const std::string& path, bool cannotOpen, Progress& progress) {
+  const std::string previousPath = fields_.StatementPathText();
   fields_.SetStatementPathText(path);
   ShowStatementRead(cannotOpen);
-  FillImportTable();
+  const ImportSession::RowsOutcome outcome = session_.Fill(&progress);
+  // A cancelled load keeps the path of the statement before it.
+  if (outcome.cancelled) fields_.SetStatementPathText(previousPath);
+  ShowRowsOutcome(screen_, fields_, outcome);
 }
 
 void CImportDlg::OnHeaderClick(int column) {

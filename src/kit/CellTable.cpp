@@ -55,14 +55,14 @@ void CellTable::Reserve(std::size_t rows) {
   cells_.reserve(rows * RowWidth());
 }
 
-int CellTable::InsertItem(int row, const std::string& text, Colour textColour, Colour background) {
+int CellTable::InsertItem(int row, std::string_view text, Colour textColour, Colour background) {
   row = std::clamp(row, 0, GetItemCount());
-  std::vector<PackedCell> cells(RowWidth(), NewCell());
-  SetText(cells[0], text);
-  cells[0].textColour = palette_.IndexOf(textColour);
-  cells[0].background = palette_.IndexOf(background);
-  cells_.insert(cells_.begin() + static_cast<std::ptrdiff_t>(Slot(row) * RowWidth()), cells.begin(),
-                cells.end());
+  // Appending, as a fill does row by row, needs no cells moved and no row built aside.
+  const auto at = cells_.insert(
+      cells_.begin() + static_cast<std::ptrdiff_t>(Slot(row) * RowWidth()), RowWidth(), NewCell());
+  SetText(*at, text);
+  at->textColour = palette_.IndexOf(textColour);
+  at->background = palette_.IndexOf(background);
   NotifyRowsChanged();
   return row;
 }
@@ -96,7 +96,7 @@ std::optional<Cell> CellTable::CellAt(int row, int column) const {
               cell->editable};
 }
 
-void CellTable::SetText(PackedCell& cell, const std::string& text) {
+void CellTable::SetText(PackedCell& cell, std::string_view text) {
   if (texts_.View(cell.text) == text) return;
   cell.text = texts_.Replace(cell.text, text);
   CompactTextsIfWorthIt();
@@ -112,7 +112,7 @@ void CellTable::CompactTextsIfWorthIt() {
   texts_ = std::move(compacted);
 }
 
-void CellTable::SetItemText(int row, int column, const std::string& text, Colour textColour,
+void CellTable::SetItemText(int row, int column, std::string_view text, Colour textColour,
                             Colour background) {
   PackedCell* cell = MutableCell(row, column);
   if (!cell) return;
@@ -122,9 +122,21 @@ void CellTable::SetItemText(int row, int column, const std::string& text, Colour
   NotifyCell(row, column);
 }
 
+void CellTable::SetItemColours(int row, int column, Colour textColour, Colour background) {
+  PackedCell* cell = MutableCell(row, column);
+  if (!cell) return;
+  cell->textColour = palette_.IndexOf(textColour);
+  cell->background = palette_.IndexOf(background);
+  NotifyCell(row, column);
+}
+
 std::string CellTable::GetItemText(int row, int column) const {
+  return std::string(ItemText(row, column));
+}
+
+std::string_view CellTable::ItemText(int row, int column) const {
   const PackedCell* cell = Find(row, column);
-  return cell ? std::string(texts_.View(cell->text)) : std::string();
+  return cell ? texts_.View(cell->text) : std::string_view();
 }
 
 void CellTable::SetCheckbox(int row, int column, std::int8_t state) {
@@ -151,7 +163,7 @@ bool CellTable::IsEditable(int row, int column) const {
   return cell && cell->editable;
 }
 
-void CellTable::SetItemToolTipText(int row, int column, const std::string& text) {
+void CellTable::SetItemToolTipText(int row, int column, std::string_view text) {
   PackedCell* cell = MutableCell(row, column);
   if (!cell) return;
   if (toolTips_.Text(cell->toolTip) != text) {

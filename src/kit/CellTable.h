@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kit/Colour.h"
@@ -63,18 +64,22 @@ class CellTable {
   void DeleteAllItems();
   int GetItemCount() const;
   // Inserts an empty row at index; its first cell gets text and colours.
-  int InsertItem(int row, const std::string& text, Colour textColour, Colour background);
+  int InsertItem(int row, std::string_view text, Colour textColour, Colour background);
   void Reserve(std::size_t rows);
 
   // Cells. Reads of a cell outside the table give the empty text / -1 / false.
-  void SetItemText(int row, int column, const std::string& text, Colour textColour,
+  void SetItemText(int row, int column, std::string_view text, Colour textColour,
                    Colour background);
+  // New colours for the cell; its text stays as it is.
+  void SetItemColours(int row, int column, Colour textColour, Colour background);
   std::string GetItemText(int row, int column) const;
+  // The same text without a copy, for the table's many readers; valid until the table changes.
+  std::string_view ItemText(int row, int column) const;
   void SetCheckbox(int row, int column, std::int8_t state);
   std::int8_t GetCheckbox(int row, int column) const;
   void SetEditable(int row, int column, bool editable);
   bool IsEditable(int row, int column) const;
-  void SetItemToolTipText(int row, int column, const std::string& text);
+  void SetItemToolTipText(int row, int column, std::string_view text);
   std::string GetItemToolTipText(int row, int column) const;
   // Everything about a cell at once; nothing outside the table.
   std::optional<Cell> CellAt(int row, int column) const;
@@ -109,7 +114,7 @@ class CellTable {
   PackedCell* MutableCell(int row, int column);
   const PackedCell* Find(int row, int column) const;
   PackedCell NewCell();
-  void SetText(PackedCell& cell, const std::string& text);
+  void SetText(PackedCell& cell, std::string_view text);
   void CompactTextsIfWorthIt();
   void NotifyCell(int row, int column);
   void NotifyHeader(int column);

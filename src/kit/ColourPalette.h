@@ -19,5 +19,8 @@ class ColourPalette {
   static std::uint32_t Key(Colour colour);
 
   std::vector<Colour> colours_;
+  // The first colours' keys in order: a table's few colours are found by a scan, faster than a
+  // hash for the million cells of a fill.
+  std::vector<std::uint32_t> firstKeys_;
   std::unordered_map<std::uint32_t, std::uint16_t> indexes_;
 };

@@ -99,8 +99,8 @@ std::optional<std::int64_t> ImportSession::BalanceAfter(const ImportContext& con
     const bool counts = counted ? (*counted)[static_cast<std::size_t>(row)]
                                 : IsRowActive(row) && CheckRow(row, context).passed;
     if (!counts) continue;
-    total = AddRoundedAmount(total, table_.GetItemText(row, col::kGross));
-    const std::string fee = table_.GetItemText(row, col::kFee);
+    total = AddRoundedAmount(total, table_.ItemText(row, col::kGross));
+    const std::string_view fee = table_.ItemText(row, col::kFee);
     if (!fee.empty()) total = AddRoundedAmount(total, fee);
   }
   return std::llround(total * 100.0);
@@ -119,8 +119,8 @@ std::optional<Reconciliation> ImportSession::ReconcileWithPaypal(const ImportCon
     const bool counts = counted ? (*counted)[static_cast<std::size_t>(row)]
                                 : IsRowActive(row) && CheckRow(row, context).passed;
     if (!counts) continue;
-    booked[static_cast<std::size_t>(row)] = AmountCents(table_.GetItemText(row, col::kGross)) +
-                                            AmountCents(table_.GetItemText(row, col::kFee));
+    booked[static_cast<std::size_t>(row)] = AmountCents(table_.ItemText(row, col::kGross)) +
+                                            AmountCents(table_.ItemText(row, col::kFee));
   }
   std::optional<Reconciliation> reconciliation =
       Reconcile(statement_, context.BalanceColumnsFound(), booked);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "posting/PostingRun.h"
 #include "session/SessionInputs.h"
 
+class Progress;
 class Screen;
 
 // Where a session's settings and rules files are.
@@ -96,10 +98,13 @@ class ImportSession {
     // The host's failure to say which rows it has booked (then none is recognised); the caller
     // rethrows it once it has shown the rest.
     std::exception_ptr hostFailure;
+    // The user cancelled the fill: the statement was dropped and the table filled from nothing.
+    bool cancelled = false;
   };
   // The table filled from the statement. A host that could not say which rows it has booked
-  // leaves none recognised; its failure is thrown after the fill.
-  RowsOutcome Fill();
+  // leaves none recognised; its failure is thrown after the fill. progress, when given, is
+  // advanced row by row; a cancel there drops the statement and leaves the table as for none.
+  RowsOutcome Fill(Progress* progress = nullptr);
   enum class Renewal { Cases, Accounts, RuleAccounts };
   // Every row's case or accounts proposed anew; failure of the host as for Fill.
   RowsOutcome Renew(Renewal renewal);
@@ -156,7 +161,7 @@ class ImportSession {
                     const std::vector<bool>* counted);
   std::exception_ptr LookUpPostedRows();
   bool DeactivatePostedRow(int row);
-  void SetRowText(int row, int column, const std::string& text);
+  void SetRowText(int row, int column, std::string_view text);
   std::string TodayText() const;
 
   const SessionInputs& inputs_;

@@ -8,6 +8,7 @@
 #include "import/ImportMessages.h"
 #include "import/RowVerdictText.h"
 #include "import/TransactionCodes.h"
+#include "kit/Progress.h"
 #include "kit/RowColours.h"
 #include "session/ImportSession.h"
 #include "text/Text.h"
@@ -15,6 +16,9 @@
 namespace {
 
 constexpr const char* kTextEditable = "Text editierbar";
+// Rows filled between two looks at the progress: often enough for a prompt cancel, seldom
+// enough to cost nothing.
+constexpr int kRowsPerProgressStep = 4096;
 
 struct ColumnSetup {
   const char* title;
@@ -56,7 +60,7 @@ bool ImportSession::IsRowActive(int row) const {
   // window has always taken only the very text detection writes as "inactive", so a cell that
   // reads "Ignorieren" or nothing at all keeps its row active.
   return table_.GetCheckbox(row, col::kActive) != 0 &&
-         table_.GetItemText(row, col::kCase) != CaseText(CaseKind::Ignore);
+         table_.ItemText(row, col::kCase) != CaseText(CaseKind::Ignore);
 }
 
 Colour ImportSession::RowTextColour(int row) const {
@@ -64,7 +68,7 @@ Colour ImportSession::RowTextColour(int row) const {
   return outside || IsRowActive(row) ? Colour::WindowText() : row_colour::kInactiveText;
 }
 
-void ImportSession::SetRowText(int row, int column, const std::string& text) {
+void ImportSession::SetRowText(int row, int column, std::string_view text) {
   table_.SetItemText(row, column, text, RowTextColour(row), row_colour::Background(row));
 }
 
@@ -96,7 +100,7 @@ bool ImportSession::RefreshRow(int row, const ImportContext& context) {
   const Colour text = RowTextColour(row), background = row_colour::Background(row);
   table_.SetItemText(row, col::kActive, "", text, background);
   for (int column = col::kCase; column <= col::kText; ++column) {
-    table_.SetItemText(row, column, table_.GetItemText(row, column), text, background);
+    table_.SetItemColours(row, column, text, background);
   }
   return counts;
 }
@@ -120,27 +124,27 @@ bool ImportSession::FillRow(int row, const ImportContext& context) {
   DeactivatePostedRow(row);
   const Colour background = row_colour::Background(row);
   Colour text = RowTextColour(row);
-  auto set = [&](int column, const std::string& value) {
+  auto set = [&](int column, std::string_view value) {
     table_.SetItemText(row, column, value, text, background);
   };
   set(col::kActive, "");
-  set(col::kText, context.BookingText(row));
+  // The rules read the text as the cell holds it, which is this text.
+  const std::string bookingText = context.BookingText(row);
+  set(col::kText, bookingText);
   const RowAmounts amounts = context.Amounts(row);
   const CaseKind kind = context.DetectCase(row, amounts);
-  set(col::kCase, std::string(CaseText(kind)));
+  set(col::kCase, CaseText(kind));
   text = RowTextColour(row);  // the case may have made the row inactive
-  // The rules read the text cell just written.
-  const std::string bookingText = table_.GetItemText(row, col::kText);
   set(col::kDebit, context.DefaultDebitAccount(kind, bookingText));
   set(col::kCredit, context.DefaultCreditAccount(kind, bookingText));
   set(col::kFeeAccount, context.DefaultFeeAccount(kind, amounts));
-  set(col::kDate, std::string(context.DateText(row)));
+  set(col::kDate, context.DateText(row));
   set(col::kGross, amounts.grossText);
   set(col::kFee, amounts.feeText);
   return RefreshRow(row, context);
 }
 
-ImportSession::RowsOutcome ImportSession::Fill() {
+ImportSession::RowsOutcome ImportSession::Fill(Progress* progress) {
   table_.DeleteAllItems();
   const ImportContext context = MakeContext();
   const int dataRows = static_cast<int>(statement_.size()) - 1;
@@ -157,6 +161,13 @@ ImportSession::RowsOutcome ImportSession::Fill() {
     table_.Reserve(static_cast<std::size_t>(dataRows));
     std::vector<bool> counted(static_cast<std::size_t>(dataRows));
     for (int row = 0; row < dataRows; ++row) {
+      if (row % kRowsPerProgressStep == 0 && progress &&
+          !progress->Advance(static_cast<std::size_t>(row), static_cast<std::size_t>(dataRows))) {
+        statement_.clear();
+        RowsOutcome none = Fill();
+        none.cancelled = true;
+        return none;
+      }
       counted[static_cast<std::size_t>(row)] = FillRow(row, context);
     }
     ShowBalances(outcome, context, &counted);
@@ -190,7 +201,7 @@ void ImportSession::RenewRow(Renewal renewal, int row, const ImportContext& cont
   const RowAmounts amounts = context.Amounts(row);
   const CaseKind kind = context.DetectCase(row, amounts);
   if (renewal == Renewal::Cases) {
-    SetRowText(row, col::kCase, std::string(CaseText(kind)));
+    SetRowText(row, col::kCase, CaseText(kind));
   } else {
     const std::string& text = table_.GetItemText(row, col::kText);
     SetRowText(row, col::kDebit, context.DefaultDebitAccount(kind, text));
