@@ -13,25 +13,50 @@ namespace {
 constexpr std::string_view kEuro = "EUR";
 constexpr std::string_view kMemo = "Memo";
 
+// The rows' time-order keys, "YYYYMMDD HH:MM:SS", one after another in one buffer: a statement
+// has as many as rows, and a string each would cost an allocation each.
+class OrderKeys {
+ public:
+  struct Key {
+    std::size_t at = 0, size = 0;
+  };
+  // "DD.MM.YYYY" as "YYYYMMDD" (anything else as it is, so that it sorts apart), a space and
+  // the time.
+  Key Add(std::string_view date, std::string_view time) {
+    const std::size_t at = keys_.size();
+    if (date.size() != 10 || date[2] != '.' || date[5] != '.') {
+      keys_ += date;
+    } else {
+      keys_ += date.substr(6, 4);
+      keys_ += date.substr(3, 2);
+      keys_ += date.substr(0, 2);
+    }
+    keys_ += ' ';
+    keys_ += time;
+    return {at, keys_.size() - at};
+  }
+  std::string_view View(Key key) const { return std::string_view(keys_).substr(key.at, key.size); }
+  void Reserve(std::size_t bytes) { keys_.reserve(bytes); }
+
+ private:
+  std::string keys_;
+};
+
 // One euro row with a balance, as the reconciliation sees it.
 struct EuroRow {
   int row = 0;
   std::int64_t balance = 0;  // PayPal's balance after the row
   std::int64_t moved = 0;    // its net (gross plus fee), 0 for a memo row
-  std::string order;         // "YYYYMMDD HH:MM:SS", by which rows are put in time order
-  std::string month;         // "MM.YYYY"
+  OrderKeys::Key order;      // by which rows are put in time order
+  std::string_view month;    // "MM.YYYY", in the statement
 };
 
-// "DD.MM.YYYY" as "YYYYMMDD" (anything else as it is, so that it sorts apart).
-std::string SortableDate(std::string_view date) {
-  if (date.size() != 10 || date[2] != '.' || date[5] != '.') return std::string(date);
-  return std::string(date.substr(6, 4)) + std::string(date.substr(3, 2)) +
-         std::string(date.substr(0, 2));
-}
-
-std::vector<EuroRow> EuroRows(const StatementTable& statement, const BalanceColumns& columns) {
+std::vector<EuroRow> EuroRows(const StatementTable& statement, const BalanceColumns& columns,
+                              OrderKeys& keys) {
   std::vector<EuroRow> rows;
   const int dataRows = static_cast<int>(statement.size()) - 1;
+  rows.reserve(static_cast<std::size_t>(std::max(dataRows, 0)));
+  keys.Reserve(static_cast<std::size_t>(std::max(dataRows, 0)) * 18);
   for (int row = 0; row < dataRows; ++row) {
     const std::string_view currency = StatementField(statement, columns.currency, row);
     if (!currency.empty() && currency != kEuro) continue;
@@ -45,33 +70,34 @@ std::vector<EuroRow> EuroRows(const StatementTable& statement, const BalanceColu
                       : AmountCents(StatementField(statement, columns.gross, row)) +
                             AmountCents(StatementField(statement, columns.fee, row));
     const std::string_view date = StatementField(statement, columns.date, row);
-    euro.order =
-        SortableDate(date) + " " + std::string(StatementField(statement, columns.time, row));
-    if (date.size() == 10) euro.month = std::string(date.substr(3));
-    rows.push_back(std::move(euro));
+    euro.order = keys.Add(date, StatementField(statement, columns.time, row));
+    if (date.size() == 10) euro.month = date.substr(3);
+    rows.push_back(euro);
   }
   return rows;
 }
 
 // Time order: by date and time; rows of the same moment keep their file order, which for a
 // newest-first file is reversed first, so that they come as the file's own order implies.
-void PutInTimeOrder(std::vector<EuroRow>& rows) {
-  if (rows.size() > 1 && rows.front().order > rows.back().order) {
+void PutInTimeOrder(std::vector<EuroRow>& rows, const OrderKeys& keys) {
+  if (rows.size() > 1 && keys.View(rows.front().order) > keys.View(rows.back().order)) {
     std::reverse(rows.begin(), rows.end());
   }
-  std::stable_sort(rows.begin(), rows.end(),
-                   [](const EuroRow& a, const EuroRow& b) { return a.order < b.order; });
+  std::stable_sort(rows.begin(), rows.end(), [&](const EuroRow& a, const EuroRow& b) {
+    return keys.View(a.order) < keys.View(b.order);
+  });
 }
 
 // What each row moved in PayPal's balance: its step in the balance column. Rows of one moment
 // are taken as they come: when together they step by what they moved together, each counts as
 // its own net, however the column runs between them.
-std::vector<std::int64_t> Steps(const std::vector<EuroRow>& rows, std::int64_t before) {
+std::vector<std::int64_t> Steps(const std::vector<EuroRow>& rows, const OrderKeys& keys,
+                                std::int64_t before) {
   std::vector<std::int64_t> steps(rows.size());
   std::int64_t previous = before;
   for (std::size_t first = 0; first < rows.size();) {
     std::size_t end = first + 1;
-    while (end < rows.size() && rows[end].order == rows[first].order) ++end;
+    while (end < rows.size() && keys.View(rows[end].order) == keys.View(rows[first].order)) ++end;
     std::int64_t moved = 0;
     for (std::size_t i = first; i < end; ++i) moved += rows[i].moved;
     const bool together = rows[end - 1].balance - previous == moved;
@@ -117,14 +143,15 @@ std::optional<Reconciliation> Reconcile(const StatementTable& statement,
                                         const BalanceColumns& columns,
                                         std::span<const std::int64_t> bookedCents) {
   if (!columns.balance) return std::nullopt;
-  std::vector<EuroRow> rows = EuroRows(statement, columns);
+  OrderKeys keys;
+  std::vector<EuroRow> rows = EuroRows(statement, columns, keys);
   if (rows.empty()) return std::nullopt;
-  PutInTimeOrder(rows);
+  PutInTimeOrder(rows, keys);
 
   Reconciliation result;
   result.paypalBefore = rows.front().balance - rows.front().moved;
   result.paypalAfter = rows.back().balance;
-  const std::vector<std::int64_t> steps = Steps(rows, result.paypalBefore);
+  const std::vector<std::int64_t> steps = Steps(rows, keys, result.paypalBefore);
   auto booked = [&](int row) {
     return static_cast<std::size_t>(row) < bookedCents.size()
                ? bookedCents[static_cast<std::size_t>(row)]
@@ -138,7 +165,9 @@ std::optional<Reconciliation> Reconcile(const StatementTable& statement,
       result.gaps.push_back({rows[i].row, steps[i], rowBooked, *gap});
     }
     const bool lastOfMonth = i + 1 == rows.size() || rows[i + 1].month != rows[i].month;
-    if (lastOfMonth) result.monthEnds.push_back({rows[i].month, rows[i].balance, bookedSoFar});
+    if (lastOfMonth) {
+      result.monthEnds.push_back({std::string(rows[i].month), rows[i].balance, bookedSoFar});
+    }
   }
   std::sort(result.gaps.begin(), result.gaps.end(),
             [](const RowGap& a, const RowGap& b) { return a.row < b.row; });

@@ -1,6 +1,7 @@
 #include "kit/CellTable.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 // Rows and columns are counted in int, as the list-control kit's callers count them; the checks
@@ -44,6 +45,8 @@ void CellTable::DeleteAllItems() {
   cells_ = std::vector<PackedCell>();
   texts_.Clear();
   toolTips_.Clear();
+  deferred_ = std::vector<DeferredToolTip>();
+  freeDeferred_ = std::vector<std::uint32_t>();
   NotifyRowsChanged();
 }
 
@@ -88,12 +91,18 @@ CellTable::PackedCell* CellTable::MutableCell(int row, int column) {
 std::optional<Cell> CellTable::CellAt(int row, int column) const {
   const PackedCell* cell = Find(row, column);
   if (!cell) return std::nullopt;
-  return Cell{std::string(texts_.View(cell->text)),
-              toolTips_.Text(cell->toolTip),
-              palette_.At(cell->textColour),
-              palette_.At(cell->background),
-              cell->check,
-              cell->editable};
+  return Cell{std::string(texts_.View(cell->text)), ToolTipOf(*cell), palette_.At(cell->textColour),
+              palette_.At(cell->background),        cell->check,      cell->editable};
+}
+
+Colour CellTable::ItemTextColour(int row, int column) const {
+  const PackedCell* cell = Find(row, column);
+  return cell ? palette_.At(cell->textColour) : Colour::WindowText();
+}
+
+Colour CellTable::ItemBackground(int row, int column) const {
+  const PackedCell* cell = Find(row, column);
+  return cell ? palette_.At(cell->background) : Colour::Window();
 }
 
 void CellTable::SetText(PackedCell& cell, std::string_view text) {
@@ -166,17 +175,62 @@ bool CellTable::IsEditable(int row, int column) const {
 void CellTable::SetItemToolTipText(int row, int column, std::string_view text) {
   PackedCell* cell = MutableCell(row, column);
   if (!cell) return;
-  if (toolTips_.Text(cell->toolTip) != text) {
-    std::uint32_t tip = toolTips_.Acquire(text);
-    toolTips_.Release(cell->toolTip);
+  if ((cell->toolTip & kDeferred) != 0 || toolTips_.Text(cell->toolTip) != text) {
+    const std::uint32_t tip = toolTips_.Acquire(text);
+    if ((tip & kDeferred) != 0) throw std::length_error("too many distinct tool tips");
+    ReleaseToolTip(*cell);
     cell->toolTip = tip;
   }
   NotifyCell(row, column);
 }
 
+void CellTable::SetItemToolTipSource(int row, int column,
+                                     std::shared_ptr<const ToolTipSource> source,
+                                     std::uint32_t key) {
+  PackedCell* cell = MutableCell(row, column);
+  if (!cell) return;
+  if ((cell->toolTip & kDeferred) == 0) {
+    toolTips_.Release(cell->toolTip);
+    std::uint32_t index;
+    if (!freeDeferred_.empty()) {
+      index = freeDeferred_.back();
+      freeDeferred_.pop_back();
+    } else {
+      if (deferred_.size() >= kDeferred) throw std::length_error("too many deferred tool tips");
+      index = static_cast<std::uint32_t>(deferred_.size());
+      deferred_.emplace_back();
+    }
+    cell->toolTip = kDeferred | index;
+  }
+  deferred_[cell->toolTip & ~kDeferred] = {std::move(source), key};
+  NotifyCell(row, column);
+}
+
+void CellTable::ReleaseToolTip(PackedCell& cell) {
+  if ((cell.toolTip & kDeferred) != 0) {
+    const std::uint32_t index = cell.toolTip & ~kDeferred;
+    deferred_[index] = {};
+    freeDeferred_.push_back(index);
+  } else {
+    toolTips_.Release(cell.toolTip);
+  }
+  cell.toolTip = 0;
+}
+
+std::string CellTable::ToolTipOf(const PackedCell& cell) const {
+  if ((cell.toolTip & kDeferred) == 0) return toolTips_.Text(cell.toolTip);
+  const DeferredToolTip& tip = deferred_[cell.toolTip & ~kDeferred];
+  return tip.source ? tip.source->Text(tip.key) : std::string();
+}
+
 std::string CellTable::GetItemToolTipText(int row, int column) const {
   const PackedCell* cell = Find(row, column);
-  return cell ? toolTips_.Text(cell->toolTip) : std::string();
+  return cell ? ToolTipOf(*cell) : std::string();
+}
+
+bool CellTable::HasItemToolTip(int row, int column) const {
+  const PackedCell* cell = Find(row, column);
+  return cell && cell->toolTip != 0;
 }
 
 void CellTable::SetRedraw(bool on) {

@@ -19,6 +19,8 @@ constexpr const char* kTextEditable = "Text editierbar";
 // Rows filled between two looks at the progress: often enough for a prompt cancel, seldom
 // enough to cost nothing.
 constexpr int kRowsPerProgressStep = 4096;
+// Rows filled before the room for all rows' texts is taken.
+constexpr int kRowsForTextEstimate = 1000;
 
 struct ColumnSetup {
   const char* title;
@@ -169,6 +171,7 @@ ImportSession::RowsOutcome ImportSession::Fill(Progress* progress) {
         return none;
       }
       counted[static_cast<std::size_t>(row)] = FillRow(row, context);
+      if (row + 1 == kRowsForTextEstimate) ReserveTextsLike(row + 1, dataRows);
     }
     ShowBalances(outcome, context, &counted);
   }
@@ -195,6 +198,14 @@ ImportSession::RowsOutcome ImportSession::Renew(Renewal renewal) {
   // The balance follows only when rows were deactivated.
   if (!lookupFailure && outcome.postedRows > 0) ShowBalances(outcome, context, nullptr);
   return outcome;
+}
+
+// The texts of all rows as the first ones promise, with an eighth to spare: growing the table's
+// text by doubling would hold both copies for a moment and leave up to half of it unused.
+void ImportSession::ReserveTextsLike(int rowsSoFar, int rows) {
+  const std::size_t bytes =
+      table_.TextBytes() / static_cast<std::size_t>(rowsSoFar) * static_cast<std::size_t>(rows);
+  table_.ReserveTextBytes(bytes + bytes / 8);
 }
 
 void ImportSession::RenewRow(Renewal renewal, int row, const ImportContext& context) {
