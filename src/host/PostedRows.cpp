@@ -6,9 +6,12 @@
 std::vector<std::optional<PostedTransaction>> FindPostedRows(
     Host& host, const std::vector<std::string>& codes) {
   std::vector<std::optional<PostedTransaction>> rows(codes.size());
-  std::vector<std::string> asked;
-  std::copy_if(codes.begin(), codes.end(), std::back_inserter(asked),
-               [](const std::string& code) { return !code.empty(); });
+  const auto empty = [](const std::string& code) { return code.empty(); };
+  // Usually every row has a code: then the codes are asked as they are, without a copy.
+  std::vector<std::string> nonEmpty;
+  const bool allSet = std::none_of(codes.begin(), codes.end(), empty);
+  if (!allSet) std::remove_copy_if(codes.begin(), codes.end(), std::back_inserter(nonEmpty), empty);
+  const std::vector<std::string>& asked = allSet ? codes : nonEmpty;
   if (asked.empty() || !host.IsAttached()) return rows;
 
   std::unordered_map<std::string, PostedTransaction> known;

@@ -18,7 +18,11 @@ constexpr std::string_view kMemo = "Memo";
 class OrderKeys {
  public:
   struct Key {
-    std::size_t at = 0, size = 0;
+    // The key's first 16 bytes as two big-endian numbers, zeros after its end: keys whose
+    // leading bytes differ compare by these alone, in the order their texts have.
+    std::uint64_t high = 0, low = 0;
+    std::size_t at = 0;
+    std::uint32_t size = 0;
   };
   // "DD.MM.YYYY" as "YYYYMMDD" (anything else as it is, so that it sorts apart), a space and
   // the time.
@@ -33,23 +37,44 @@ class OrderKeys {
     }
     keys_ += ' ';
     keys_ += time;
-    return {at, keys_.size() - at};
+    // A field of the statement, and so a key, is below 4 GiB.
+    Key key{0, 0, at, static_cast<std::uint32_t>(keys_.size() - at)};
+    const std::string_view text = View(key);
+    for (std::size_t i = 0; i < 16; ++i) {
+      const std::uint64_t byte = i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
+      (i < 8 ? key.high : key.low) |= byte << (8 * (7 - i % 8));
+    }
+    return key;
   }
   std::string_view View(Key key) const { return std::string_view(keys_).substr(key.at, key.size); }
+  bool Less(const Key& a, const Key& b) const {
+    if (a.high != b.high) return a.high < b.high;
+    if (a.low != b.low) return a.low < b.low;
+    return View(a) < View(b);
+  }
+  bool Equal(const Key& a, const Key& b) const {
+    return a.high == b.high && a.low == b.low && View(a) == View(b);
+  }
   void Reserve(std::size_t bytes) { keys_.reserve(bytes); }
 
  private:
   std::string keys_;
 };
 
-// One euro row with a balance, as the reconciliation sees it.
+// One euro row with a balance, as the reconciliation sees it; small, since a statement has
+// many and sorting them moves each several times.
 struct EuroRow {
-  int row = 0;
   std::int64_t balance = 0;  // PayPal's balance after the row
   std::int64_t moved = 0;    // its net (gross plus fee), 0 for a memo row
   OrderKeys::Key order;      // by which rows are put in time order
-  std::string_view month;    // "MM.YYYY", in the statement
+  int row = 0;
 };
+
+// "MM.YYYY" of a "DD.MM.YYYY" date; empty for a date of another length.
+std::string_view MonthOf(const StatementTable& statement, const BalanceColumns& columns, int row) {
+  const std::string_view date = StatementField(statement, columns.date, row);
+  return date.size() == 10 ? date.substr(3) : std::string_view();
+}
 
 std::vector<EuroRow> EuroRows(const StatementTable& statement, const BalanceColumns& columns,
                               OrderKeys& keys) {
@@ -71,7 +96,6 @@ std::vector<EuroRow> EuroRows(const StatementTable& statement, const BalanceColu
                             AmountCents(StatementField(statement, columns.fee, row));
     const std::string_view date = StatementField(statement, columns.date, row);
     euro.order = keys.Add(date, StatementField(statement, columns.time, row));
-    if (date.size() == 10) euro.month = date.substr(3);
     rows.push_back(euro);
   }
   return rows;
@@ -80,12 +104,11 @@ std::vector<EuroRow> EuroRows(const StatementTable& statement, const BalanceColu
 // Time order: by date and time; rows of the same moment keep their file order, which for a
 // newest-first file is reversed first, so that they come as the file's own order implies.
 void PutInTimeOrder(std::vector<EuroRow>& rows, const OrderKeys& keys) {
-  if (rows.size() > 1 && keys.View(rows.front().order) > keys.View(rows.back().order)) {
+  if (rows.size() > 1 && keys.Less(rows.back().order, rows.front().order)) {
     std::reverse(rows.begin(), rows.end());
   }
-  std::stable_sort(rows.begin(), rows.end(), [&](const EuroRow& a, const EuroRow& b) {
-    return keys.View(a.order) < keys.View(b.order);
-  });
+  std::stable_sort(rows.begin(), rows.end(),
+                   [&](const EuroRow& a, const EuroRow& b) { return keys.Less(a.order, b.order); });
 }
 
 // What each row moved in PayPal's balance: its step in the balance column. Rows of one moment
@@ -97,7 +120,7 @@ std::vector<std::int64_t> Steps(const std::vector<EuroRow>& rows, const OrderKey
   std::int64_t previous = before;
   for (std::size_t first = 0; first < rows.size();) {
     std::size_t end = first + 1;
-    while (end < rows.size() && keys.View(rows[end].order) == keys.View(rows[first].order)) ++end;
+    while (end < rows.size() && keys.Equal(rows[end].order, rows[first].order)) ++end;
     std::int64_t moved = 0;
     for (std::size_t i = first; i < end; ++i) moved += rows[i].moved;
     const bool together = rows[end - 1].balance - previous == moved;
@@ -164,10 +187,10 @@ std::optional<Reconciliation> Reconcile(const StatementTable& statement,
     if (auto gap = GapOf(steps[i], rowBooked)) {
       result.gaps.push_back({rows[i].row, steps[i], rowBooked, *gap});
     }
-    const bool lastOfMonth = i + 1 == rows.size() || rows[i + 1].month != rows[i].month;
-    if (lastOfMonth) {
-      result.monthEnds.push_back({std::string(rows[i].month), rows[i].balance, bookedSoFar});
-    }
+    const std::string_view month = MonthOf(statement, columns, rows[i].row);
+    const bool lastOfMonth =
+        i + 1 == rows.size() || MonthOf(statement, columns, rows[i + 1].row) != month;
+    if (lastOfMonth) result.monthEnds.push_back({std::string(month), rows[i].balance, bookedSoFar});
   }
   std::sort(result.gaps.begin(), result.gaps.end(),
             [](const RowGap& a, const RowGap& b) { return a.row < b.row; });

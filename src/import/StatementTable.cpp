@@ -83,6 +83,9 @@ bool StatementTable::AddFieldInPlace(std::string_view field) {
 
 void StatementTable::EndInPlace() {
   text_.resize(fieldEnds_.empty() ? 0 : fieldEnds_.back());
+  // Quotation marks, separators and line ends took a quarter of a usual export: that room goes
+  // back before the statement is filled into the table, which is when memory use peaks.
+  if (text_.capacity() - text_.size() > text_.size() / 8) text_.shrink_to_fit();
 }
 
 void StatementTable::MarkStrayQuote() {

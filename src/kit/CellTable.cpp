@@ -43,15 +43,12 @@ std::int8_t CellTable::GetHeaderCheckbox(int column) const {
 void CellTable::DeleteAllItems() {
   // The memory goes back too: the next fill may be far smaller.
   cells_ = std::vector<PackedCell>();
+  rowCount_ = 0;
   texts_.Clear();
   toolTips_.Clear();
   deferred_ = std::vector<DeferredToolTip>();
   freeDeferred_ = std::vector<std::uint32_t>();
   NotifyRowsChanged();
-}
-
-int CellTable::GetItemCount() const {
-  return static_cast<int>(cells_.size() / RowWidth());
 }
 
 void CellTable::Reserve(std::size_t rows) {
@@ -63,6 +60,7 @@ int CellTable::InsertItem(int row, std::string_view text, Colour textColour, Col
   // Appending, as a fill does row by row, needs no cells moved and no row built aside.
   const auto at = cells_.insert(
       cells_.begin() + static_cast<std::ptrdiff_t>(Slot(row) * RowWidth()), RowWidth(), NewCell());
+  ++rowCount_;
   SetText(*at, text);
   at->textColour = palette_.IndexOf(textColour);
   at->background = palette_.IndexOf(background);
@@ -72,8 +70,8 @@ int CellTable::InsertItem(int row, std::string_view text, Colour textColour, Col
 
 CellTable::PackedCell CellTable::NewCell() {
   PackedCell cell;
-  cell.textColour = palette_.IndexOf(Colour::WindowText());
-  cell.background = palette_.IndexOf(Colour::Window());
+  cell.textColour = ColourPalette::kWindowTextIndex;
+  cell.background = ColourPalette::kWindowIndex;
   return cell;
 }
 

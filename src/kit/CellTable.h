@@ -71,7 +71,7 @@ class CellTable {
 
   // Rows.
   void DeleteAllItems();
-  int GetItemCount() const;
+  int GetItemCount() const { return rowCount_; }
   // Inserts an empty row at index; its first cell gets text and colours.
   int InsertItem(int row, std::string_view text, Colour textColour, Colour background);
   void Reserve(std::size_t rows);
@@ -145,6 +145,7 @@ class CellTable {
 
   std::vector<ColumnSpec> columns_;
   std::vector<PackedCell> cells_;  // row by row, RowWidth() cells each
+  int rowCount_ = 0;               // cells_.size() / RowWidth(), kept: every access checks it
   TextArena texts_;
   ColourPalette palette_;
   SharedTexts toolTips_;

@@ -10,6 +10,9 @@
 // its cells hold the numbers.
 class ColourPalette {
  public:
+  // The default colours of a new cell, which the palette numbers first.
+  static constexpr std::uint16_t kWindowTextIndex = 0, kWindowIndex = 1;
+
   ColourPalette();
   // Throws std::length_error past 65,536 distinct colours.
   std::uint16_t IndexOf(Colour colour);
