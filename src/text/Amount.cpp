@@ -91,7 +91,7 @@ namespace {
 // division rounds exactly as reading the decimal text does. Nothing for any other form.
 std::optional<double> ReadPlainAmount(std::string_view text) {
   constexpr int kMaxDigits = 15;  // below 2^53: the integer is exact
-  constexpr std::array<double, kMaxDigits + 1> kPowers = {
+  static constexpr std::array<double, kMaxDigits + 1> kPowers = {
       1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   std::size_t i = 0;
   const bool negative = !text.empty() && text[0] == '-';
