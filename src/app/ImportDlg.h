@@ -85,7 +85,8 @@ class CImportDlg {
   bool IsRowActive(int row) const { return session_.IsRowActive(row); }
   Colour RowTextColour(int row) const { return session_.RowTextColour(row); }
   Colour RowBackground(int row) const { return row_colour::Background(row); }
-  void ReadStatementFile();
+  // progress, when given, is told how far the reading has come.
+  void ReadStatementFile(Progress* progress = nullptr);
   std::string GetFieldByName(const std::string& name, int dataRow) const;
   std::string GetDateText(int dataRow) const;
   std::string GetGrossText(int dataRow) const;

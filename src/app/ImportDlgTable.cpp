@@ -10,13 +10,16 @@ namespace {
 
 constexpr const char* kFileDialogTitle = "CSV-Datei öffnen";
 constexpr const char* kLoadingStatement = "Kontoauszug wird geladen …";
+// The share of a load's progress, in thousandths, that reading the file takes; the fill the rest.
+constexpr std::size_t kReadingPart = 300;
 
 }  // namespace
 
 // ---- the statement ----
 
-void CImportDlg::ReadStatementFile() {
-  const StatementReadResult result = session_.LoadStatement(session_.SavedValues().lastImportFile);
+void CImportDlg::ReadStatementFile(Progress* progress) {
+  const StatementReadResult result =
+      session_.LoadStatement(session_.SavedValues().lastImportFile, progress);
   ShowStatementRead(result == StatementReadResult::CannotOpen);
 }
 
@@ -115,7 +118,8 @@ void CImportDlg::OnChooseStatementFile() {
 
 void CImportDlg::LoadStatement(const std::string& path) {
   const std::unique_ptr<Progress> progress = StartLoadProgress();
-  const bool cannotOpen = session_.LoadStatement(path) == StatementReadResult::CannotOpen;
+  ProgressPart reading(*progress, 0, kReadingPart);
+  const bool cannotOpen = session_.LoadStatement(path, &reading) == StatementReadResult::CannotOpen;
   ShowLoadedStatement(path, cannotOpen, *progress);
 }
 
@@ -123,15 +127,18 @@ void CImportDlg::LoadStatement(const std::string& path) {
 // that is reported too.
 void CImportDlg::LoadStartStatement() {
   const std::unique_ptr<Progress> progress = StartLoadProgress();
-  const StatementReadResult result = session_.LoadStatement(startStatement_);
+  ProgressPart reading(*progress, 0, kReadingPart);
+  const StatementReadResult result = session_.LoadStatement(startStatement_, &reading);
   ShowLoadedStatement(startStatement_, result != StatementReadResult::Read, *progress);
 }
 
 void CImportDlg::LoadRememberedStatement() {
   const std::unique_ptr<Progress> progress = StartLoadProgress();
-  ReadStatementFile();
+  ProgressPart reading(*progress, 0, kReadingPart);
+  ReadStatementFile(&reading);
   // Cancelled, the table is empty and the remembered path stays shown, as it was.
-  ShowRowsOutcome(screen_, fields_, session_.Fill(progress.get()));
+  ProgressPart filling(*progress, kReadingPart, ProgressPart::kWhole);
+  ShowRowsOutcome(screen_, fields_, session_.Fill(&filling));
 }
 
 std::unique_ptr<Progress> CImportDlg::StartLoadProgress() {
@@ -144,7 +151,8 @@ void CImportDlg::ShowLoadedStatement(const std::string& path, bool cannotOpen, P
   const std::string previousPath = fields_.StatementPathText();
   fields_.SetStatementPathText(path);
   ShowStatementRead(cannotOpen);
-  const ImportSession::RowsOutcome outcome = session_.Fill(&progress);
+  ProgressPart filling(progress, kReadingPart, ProgressPart::kWhole);
+  const ImportSession::RowsOutcome outcome = session_.Fill(&filling);
   // A cancelled load keeps the path of the statement before it.
   if (outcome.cancelled) fields_.SetStatementPathText(previousPath);
   ShowRowsOutcome(screen_, fields_, outcome);

@@ -12,13 +12,15 @@ namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr char kEndOfFile = '\x1A';
+// Lines cut between two reports of the progress.
+constexpr std::size_t kLinesPerProgressStep = 4096;
 
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
 // The whole file, or nothing when it cannot be opened or a read fails part-way.
-bool ReadAllBytes(const std::filesystem::path& path, std::string& bytes) {
+bool ReadAllBytes(const std::filesystem::path& path, std::string& bytes, Progress* progress) {
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
   if (!file) return false;
   // Growing the text as it fills would hold two copies of a large file for a moment.
@@ -27,7 +29,10 @@ bool ReadAllBytes(const std::filesystem::path& path, std::string& bytes) {
   if (!error && size < bytes.max_size()) bytes.reserve(static_cast<std::size_t>(size));
   char buffer[1 << 16];
   std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, got);
+  while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+    bytes.append(buffer, got);
+    if (progress) progress->Advance(bytes.size(), bytes.capacity());
+  }
   return !std::ferror(file.get());
 }
 
@@ -91,7 +96,8 @@ std::size_t CountLines(std::string_view text) {
 
 // Cuts text from start on into rows of trimmed fields, as SplitStatementText says; the table
 // takes the text and keeps the fields in its place.
-bool SplitInPlace(std::string text, std::size_t start, StatementTable& table) {
+bool SplitInPlace(std::string text, std::size_t start, StatementTable& table,
+                  Progress* progress = nullptr) {
   const std::string_view taken = table.BeginInPlace(std::move(text));
   bool reserved = false;
   while (start < taken.size()) {
@@ -111,6 +117,7 @@ bool SplitInPlace(std::string text, std::size_t start, StatementTable& table) {
       }
     }
     if (strayQuote) table.MarkStrayQuote();
+    if (progress && table.size() % kLinesPerProgressStep == 0) progress->Advance(end, taken.size());
     if (!reserved) {
       // The field names' line gives the fields of a row, unless that would claim more than the
       // text could hold (a field takes at least a separator and, in practice, some text).
@@ -127,17 +134,23 @@ bool SplitInPlace(std::string text, std::size_t start, StatementTable& table) {
 
 }  // namespace
 
-StatementReadResult ReadStatementTable(const std::filesystem::path& path, StatementTable& table) {
+StatementReadResult ReadStatementTable(const std::filesystem::path& path, StatementTable& table,
+                                       Progress* progress) {
   table.clear();
   std::error_code error;
   if (path.empty() || !std::filesystem::exists(path, error)) return StatementReadResult::Missing;
   // A folder, a pipe or a device is no statement; opening a pipe could also block for ever.
   if (!std::filesystem::is_regular_file(path, error)) return StatementReadResult::CannotOpen;
   std::string bytes;
-  if (!ReadAllBytes(path, bytes)) return StatementReadResult::CannotOpen;
+  SilentProgress silent;
+  // Reading the bytes is the first half of the progress, cutting them the second.
+  ProgressPart reading(progress ? *progress : silent, 0, ProgressPart::kWhole / 2);
+  if (!ReadAllBytes(path, bytes, &reading)) return StatementReadResult::CannotOpen;
   // The 8-bit form is freed at once: it can be large. A UTF-8 file is cut where it lies.
   DecodedText decoded = Decode(std::move(bytes));
-  if (!SplitInPlace(std::move(decoded.text), decoded.start, table)) {
+  ProgressPart cutting(progress ? *progress : silent, ProgressPart::kWhole / 2,
+                       ProgressPart::kWhole);
+  if (!SplitInPlace(std::move(decoded.text), decoded.start, table, &cutting)) {
     return StatementReadResult::CannotOpen;
   }
   return StatementReadResult::Read;

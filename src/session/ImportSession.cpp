@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <utility>
 
 #include "import/ImportColumns.h"
 #include "import/ReconciliationText.h"
@@ -66,9 +67,11 @@ std::vector<std::string> ImportSession::DocumentRanges() {
   return ranges;
 }
 
-StatementReadResult ImportSession::LoadStatement(const std::string& path) {
-  savedValues_.lastImportFile = path;
-  return ReadStatementTable(path, statement_);
+StatementReadResult ImportSession::LoadStatement(const std::string& path, Progress* progress) {
+  // path may be the remembered path itself: it is copied before that changes.
+  std::string loaded = path;
+  pathBeforeLoad_ = std::exchange(savedValues_.lastImportFile, loaded);
+  return ReadStatementTable(loaded, statement_, progress);
 }
 
 ImportContext ImportSession::MakeContext() const {

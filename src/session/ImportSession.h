@@ -78,9 +78,13 @@ class ImportSession {
 
   // ---- statement and rows ----
   void InsertTableColumns();
-  StatementReadResult LoadStatement(const std::string& path);
+  // progress, when given, is told how far the reading has come.
+  StatementReadResult LoadStatement(const std::string& path, Progress* progress = nullptr);
   // A statement already in memory, as if read from a file; the saved path stays as it is.
-  void LoadStatement(StatementTable statement) { statement_ = std::move(statement); }
+  void LoadStatement(StatementTable statement) {
+    statement_ = std::move(statement);
+    pathBeforeLoad_ = savedValues_.lastImportFile;
+  }
   const StatementTable& Statement() const { return statement_; }
   CellTable& Table() { return table_; }
   const CellTable& Table() const { return table_; }
@@ -98,7 +102,8 @@ class ImportSession {
     // The host's failure to say which rows it has booked (then none is recognised); the caller
     // rethrows it once it has shown the rest.
     std::exception_ptr hostFailure;
-    // The user cancelled the fill: the statement was dropped and the table filled from nothing.
+    // The user cancelled the fill: the statement was dropped, the table filled from nothing, and
+    // the path of the statement loaded before is the remembered one again.
     bool cancelled = false;
   };
   // The table filled from the statement. A host that could not say which rows it has booked
@@ -176,4 +181,5 @@ class ImportSession {
   std::vector<std::optional<PostedTransaction>> postedRows_;
   std::string today_;
   std::optional<std::int64_t> lastBalanceBefore_;
+  std::string pathBeforeLoad_;  // the remembered path before the last load
 };

@@ -166,6 +166,7 @@ ImportSession::RowsOutcome ImportSession::Fill(Progress* progress) {
       if (row % kRowsPerProgressStep == 0 && progress &&
           !progress->Advance(static_cast<std::size_t>(row), static_cast<std::size_t>(dataRows))) {
         statement_.clear();
+        savedValues_.lastImportFile = pathBeforeLoad_;
         RowsOutcome none = Fill();
         none.cancelled = true;
         return none;

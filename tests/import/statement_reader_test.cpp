@@ -184,6 +184,7 @@ TEST_F(ReadStatementFileTest, CancelledLoadLeavesAnEmptyTableAndThePreviousPath)
   dlg->OnCommand(control::kChooseFile);
   EXPECT_EQ(screen.progressLabels.back(), "Kontoauszug wird geladen …");
   EXPECT_EQ(fields.statementPath, StatementPath().string());
+  EXPECT_EQ(dlg->SavedValues().lastImportFile, StatementPath().string());
   EXPECT_TRUE(dlg->Statement().empty());
   ASSERT_EQ(Table().GetItemCount(), 1);
   EXPECT_EQ(Text(0, col::kDate), "");

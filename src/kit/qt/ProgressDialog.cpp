@@ -18,6 +18,8 @@ ProgressDialog::ProgressDialog(QWidget* parent, const QString& label)
   dialog_->setMinimumDuration(kShowAfterMilliseconds);
   dialog_->setAutoReset(false);
   dialog_->setAutoClose(false);
+  // Escape closes a dialog by rejecting it: for this one that is a cancel too.
+  QObject::connect(dialog_.get(), &QDialog::rejected, dialog_.get(), &QProgressDialog::cancel);
 }
 
 bool ProgressDialog::Advance(std::size_t done, std::size_t total) {
