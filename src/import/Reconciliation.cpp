@@ -166,20 +166,30 @@ std::optional<Reconciliation> Reconcile(const StatementTable& statement,
                                         const BalanceColumns& columns,
                                         std::span<const std::int64_t> bookedCents) {
   if (!columns.balance) return std::nullopt;
-  OrderKeys keys;
-  std::vector<EuroRow> rows = EuroRows(statement, columns, keys);
-  if (rows.empty()) return std::nullopt;
-  PutInTimeOrder(rows, keys);
-
+  std::vector<EuroRow> rows;
   Reconciliation result;
-  result.paypalBefore = rows.front().balance - rows.front().moved;
-  result.paypalAfter = rows.back().balance;
-  const std::vector<std::int64_t> steps = Steps(rows, keys, result.paypalBefore);
+  std::vector<std::int64_t> steps;
+  {
+    // The keys are needed for the order alone: their room goes before the gaps take theirs.
+    OrderKeys keys;
+    rows = EuroRows(statement, columns, keys);
+    if (rows.empty()) return std::nullopt;
+    PutInTimeOrder(rows, keys);
+    result.paypalBefore = rows.front().balance - rows.front().moved;
+    result.paypalAfter = rows.back().balance;
+    steps = Steps(rows, keys, result.paypalBefore);
+  }
   auto booked = [&](int row) {
     return static_cast<std::size_t>(row) < bookedCents.size()
                ? bookedCents[static_cast<std::size_t>(row)]
                : 0;
   };
+  // Counted first, so that a statement of many gaps does not hold two copies of them as they grow.
+  std::size_t gapCount = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (GapOf(steps[i], booked(rows[i].row))) ++gapCount;
+  }
+  result.gaps.reserve(gapCount);
   std::int64_t bookedSoFar = 0;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const std::int64_t rowBooked = booked(rows[i].row);
