@@ -123,9 +123,7 @@ class CImportDlg {
 
   // ---- state ----
   ImportSession& Session() { return session_; }
-  const std::vector<std::optional<PostedTransaction>>& PostedRows() const {
-    return session_.PostedRows();
-  }
+  const PostedRowList& PostedRows() const { return session_.PostedRows(); }
   CellTable& ImportTable() { return session_.Table(); }
   const CellTable& ImportTable() const { return session_.Table(); }
   const StatementTable& Statement() const { return session_.Statement(); }

@@ -22,6 +22,7 @@
 #include "kit/CellTable.h"
 #include "posting/PostingOutcome.h"
 #include "posting/PostingRun.h"
+#include "session/PostedRowList.h"
 #include "session/SessionInputs.h"
 
 class Progress;
@@ -123,7 +124,7 @@ class ImportSession {
   bool RefreshRow(int row, const ImportContext& context);
   std::vector<bool> RefreshAllRows(const ImportContext& context);
   // Per data row, what the host answered about its transaction code at the last fill or renewal.
-  const std::vector<std::optional<PostedTransaction>>& PostedRows() const { return postedRows_; }
+  const PostedRowList& PostedRows() const { return postedRows_; }
 
   // ---- balances, in cents; nothing without a host ----
   std::optional<std::int64_t> BalanceBefore();
@@ -178,7 +179,7 @@ class ImportSession {
   std::unique_ptr<Host> host_;
   StatementTable statement_;
   CellTable table_;
-  std::vector<std::optional<PostedTransaction>> postedRows_;
+  PostedRowList postedRows_;
   std::string today_;
   std::optional<std::int64_t> lastBalanceBefore_;
   std::string pathBeforeLoad_;  // the remembered path before the last load

@@ -152,7 +152,7 @@ ImportSession::RowsOutcome ImportSession::Fill(Progress* progress) {
   const int dataRows = static_cast<int>(statement_.size()) - 1;
   RowsOutcome outcome;
   if (dataRows <= 0) {
-    postedRows_.clear();
+    postedRows_ = PostedRowList();
     table_.InsertItem(0, "", Colour::WindowText(), Colour::Window());
     ShowBalances(outcome, context, nullptr);
     return outcome;
@@ -176,8 +176,7 @@ ImportSession::RowsOutcome ImportSession::Fill(Progress* progress) {
     }
     ShowBalances(outcome, context, &counted);
   }
-  outcome.postedRows = static_cast<int>(
-      std::count_if(postedRows_.begin(), postedRows_.end(), [](const auto& p) { return p; }));
+  outcome.postedRows = static_cast<int>(postedRows_.PostedCount());
   outcome.hostFailure = lookupFailure;
   return outcome;
 }
@@ -238,17 +237,17 @@ void ImportSession::ShowBalances(RowsOutcome& outcome, const ImportContext& cont
 
 std::exception_ptr ImportSession::LookUpPostedRows() {
   try {
-    postedRows_ = FindPostedRows(*host_, TransactionCodes(statement_));
+    postedRows_ = PostedRowList(FindPostedRows(*host_, TransactionCodes(statement_)));
   } catch (const HostError&) {
-    postedRows_.clear();
+    postedRows_ = PostedRowList();
     return std::current_exception();
   }
   return nullptr;
 }
 
 bool ImportSession::DeactivatePostedRow(int row) {
-  if (row < 0 || static_cast<std::size_t>(row) >= postedRows_.size()) return false;
-  const std::optional<PostedTransaction>& posted = postedRows_[static_cast<std::size_t>(row)];
+  if (row < 0) return false;
+  const PostedTransaction* posted = postedRows_.Find(static_cast<std::size_t>(row));
   if (!posted) return false;
   table_.SetCheckbox(row, col::kActive, 0);
   const std::string toolTip = import_text::AlreadyPosted(*posted);

@@ -254,6 +254,8 @@ TEST_F(ImportSessionTest, RowsBookedAlreadyAreCountedAndDeactivated) {
   EXPECT_FALSE(session.IsRowActive(2));
   ASSERT_EQ(session.PostedRows().size(), 4u);
   EXPECT_TRUE(session.PostedRows()[2]);
+  EXPECT_EQ(session.PostedRows()[2], (PostedTransaction{"T2", "RE", 99}));
+  for (std::size_t unbooked : {0u, 1u, 3u, 4u}) EXPECT_FALSE(session.PostedRows()[unbooked]);
   // Even with its account the booked sale adds nothing: it is inactive.
   SetCell(2, col::kCredit, "8400");
   EXPECT_EQ(session.BalanceAfter(session.MakeContext()), 1000 + 5000);
