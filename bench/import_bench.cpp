@@ -1,10 +1,13 @@
 // Loading a statement: the import session's read and fill (with its balance), beside a plain
-// read-and-split of the same file as the floor. Run from the release build:
+// read-and-split of the same file as the floor, and both in one run for their ratio. Run from
+// the release build:
 //   build/release/bench/import_bench
+//   build/release/bench/import_bench --benchmark_filter=FillAgainstFloor
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -127,6 +130,50 @@ void BM_ReadStatementAndFill(benchmark::State& state) {
   state.counters["import_table_MB"] = heapLoaded - heapBefore - statementMb;
   state.counters["max_rss_MB"] = MaxRssMegabytes();
 }
+
+// The load and fill against the floor in one run, so that both see the same machine: each
+// iteration reads and splits the file plainly, then loads and fills it in the session. The time
+// reported is the fill's; "floor_ms" is the plain read's, "ratio" the fill's over it.
+void BM_FillAgainstFloor(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const int rows = static_cast<int>(state.range(0));
+  const std::filesystem::path& path = StatementFile(rows);
+  FakeHost host;
+  const TempFolder dataFolder;
+  MemoryFields fields;
+  ImportSession session(fields, SessionFiles::In(dataFolder.Path()));
+  ShowSavedValues(session, fields);
+  session.Attach(std::make_unique<ForwardingHost>(host));
+  StatementTable plain;
+  auto fill = [&] {
+    if (session.LoadStatement(path.string()) != StatementReadResult::Read) std::abort();
+    benchmark::DoNotOptimize(session.Fill());
+  };
+  ReadAndSplit(path, plain);  // warm-up of both roads
+  fill();
+  std::chrono::duration<double> floorTime{}, fillTime{};
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    ReadAndSplit(path, plain);
+    benchmark::DoNotOptimize(plain);
+    const auto split = Clock::now();
+    fill();
+    const auto filled = Clock::now();
+    floorTime += split - start;
+    fillTime += filled - split;
+    state.SetIterationTime(std::chrono::duration<double>(filled - split).count());
+  }
+  if (session.Table().GetItemCount() != rows) std::abort();
+  const double iterations = static_cast<double>(state.iterations());
+  state.counters["floor_ms"] = floorTime.count() * 1000.0 / iterations;
+  state.counters["ratio"] = fillTime.count() / floorTime.count();
+}
+
+BENCHMARK(BM_FillAgainstFloor)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 BENCHMARK(BM_PlainReadAndSplit)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadStatementFile)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

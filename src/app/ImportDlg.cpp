@@ -42,10 +42,7 @@ CImportDlg::InitResult CImportDlg::OnInitDialog(HostLocator& locator) {
   RunHandler([&] {
     AttachHost(locator);
     if (startStatement_.empty()) {
-      ReadStatementFile();
-      OfferLayoutPreset(session_, screen_);
-      FillImportTable();
-      ReportPatternColumnsMissing(session_, screen_);
+      LoadRememberedStatement();
     } else {
       LoadStartStatement();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -84,7 +85,8 @@ class CImportDlg {
   bool IsRowActive(int row) const { return session_.IsRowActive(row); }
   Colour RowTextColour(int row) const { return session_.RowTextColour(row); }
   Colour RowBackground(int row) const { return row_colour::Background(row); }
-  void ReadStatementFile();
+  // progress, when given, is told how far the reading has come.
+  void ReadStatementFile(Progress* progress = nullptr);
   std::string GetFieldByName(const std::string& name, int dataRow) const;
   std::string GetDateText(int dataRow) const;
   std::string GetGrossText(int dataRow) const;
@@ -121,9 +123,7 @@ class CImportDlg {
 
   // ---- state ----
   ImportSession& Session() { return session_; }
-  const std::vector<std::optional<PostedTransaction>>& PostedRows() const {
-    return session_.PostedRows();
-  }
+  const PostedRowList& PostedRows() const { return session_.PostedRows(); }
   CellTable& ImportTable() { return session_.Table(); }
   const CellTable& ImportTable() const { return session_.Table(); }
   const StatementTable& Statement() const { return session_.Statement(); }
@@ -146,7 +146,12 @@ class CImportDlg {
   // The message of a statement that could not be opened.
   void ShowStatementRead(bool cannotOpen);
   void LoadStartStatement();
-  void ShowLoadedStatement(const std::string& path, bool cannotOpen);
+  // The statement the settings remember, read and filled in at start-up.
+  void LoadRememberedStatement();
+  // A load's progress, its clock started before the statement is read.
+  std::unique_ptr<Progress> StartLoadProgress();
+  // The table filled from the statement just read; the path shown unless the user cancelled.
+  void ShowLoadedStatement(const std::string& path, bool cannotOpen, Progress& progress);
 
   Screen& screen_;
   MainWindowFields& fields_;

@@ -11,13 +11,17 @@
 namespace {
 
 constexpr const char* kFileDialogTitle = "CSV-Datei öffnen";
+constexpr const char* kLoadingStatement = "Kontoauszug wird geladen …";
+// The share of a load's progress, in thousandths, that reading the file takes; the fill the rest.
+constexpr std::size_t kReadingPart = 300;
 
 }  // namespace
 
 // ---- the statement ----
 
-void CImportDlg::ReadStatementFile() {
-  const StatementReadResult result = session_.LoadStatement(session_.SavedValues().lastImportFile);
+void CImportDlg::ReadStatementFile(Progress* progress) {
+  const StatementReadResult result =
+      session_.LoadStatement(session_.SavedValues().lastImportFile, progress);
   ShowStatementRead(result == StatementReadResult::CannotOpen);
 }
 
@@ -115,22 +119,50 @@ void CImportDlg::OnChooseStatementFile() {
 }
 
 void CImportDlg::LoadStatement(const std::string& path) {
-  ShowLoadedStatement(path, session_.LoadStatement(path) == StatementReadResult::CannotOpen);
+  const std::unique_ptr<Progress> progress = StartLoadProgress();
+  ProgressPart reading(*progress, 0, kReadingPart);
+  const bool cannotOpen = session_.LoadStatement(path, &reading) == StatementReadResult::CannotOpen;
+  ShowLoadedStatement(path, cannotOpen, *progress);
 }
 
 // A file named at start cannot have gone stale as a remembered one can: when it is not there,
 // that is reported too.
 void CImportDlg::LoadStartStatement() {
-  const StatementReadResult result = session_.LoadStatement(startStatement_);
-  ShowLoadedStatement(startStatement_, result != StatementReadResult::Read);
+  const std::unique_ptr<Progress> progress = StartLoadProgress();
+  ProgressPart reading(*progress, 0, kReadingPart);
+  const StatementReadResult result = session_.LoadStatement(startStatement_, &reading);
+  ShowLoadedStatement(startStatement_, result != StatementReadResult::Read, *progress);
 }
 
-void CImportDlg::ShowLoadedStatement(const std::string& path, bool cannotOpen) {
+void CImportDlg::LoadRememberedStatement() {
+  const std::unique_ptr<Progress> progress = StartLoadProgress();
+  ProgressPart reading(*progress, 0, kReadingPart);
+  ReadStatementFile(&reading);
+  OfferLayoutPreset(session_, screen_);
+  // Cancelled, the table is empty and the remembered path stays shown, as it was.
+  ProgressPart filling(*progress, kReadingPart, ProgressPart::kWhole);
+  const ImportSession::RowsOutcome outcome = session_.Fill(&filling);
+  ShowFillOutcome(screen_, fields_, outcome);
+  if (!outcome.cancelled) ReportPatternColumnsMissing(session_, screen_);
+}
+
+std::unique_ptr<Progress> CImportDlg::StartLoadProgress() {
+  std::unique_ptr<Progress> progress = screen_.StartProgress(kLoadingStatement);
+  progress->Advance(0, 1);
+  return progress;
+}
+
+void CImportDlg::ShowLoadedStatement(const std::string& path, bool cannotOpen, Progress& progress) {
+  const std::string previousPath = fields_.StatementPathText();
   fields_.SetStatementPathText(path);
   ShowStatementRead(cannotOpen);
   if (!cannotOpen) OfferLayoutPreset(session_, screen_);
-  FillImportTable();
-  if (!cannotOpen) ReportPatternColumnsMissing(session_, screen_);
+  ProgressPart filling(progress, kReadingPart, ProgressPart::kWhole);
+  const ImportSession::RowsOutcome outcome = session_.Fill(&filling);
+  // A cancelled load keeps the path of the statement before it.
+  if (outcome.cancelled) fields_.SetStatementPathText(previousPath);
+  ShowFillOutcome(screen_, fields_, outcome);
+  if (!cannotOpen && !outcome.cancelled) ReportPatternColumnsMissing(session_, screen_);
 }
 
 void CImportDlg::OnHeaderClick(int column) {

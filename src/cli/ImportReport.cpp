@@ -171,11 +171,7 @@ ImportReport MakeImportReport(ImportSession& session, const std::string& stateme
       reasons.emplace(row, OkToolTip(session.CheckRow(row, context)));
   }
   report.failedRows = static_cast<int>(reasons.size());
-  const auto& posted = session.PostedRows();
-  report.postedRows = static_cast<int>(
-      std::count_if(posted.begin(),
-                    posted.begin() + std::min<std::ptrdiff_t>(report.rowCount, std::ssize(posted)),
-                    [](const auto& p) { return p.has_value(); }));
+  report.postedRows = static_cast<int>(session.PostedRows().PostedCount());
 
   std::vector<RowGap> gaps;
   if (filled.paypal) {
@@ -191,8 +187,7 @@ ImportReport MakeImportReport(ImportSession& session, const std::string& stateme
       line.passed = false;
       line.reason = reason->second;
     }
-    if (static_cast<std::size_t>(row) < session.PostedRows().size())
-      line.posted = session.PostedRows()[static_cast<std::size_t>(row)];
+    line.posted = session.PostedRows()[static_cast<std::size_t>(row)];
     line.cells.reserve(kColumns.size());
     for (const ReportColumn& column : kColumns) {
       line.cells.push_back(cells.GetItemText(row, column.tableColumn));

@@ -133,7 +133,7 @@ std::string ImportContext::DefaultFeeAccount(int row) const {
 }
 
 int ImportContext::LookupRule(const CellTable& table, int row) const {
-  return rules_.LookupRule(table.GetItemText(row, col::kCase), table.GetItemText(row, col::kText));
+  return rules_.LookupRule(table.ItemText(row, col::kCase), table.ItemText(row, col::kText));
 }
 
 bool ImportContext::HasStrayQuote(int dataRow) const {

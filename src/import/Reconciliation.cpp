@@ -13,25 +13,75 @@ namespace {
 constexpr std::string_view kEuro = "EUR";
 constexpr std::string_view kMemo = "Memo";
 
-// One euro row with a balance, as the reconciliation sees it.
-struct EuroRow {
-  int row = 0;
-  std::int64_t balance = 0;  // PayPal's balance after the row
-  std::int64_t moved = 0;    // its net (gross plus fee), 0 for a memo row
-  std::string order;         // "YYYYMMDD HH:MM:SS", by which rows are put in time order
-  std::string month;         // "MM.YYYY"
+// The rows' time-order keys, "YYYYMMDD HH:MM:SS", one after another in one buffer: a statement
+// has as many as rows, and a string each would cost an allocation each.
+class OrderKeys {
+ public:
+  struct Key {
+    // The key's first 16 bytes as two big-endian numbers, zeros after its end: keys whose
+    // leading bytes differ compare by these alone, in the order their texts have.
+    std::uint64_t high = 0, low = 0;
+    std::size_t at = 0;
+    std::uint32_t size = 0;
+  };
+  // "DD.MM.YYYY" as "YYYYMMDD" (anything else as it is, so that it sorts apart), a space and
+  // the time.
+  Key Add(std::string_view date, std::string_view time) {
+    const std::size_t at = keys_.size();
+    if (date.size() != 10 || date[2] != '.' || date[5] != '.') {
+      keys_ += date;
+    } else {
+      keys_ += date.substr(6, 4);
+      keys_ += date.substr(3, 2);
+      keys_ += date.substr(0, 2);
+    }
+    keys_ += ' ';
+    keys_ += time;
+    // A field of the statement, and so a key, is below 4 GiB.
+    Key key{0, 0, at, static_cast<std::uint32_t>(keys_.size() - at)};
+    const std::string_view text = View(key);
+    for (std::size_t i = 0; i < 16; ++i) {
+      const std::uint64_t byte = i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
+      (i < 8 ? key.high : key.low) |= byte << (8 * (7 - i % 8));
+    }
+    return key;
+  }
+  std::string_view View(Key key) const { return std::string_view(keys_).substr(key.at, key.size); }
+  bool Less(const Key& a, const Key& b) const {
+    if (a.high != b.high) return a.high < b.high;
+    if (a.low != b.low) return a.low < b.low;
+    return View(a) < View(b);
+  }
+  bool Equal(const Key& a, const Key& b) const {
+    return a.high == b.high && a.low == b.low && View(a) == View(b);
+  }
+  void Reserve(std::size_t bytes) { keys_.reserve(bytes); }
+
+ private:
+  std::string keys_;
 };
 
-// "DD.MM.YYYY" as "YYYYMMDD" (anything else as it is, so that it sorts apart).
-std::string SortableDate(std::string_view date) {
-  if (date.size() != 10 || date[2] != '.' || date[5] != '.') return std::string(date);
-  return std::string(date.substr(6, 4)) + std::string(date.substr(3, 2)) +
-         std::string(date.substr(0, 2));
+// One euro row with a balance, as the reconciliation sees it; small, since a statement has
+// many and sorting them moves each several times.
+struct EuroRow {
+  std::int64_t balance = 0;  // PayPal's balance after the row
+  std::int64_t moved = 0;    // its net (gross plus fee), 0 for a memo row
+  OrderKeys::Key order;      // by which rows are put in time order
+  int row = 0;
+};
+
+// "MM.YYYY" of a "DD.MM.YYYY" date; empty for a date of another length.
+std::string_view MonthOf(const StatementTable& statement, const BalanceColumns& columns, int row) {
+  const std::string_view date = StatementField(statement, columns.date, row);
+  return date.size() == 10 ? date.substr(3) : std::string_view();
 }
 
-std::vector<EuroRow> EuroRows(const StatementTable& statement, const BalanceColumns& columns) {
+std::vector<EuroRow> EuroRows(const StatementTable& statement, const BalanceColumns& columns,
+                              OrderKeys& keys) {
   std::vector<EuroRow> rows;
   const int dataRows = static_cast<int>(statement.size()) - 1;
+  rows.reserve(static_cast<std::size_t>(std::max(dataRows, 0)));
+  keys.Reserve(static_cast<std::size_t>(std::max(dataRows, 0)) * 18);
   for (int row = 0; row < dataRows; ++row) {
     const std::string_view currency = StatementField(statement, columns.currency, row);
     if (!currency.empty() && currency != kEuro) continue;
@@ -45,33 +95,32 @@ std::vector<EuroRow> EuroRows(const StatementTable& statement, const BalanceColu
                       : AmountCents(StatementField(statement, columns.gross, row)) +
                             AmountCents(StatementField(statement, columns.fee, row));
     const std::string_view date = StatementField(statement, columns.date, row);
-    euro.order =
-        SortableDate(date) + " " + std::string(StatementField(statement, columns.time, row));
-    if (date.size() == 10) euro.month = std::string(date.substr(3));
-    rows.push_back(std::move(euro));
+    euro.order = keys.Add(date, StatementField(statement, columns.time, row));
+    rows.push_back(euro);
   }
   return rows;
 }
 
 // Time order: by date and time; rows of the same moment keep their file order, which for a
 // newest-first file is reversed first, so that they come as the file's own order implies.
-void PutInTimeOrder(std::vector<EuroRow>& rows) {
-  if (rows.size() > 1 && rows.front().order > rows.back().order) {
+void PutInTimeOrder(std::vector<EuroRow>& rows, const OrderKeys& keys) {
+  if (rows.size() > 1 && keys.Less(rows.back().order, rows.front().order)) {
     std::reverse(rows.begin(), rows.end());
   }
   std::stable_sort(rows.begin(), rows.end(),
-                   [](const EuroRow& a, const EuroRow& b) { return a.order < b.order; });
+                   [&](const EuroRow& a, const EuroRow& b) { return keys.Less(a.order, b.order); });
 }
 
 // What each row moved in PayPal's balance: its step in the balance column. Rows of one moment
 // are taken as they come: when together they step by what they moved together, each counts as
 // its own net, however the column runs between them.
-std::vector<std::int64_t> Steps(const std::vector<EuroRow>& rows, std::int64_t before) {
+std::vector<std::int64_t> Steps(const std::vector<EuroRow>& rows, const OrderKeys& keys,
+                                std::int64_t before) {
   std::vector<std::int64_t> steps(rows.size());
   std::int64_t previous = before;
   for (std::size_t first = 0; first < rows.size();) {
     std::size_t end = first + 1;
-    while (end < rows.size() && rows[end].order == rows[first].order) ++end;
+    while (end < rows.size() && keys.Equal(rows[end].order, rows[first].order)) ++end;
     std::int64_t moved = 0;
     for (std::size_t i = first; i < end; ++i) moved += rows[i].moved;
     const bool together = rows[end - 1].balance - previous == moved;
@@ -118,14 +167,19 @@ std::optional<Reconciliation> Reconcile(const StatementTable& statement,
                                         std::span<const std::int64_t> bookedCents,
                                         const std::vector<bool>& inBooksAlready) {
   if (!columns.balance) return std::nullopt;
-  std::vector<EuroRow> rows = EuroRows(statement, columns);
-  if (rows.empty()) return std::nullopt;
-  PutInTimeOrder(rows);
-
+  std::vector<EuroRow> rows;
   Reconciliation result;
-  result.paypalBefore = rows.front().balance - rows.front().moved;
-  result.paypalAfter = rows.back().balance;
-  const std::vector<std::int64_t> steps = Steps(rows, result.paypalBefore);
+  std::vector<std::int64_t> steps;
+  {
+    // The keys are needed for the order alone: their room goes before the gaps take theirs.
+    OrderKeys keys;
+    rows = EuroRows(statement, columns, keys);
+    if (rows.empty()) return std::nullopt;
+    PutInTimeOrder(rows, keys);
+    result.paypalBefore = rows.front().balance - rows.front().moved;
+    result.paypalAfter = rows.back().balance;
+    steps = Steps(rows, keys, result.paypalBefore);
+  }
   auto booked = [&](int row) {
     return static_cast<std::size_t>(row) < bookedCents.size()
                ? bookedCents[static_cast<std::size_t>(row)]
@@ -135,6 +189,13 @@ std::optional<Reconciliation> Reconcile(const StatementTable& statement,
     const auto at = static_cast<std::size_t>(row);
     return at < inBooksAlready.size() && inBooksAlready[at];
   };
+  // Counted first (at most), so that a statement of many gaps does not hold two copies of them
+  // as they grow.
+  std::size_t gapCount = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (GapOf(steps[i], booked(rows[i].row))) ++gapCount;
+  }
+  result.gaps.reserve(gapCount);
   std::int64_t bookedSoFar = 0;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const std::int64_t rowBooked = booked(rows[i].row);
@@ -144,8 +205,10 @@ std::optional<Reconciliation> Reconcile(const StatementTable& statement,
     if (auto gap = GapOf(steps[i], rowBooked); gap && !bookedEarlier) {
       result.gaps.push_back({rows[i].row, steps[i], rowBooked, *gap});
     }
-    const bool lastOfMonth = i + 1 == rows.size() || rows[i + 1].month != rows[i].month;
-    if (lastOfMonth) result.monthEnds.push_back({rows[i].month, rows[i].balance, bookedSoFar});
+    const std::string_view month = MonthOf(statement, columns, rows[i].row);
+    const bool lastOfMonth =
+        i + 1 == rows.size() || MonthOf(statement, columns, rows[i + 1].row) != month;
+    if (lastOfMonth) result.monthEnds.push_back({std::string(month), rows[i].balance, bookedSoFar});
   }
   std::sort(result.gaps.begin(), result.gaps.end(),
             [](const RowGap& a, const RowGap& b) { return a.row < b.row; });

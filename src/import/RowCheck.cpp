@@ -16,7 +16,7 @@ class RowChecker {
  public:
   RowChecker(const CellTable& table, int row) : table_(table), row_(row) {}
 
-  std::string Text(int column) const { return table_.GetItemText(row_, column); }
+  std::string_view Text(int column) const { return table_.ItemText(row_, column); }
   bool AccountSet(int column) const { return IsAccountSet(Text(column)); }
   bool AmountZero(int column) const { return IsZeroAmount(AmountToDouble(Text(column))); }
 
@@ -35,7 +35,7 @@ class RowChecker {
 
   // An account the record line carries, once the steps before found it set.
   void FailIfNotRecordAccount(int column, RowReason reason) {
-    const std::string text = Text(column);
+    const std::string_view text = Text(column);
     FailIf(IsAccountSet(text) && !IsRecordAccount(text), reason);
   }
 
@@ -57,7 +57,7 @@ void CheckRecordFields(RowChecker& check, bool sale) {
   check.FailIfNotRecordAccount(col::kDebit, RowReason::DebitNotNumber);
   check.FailIfNotRecordAccount(col::kCredit, RowReason::CreditNotNumber);
   if (sale) check.FailIfNotRecordAccount(col::kFeeAccount, RowReason::FeeAccountNotNumber);
-  const std::string gross = check.Text(col::kGross), fee = check.Text(col::kFee);
+  const std::string_view gross = check.Text(col::kGross), fee = check.Text(col::kFee);
   const bool grossSet = !check.AmountZero(col::kGross), feeSet = !check.AmountZero(col::kFee);
   if (sale && grossSet && feeSet) {
     check.FailIf(!IsRecordAmount(SaleHeadAmountText(gross, fee)), RowReason::SaleTotalTooLarge);

@@ -114,7 +114,13 @@ void ShowRowVerdict(CellTable& table, int row, const RowVerdict& verdict) {
     table.SetEditable(row, verdict.note.column, true);
   }
   if (verdict.reason == RowReason::AccountNote) {
-    table.SetItemToolTipText(row, col::kOk, NoteText(verdict));
+    // Without a rule the note is a fixed text: no string is made for it.
+    const AccountNoteTexts& texts = NoteTexts(verdict.note);
+    if (verdict.ruleNumber == 0) {
+      table.SetItemToolTipText(row, col::kOk, verdict.note.set ? texts.valid : texts.invalid);
+    } else {
+      table.SetItemToolTipText(row, col::kOk, NoteText(verdict));
+    }
   } else {
     table.SetItemToolTipText(row, col::kOk, FixedText(verdict.reason));
   }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "import/StatementTable.h"
+#include "kit/Progress.h"
 
 // How a statement file read ended.
 enum class StatementReadResult {
@@ -13,8 +14,10 @@ enum class StatementReadResult {
   CannotOpen,  // not openable as a file, or a read error after opening: the table is empty
 };
 
-// Reads the statement file at path into table, which is emptied first.
-StatementReadResult ReadStatementTable(const std::filesystem::path& path, StatementTable& table);
+// Reads the statement file at path into table, which is emptied first. progress, when given, is
+// told how far the reading has come; the reading itself is not cancelled.
+StatementReadResult ReadStatementTable(const std::filesystem::path& path, StatementTable& table,
+                                       Progress* progress = nullptr);
 
 // The file's bytes as text: a file that begins with the UTF-8 byte-order mark is UTF-8 (the mark
 // dropped; a byte that is not valid UTF-8 reads as Windows-1252), any other is Windows-1252, one

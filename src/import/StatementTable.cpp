@@ -1,6 +1,7 @@
 #include "import/StatementTable.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -54,6 +55,37 @@ bool StatementTable::AddField(std::string_view text) {
   text_.append(text);
   fieldEnds_.push_back(static_cast<std::uint32_t>(text_.size()));
   return true;
+}
+
+void StatementTable::ReserveFields(std::size_t rows, std::size_t fields) {
+  rowStarts_.reserve(rows);
+  fieldEnds_.reserve(fields);
+}
+
+std::string_view StatementTable::BeginInPlace(std::string text) {
+  clear();
+  text_ = std::move(text);
+  return text_;
+}
+
+bool StatementTable::AddFieldInPlace(std::string_view field) {
+  if (rowStarts_.empty()) AddRow();
+  const std::size_t end = fieldEnds_.empty() ? 0 : fieldEnds_.back();
+  if (field.size() > text_.size() - end || end + field.size() > kMaxOffset ||
+      fieldEnds_.size() >= kMaxOffset) {
+    return false;
+  }
+  // The field may overlap its new place: it lies at or after it in the same buffer.
+  if (!field.empty()) std::memmove(text_.data() + end, field.data(), field.size());
+  fieldEnds_.push_back(static_cast<std::uint32_t>(end + field.size()));
+  return true;
+}
+
+void StatementTable::EndInPlace() {
+  text_.resize(fieldEnds_.empty() ? 0 : fieldEnds_.back());
+  // Quotation marks, separators and line ends took a quarter of a usual export: that room goes
+  // back before the statement is filled into the table, which is when memory use peaks.
+  if (text_.capacity() - text_.size() > text_.size() / 8) text_.shrink_to_fit();
 }
 
 void StatementTable::MarkStrayQuote() {

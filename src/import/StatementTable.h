@@ -34,6 +34,18 @@ class StatementTable {
   bool AddField(std::string_view text);
   // Room for about this much text, so that building does not copy the buffer as it grows.
   void ReserveText(std::size_t bytes) { text_.reserve(bytes); }
+  // Room for this many rows and fields.
+  void ReserveFields(std::size_t rows, std::size_t fields);
+
+  // Building over a text the table takes, without a second copy of it: BeginInPlace clears the
+  // table and gives back the taken text to cut. Each field added with AddFieldInPlace is a piece
+  // of that text at or after the end of the fields before it, or a text of its own; it moves down
+  // beside them. Cut and trimmed fields never take more room than their line, so nothing read is
+  // overwritten. EndInPlace drops the rest of the taken text.
+  std::string_view BeginInPlace(std::string text);
+  // False, with the table unchanged, when the table cannot hold more fields.
+  bool AddFieldInPlace(std::string_view field);
+  void EndInPlace();
   // Marks the last row as one whose line had a quotation mark out of place: its fields may not be
   // the ones the file meant.
   void MarkStrayQuote();

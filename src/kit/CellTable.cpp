@@ -1,6 +1,7 @@
 #include "kit/CellTable.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 // Rows and columns are counted in int, as the list-control kit's callers count them; the checks
@@ -42,35 +43,35 @@ std::int8_t CellTable::GetHeaderCheckbox(int column) const {
 void CellTable::DeleteAllItems() {
   // The memory goes back too: the next fill may be far smaller.
   cells_ = std::vector<PackedCell>();
+  rowCount_ = 0;
   texts_.Clear();
   toolTips_.Clear();
+  deferred_ = std::vector<DeferredToolTip>();
+  freeDeferred_ = std::vector<std::uint32_t>();
   NotifyRowsChanged();
-}
-
-int CellTable::GetItemCount() const {
-  return static_cast<int>(cells_.size() / RowWidth());
 }
 
 void CellTable::Reserve(std::size_t rows) {
   cells_.reserve(rows * RowWidth());
 }
 
-int CellTable::InsertItem(int row, const std::string& text, Colour textColour, Colour background) {
+int CellTable::InsertItem(int row, std::string_view text, Colour textColour, Colour background) {
   row = std::clamp(row, 0, GetItemCount());
-  std::vector<PackedCell> cells(RowWidth(), NewCell());
-  SetText(cells[0], text);
-  cells[0].textColour = palette_.IndexOf(textColour);
-  cells[0].background = palette_.IndexOf(background);
-  cells_.insert(cells_.begin() + static_cast<std::ptrdiff_t>(Slot(row) * RowWidth()), cells.begin(),
-                cells.end());
+  // Appending, as a fill does row by row, needs no cells moved and no row built aside.
+  const auto at = cells_.insert(
+      cells_.begin() + static_cast<std::ptrdiff_t>(Slot(row) * RowWidth()), RowWidth(), NewCell());
+  ++rowCount_;
+  SetText(*at, text);
+  at->textColour = palette_.IndexOf(textColour);
+  at->background = palette_.IndexOf(background);
   NotifyRowsChanged();
   return row;
 }
 
 CellTable::PackedCell CellTable::NewCell() {
   PackedCell cell;
-  cell.textColour = palette_.IndexOf(Colour::WindowText());
-  cell.background = palette_.IndexOf(Colour::Window());
+  cell.textColour = ColourPalette::kWindowTextIndex;
+  cell.background = ColourPalette::kWindowIndex;
   return cell;
 }
 
@@ -88,15 +89,21 @@ CellTable::PackedCell* CellTable::MutableCell(int row, int column) {
 std::optional<Cell> CellTable::CellAt(int row, int column) const {
   const PackedCell* cell = Find(row, column);
   if (!cell) return std::nullopt;
-  return Cell{std::string(texts_.View(cell->text)),
-              toolTips_.Text(cell->toolTip),
-              palette_.At(cell->textColour),
-              palette_.At(cell->background),
-              cell->check,
-              cell->editable};
+  return Cell{std::string(texts_.View(cell->text)), ToolTipOf(*cell), palette_.At(cell->textColour),
+              palette_.At(cell->background),        cell->check,      cell->editable};
 }
 
-void CellTable::SetText(PackedCell& cell, const std::string& text) {
+Colour CellTable::ItemTextColour(int row, int column) const {
+  const PackedCell* cell = Find(row, column);
+  return cell ? palette_.At(cell->textColour) : Colour::WindowText();
+}
+
+Colour CellTable::ItemBackground(int row, int column) const {
+  const PackedCell* cell = Find(row, column);
+  return cell ? palette_.At(cell->background) : Colour::Window();
+}
+
+void CellTable::SetText(PackedCell& cell, std::string_view text) {
   if (texts_.View(cell.text) == text) return;
   cell.text = texts_.Replace(cell.text, text);
   CompactTextsIfWorthIt();
@@ -112,7 +119,7 @@ void CellTable::CompactTextsIfWorthIt() {
   texts_ = std::move(compacted);
 }
 
-void CellTable::SetItemText(int row, int column, const std::string& text, Colour textColour,
+void CellTable::SetItemText(int row, int column, std::string_view text, Colour textColour,
                             Colour background) {
   PackedCell* cell = MutableCell(row, column);
   if (!cell) return;
@@ -122,9 +129,21 @@ void CellTable::SetItemText(int row, int column, const std::string& text, Colour
   NotifyCell(row, column);
 }
 
+void CellTable::SetItemColours(int row, int column, Colour textColour, Colour background) {
+  PackedCell* cell = MutableCell(row, column);
+  if (!cell) return;
+  cell->textColour = palette_.IndexOf(textColour);
+  cell->background = palette_.IndexOf(background);
+  NotifyCell(row, column);
+}
+
 std::string CellTable::GetItemText(int row, int column) const {
+  return std::string(ItemText(row, column));
+}
+
+std::string_view CellTable::ItemText(int row, int column) const {
   const PackedCell* cell = Find(row, column);
-  return cell ? std::string(texts_.View(cell->text)) : std::string();
+  return cell ? texts_.View(cell->text) : std::string_view();
 }
 
 void CellTable::SetCheckbox(int row, int column, std::int8_t state) {
@@ -151,20 +170,65 @@ bool CellTable::IsEditable(int row, int column) const {
   return cell && cell->editable;
 }
 
-void CellTable::SetItemToolTipText(int row, int column, const std::string& text) {
+void CellTable::SetItemToolTipText(int row, int column, std::string_view text) {
   PackedCell* cell = MutableCell(row, column);
   if (!cell) return;
-  if (toolTips_.Text(cell->toolTip) != text) {
-    std::uint32_t tip = toolTips_.Acquire(text);
-    toolTips_.Release(cell->toolTip);
+  if ((cell->toolTip & kDeferred) != 0 || toolTips_.Text(cell->toolTip) != text) {
+    const std::uint32_t tip = toolTips_.Acquire(text);
+    if ((tip & kDeferred) != 0) throw std::length_error("too many distinct tool tips");
+    ReleaseToolTip(*cell);
     cell->toolTip = tip;
   }
   NotifyCell(row, column);
 }
 
+void CellTable::SetItemToolTipSource(int row, int column,
+                                     std::shared_ptr<const ToolTipSource> source,
+                                     std::uint32_t key) {
+  PackedCell* cell = MutableCell(row, column);
+  if (!cell) return;
+  if ((cell->toolTip & kDeferred) == 0) {
+    toolTips_.Release(cell->toolTip);
+    std::uint32_t index;
+    if (!freeDeferred_.empty()) {
+      index = freeDeferred_.back();
+      freeDeferred_.pop_back();
+    } else {
+      if (deferred_.size() >= kDeferred) throw std::length_error("too many deferred tool tips");
+      index = static_cast<std::uint32_t>(deferred_.size());
+      deferred_.emplace_back();
+    }
+    cell->toolTip = kDeferred | index;
+  }
+  deferred_[cell->toolTip & ~kDeferred] = {std::move(source), key};
+  NotifyCell(row, column);
+}
+
+void CellTable::ReleaseToolTip(PackedCell& cell) {
+  if ((cell.toolTip & kDeferred) != 0) {
+    const std::uint32_t index = cell.toolTip & ~kDeferred;
+    deferred_[index] = {};
+    freeDeferred_.push_back(index);
+  } else {
+    toolTips_.Release(cell.toolTip);
+  }
+  cell.toolTip = 0;
+}
+
+std::string CellTable::ToolTipOf(const PackedCell& cell) const {
+  if ((cell.toolTip & kDeferred) == 0) return toolTips_.Text(cell.toolTip);
+  const DeferredToolTip& tip = deferred_[cell.toolTip & ~kDeferred];
+  return tip.source ? tip.source->Text(tip.key) : std::string();
+}
+
 std::string CellTable::GetItemToolTipText(int row, int column) const {
   const PackedCell* cell = Find(row, column);
-  return cell ? toolTips_.Text(cell->toolTip) : std::string();
+  return cell ? ToolTipOf(*cell) : std::string();
+}
+
+bool CellTable::HasItemToolTip(int row, int column) const {
+  const PackedCell* cell = Find(row, column);
+  return cell && cell->toolTip != 0;
 }
 
 void CellTable::SetRedraw(bool on) {

@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kit/Colour.h"
@@ -38,6 +40,14 @@ struct ColumnSpec {
   std::int8_t headerCheck = -1;  // -1: no box in the header
 };
 
+// Tool tips that a table makes only when one is read: many rows of a column, each with its own
+// text, of which the screen shows a few at a time.
+class ToolTipSource {
+ public:
+  virtual ~ToolTipSource() = default;
+  virtual std::string Text(std::uint32_t key) const = 0;
+};
+
 // Told about changes so that a view can repaint; while drawing is off nothing is told, and
 // switching it on again reports one reset.
 class CellTableObserver {
@@ -61,23 +71,39 @@ class CellTable {
 
   // Rows.
   void DeleteAllItems();
-  int GetItemCount() const;
+  int GetItemCount() const { return rowCount_; }
   // Inserts an empty row at index; its first cell gets text and colours.
-  int InsertItem(int row, const std::string& text, Colour textColour, Colour background);
+  int InsertItem(int row, std::string_view text, Colour textColour, Colour background);
   void Reserve(std::size_t rows);
+  // The bytes the cells' texts take now, and room for this many in all.
+  std::size_t TextBytes() const { return texts_.LiveBytes(); }
+  void ReserveTextBytes(std::size_t bytes) { texts_.Reserve(bytes); }
 
   // Cells. Reads of a cell outside the table give the empty text / -1 / false.
-  void SetItemText(int row, int column, const std::string& text, Colour textColour,
+  void SetItemText(int row, int column, std::string_view text, Colour textColour,
                    Colour background);
+  // New colours for the cell; its text stays as it is.
+  void SetItemColours(int row, int column, Colour textColour, Colour background);
   std::string GetItemText(int row, int column) const;
+  // The same text without a copy, for the table's many readers; valid until the table changes.
+  std::string_view ItemText(int row, int column) const;
   void SetCheckbox(int row, int column, std::int8_t state);
   std::int8_t GetCheckbox(int row, int column) const;
   void SetEditable(int row, int column, bool editable);
   bool IsEditable(int row, int column) const;
-  void SetItemToolTipText(int row, int column, const std::string& text);
+  void SetItemToolTipText(int row, int column, std::string_view text);
+  // The cell's tool tip becomes source's text for key, made each time it is read.
+  void SetItemToolTipSource(int row, int column, std::shared_ptr<const ToolTipSource> source,
+                            std::uint32_t key);
   std::string GetItemToolTipText(int row, int column) const;
+  bool HasItemToolTip(int row, int column) const;
   // Everything about a cell at once; nothing outside the table.
   std::optional<Cell> CellAt(int row, int column) const;
+  // A cell's parts one by one, for a view that asks for one at a time: whether the table has
+  // the cell, and its colours (the defaults outside the table).
+  bool HasCell(int row, int column) const { return Find(row, column) != nullptr; }
+  Colour ItemTextColour(int row, int column) const;
+  Colour ItemBackground(int row, int column) const;
 
   // Drawing on and off; calls nest.
   void SetRedraw(bool on);
@@ -97,7 +123,7 @@ class CellTable {
  private:
   struct PackedCell {
     TextArena::Slice text;
-    std::uint32_t toolTip = 0;  // a number of toolTips_
+    std::uint32_t toolTip = 0;  // a number of toolTips_, or kDeferred and a deferred_ index
     std::uint16_t textColour = 0;
     std::uint16_t background = 0;
     std::int8_t check = -1;
@@ -109,17 +135,27 @@ class CellTable {
   PackedCell* MutableCell(int row, int column);
   const PackedCell* Find(int row, int column) const;
   PackedCell NewCell();
-  void SetText(PackedCell& cell, const std::string& text);
+  void SetText(PackedCell& cell, std::string_view text);
   void CompactTextsIfWorthIt();
+  std::string ToolTipOf(const PackedCell& cell) const;
+  void ReleaseToolTip(PackedCell& cell);
   void NotifyCell(int row, int column);
   void NotifyHeader(int column);
   void NotifyRowsChanged();
 
   std::vector<ColumnSpec> columns_;
   std::vector<PackedCell> cells_;  // row by row, RowWidth() cells each
+  int rowCount_ = 0;               // cells_.size() / RowWidth(), kept: every access checks it
   TextArena texts_;
   ColourPalette palette_;
   SharedTexts toolTips_;
+  struct DeferredToolTip {
+    std::shared_ptr<const ToolTipSource> source;
+    std::uint32_t key = 0;
+  };
+  static constexpr std::uint32_t kDeferred = 0x80000000;
+  std::vector<DeferredToolTip> deferred_;
+  std::vector<std::uint32_t> freeDeferred_;  // indexes of deferred_ no cell uses
   CellTableObserver* observer_ = nullptr;
   int redrawOffDepth_ = 0;
   bool changedWhileOff_ = false;

@@ -9,8 +9,7 @@ ColourPalette::ColourPalette() {
   IndexOf(Colour::Window());
 }
 
-std::uint16_t ColourPalette::IndexOf(Colour colour) {
-  std::uint32_t key = Key(colour);
+std::uint16_t ColourPalette::IndexBeyondFirst(std::uint32_t key, Colour colour) {
   if (auto found = indexes_.find(key); found != indexes_.end()) return found->second;
   if (colours_.size() > std::numeric_limits<std::uint16_t>::max()) {
     throw std::length_error("more than 65,536 cell colours");
@@ -18,10 +17,6 @@ std::uint16_t ColourPalette::IndexOf(Colour colour) {
   auto index = static_cast<std::uint16_t>(colours_.size());
   colours_.push_back(colour);
   indexes_.emplace(key, index);
+  if (scannedCount_ < firstKeys_.size()) firstKeys_[scannedCount_++] = key;
   return index;
-}
-
-std::uint32_t ColourPalette::Key(Colour colour) {
-  return (std::uint32_t{static_cast<std::uint8_t>(colour.kind())} << 24) |
-         (std::uint32_t{colour.red()} << 16) | (std::uint32_t{colour.green()} << 8) | colour.blue();
 }

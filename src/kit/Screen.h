@@ -1,12 +1,16 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "kit/Progress.h"
+
 // What the module asks of the screen: message boxes, the file-open dialog, the shell's "open",
-// the wait cursor and the beep. The Qt form is kit/qt/QtScreen; tests use ScriptedScreen.
+// the wait cursor, the beep and the progress of long actions. The Qt form is kit/qt/QtScreen; tests
+// use ScriptedScreen.
 
 enum class MsgButtons { Ok, OkCancel, YesNo };
 // ByButtons: the exclamation icon with OK (or OK and Cancel), the question icon with Yes and No.
@@ -39,6 +43,9 @@ class Screen {
   virtual bool OpenWithDefaultApplication(const std::string& path) = 0;
   virtual void SetWaitCursor(bool on) = 0;
   virtual void Beep() = 0;
+  // The progress of a long action, under a German label such as "Kontoauszug wird geladen …".
+  // This screen shows none and never cancels.
+  virtual std::unique_ptr<Progress> StartProgress(std::string_view label);
 };
 
 inline constexpr std::string_view kMessageCaption = "Brisolux";

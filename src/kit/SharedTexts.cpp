@@ -1,5 +1,6 @@
 #include "kit/SharedTexts.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -9,8 +10,15 @@ const std::string kEmpty;
 
 std::uint32_t SharedTexts::Acquire(std::string_view text) {
   if (text.empty()) return 0;
+  for (std::uint32_t id : recent_) {
+    if (id != 0 && entries_[id - 1].text == text) {
+      ++entries_[id - 1].uses;
+      return id;
+    }
+  }
   if (auto found = index_.find(text); found != index_.end()) {
     ++entries_[found->second - 1].uses;
+    Remember(found->second);
     return found->second;
   }
   std::uint32_t id;
@@ -28,7 +36,13 @@ std::uint32_t SharedTexts::Acquire(std::string_view text) {
   entry.text.assign(text);
   entry.uses = 1;
   index_.emplace(entry.text, id);
+  Remember(id);
   return id;
+}
+
+void SharedTexts::Remember(std::uint32_t id) {
+  recent_[nextRecent_] = id;
+  nextRecent_ = (nextRecent_ + 1) % recent_.size();
 }
 
 void SharedTexts::Release(std::uint32_t id) {
@@ -37,6 +51,7 @@ void SharedTexts::Release(std::uint32_t id) {
   if (entry.uses == 0 || --entry.uses > 0) return;
   index_.erase(entry.text);
   entry.text = std::string();
+  std::replace(recent_.begin(), recent_.end(), id, std::uint32_t{0});
   free_.push_back(id);
 }
 
@@ -49,4 +64,5 @@ void SharedTexts::Clear() {
   index_.clear();
   entries_.clear();
   free_.clear();
+  recent_.fill(0);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -24,7 +25,13 @@ class SharedTexts {
     std::string text;
     std::uint32_t uses = 0;
   };
+  void Remember(std::uint32_t id);
+
   std::deque<Entry> entries_;  // a deque: the index's keys view these strings, which never move
   std::unordered_map<std::string_view, std::uint32_t> index_;
   std::vector<std::uint32_t> free_;
+  // The numbers acquired last: a fill gives the same few tool tips to row after row, and a
+  // compare with these is cheaper than hashing the text each time. 0 for none.
+  std::array<std::uint32_t, 4> recent_{};
+  std::size_t nextRecent_ = 0;
 };

@@ -18,6 +18,7 @@ std::string PostingMessage(const PostingOutcome& outcome) {
     case PostingResult::YearMismatch:
       return posting_text::YearMismatch(outcome.bookingYear, outcome.rowYear, outcome.rowNumber);
     case PostingResult::RepostDeclined:
+    case PostingResult::Cancelled:
       return {};
     case PostingResult::RecordRefused:
       return outcome.detail;

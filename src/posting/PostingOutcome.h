@@ -18,6 +18,7 @@ enum class PostingResult {
   RecordRefused,    // a row's record could not be built
   BatchTooLarge,    // the records exceed what the host takes in one call
   BatchRefused,     // the host refused the batch
+  Cancelled,        // the user cancelled the run before the batch was handed to the host
 };
 
 // The outcome of one posting run, as a value: what happened and its data.

@@ -30,6 +30,10 @@ RecordKind RecordKindOf(CaseKind kind) {
   return RecordKind::None;
 }
 
+constexpr const char* kPostingProgress = "Buchungen werden übergeben …";
+// Rows between two looks at the progress.
+constexpr int kRowsPerProgressStep = 1024;
+
 // Room for the lines of every row at once, so that a long run appends without reallocating.
 constexpr std::size_t kBytesPerRowEstimate = 160;
 
@@ -61,6 +65,8 @@ bool CheckAccountExists(Host& host, Screen& screen, std::string_view accountText
 PostingOutcome PostingRun::Run() {
   // Without the host there is no year, no account, no number and no batch to check against.
   if (!host_.IsAttached()) return Stopped(PostingResult::Unattached, 0);
+  progress_ = screen_.StartProgress(kPostingProgress);
+  progress_->Advance(0, 1);
   MemoHost host(host_);  // this run's answers, asked once each
   const int bookingYear = host.GetBookingYear();
   const int rowCount = window_.RowCount();
@@ -72,11 +78,23 @@ PostingOutcome PostingRun::Run() {
   std::string records;
   std::vector<PostedRowKey> postedRows;
   if (auto stop = BuildRecords(host, range, rowCount, records, postedRows)) return *stop;
+  // Once the host has the batch, it may store it whatever the window does.
+  progress_->EndCancelling();
   return HandOver(host, range, records, postedRows);
+}
+
+std::optional<PostingOutcome> PostingRun::Advance(int pass, int row, int rowCount) {
+  if (row % kRowsPerProgressStep != 0) return std::nullopt;
+  const auto steps = static_cast<std::size_t>(rowCount) * 2;
+  const auto done = static_cast<std::size_t>(pass) * static_cast<std::size_t>(rowCount) +
+                    static_cast<std::size_t>(row);
+  if (progress_->Advance(done, steps)) return std::nullopt;
+  return Stopped(PostingResult::Cancelled, 0);
 }
 
 std::optional<PostingOutcome> PostingRun::CheckRows(Host& host, int rowCount, int bookingYear) {
   for (int row = 0; row < rowCount; ++row) {
+    if (auto stop = Advance(0, row, rowCount)) return stop;
     if (!window_.IsRowActive(row)) continue;
     if (auto stop = CheckOneRow(host, row, bookingYear)) return stop;
   }
@@ -138,6 +156,7 @@ std::optional<PostingOutcome> PostingRun::BuildRecords(Host& host, const std::st
 
   int position = -1;
   for (int row = 0; row < rowCount; ++row) {
+    if (auto stop = Advance(1, row, rowCount)) return stop;
     if (!window_.IsRowActive(row)) continue;
     const PostingRow cells = window_.Row(row);
     RecordKind kind = RecordKindOf(CaseKindOf(cells.caseKind));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,8 +38,9 @@ bool CheckAccountExists(Host& host, Screen& screen, std::string_view accountText
 // (the same code and gross amount), the user is asked once whether to book such rows again. The
 // first problem (or a "Nein") stops the run before anything reaches the host; so does a text
 // larger than the host takes in one call. Within a run each distinct question is asked of the
-// host once. The run shows only the question; how it
-// ended is its outcome (ShowPostingOutcome shows it). Host failures (HostError) pass through.
+// host once. The run shows only the question and its progress, which the user may cancel until
+// the records are handed to the host; how it ended is its outcome (ShowPostingOutcome shows it).
+// Host failures (HostError) pass through.
 class PostingRun {
  public:
   // texts.range is replaced by the range box's text when the run starts. maxBatchBytes: the
@@ -66,10 +68,13 @@ class PostingRun {
                                              std::vector<PostedRowKey>& postedRows);
   PostingOutcome HandOver(Host& host, const std::string& range, std::string& records,
                           const std::vector<PostedRowKey>& rows);
+  // Cancelled once the user has asked to cancel; pass is 0 for the check, 1 for the records.
+  std::optional<PostingOutcome> Advance(int pass, int row, int rowCount);
 
   PostingWindow& window_;
   Host& host_;
   Screen& screen_;
   RecordTexts texts_;
   std::size_t maxBatchBytes_;
+  std::unique_ptr<Progress> progress_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <utility>
 
 #include "import/ImportColumns.h"
 #include "import/ReconciliationText.h"
@@ -66,9 +67,11 @@ std::vector<std::string> ImportSession::DocumentRanges() {
   return ranges;
 }
 
-StatementReadResult ImportSession::LoadStatement(const std::string& path) {
-  savedValues_.lastImportFile = path;
-  return ReadStatementTable(path, statement_);
+StatementReadResult ImportSession::LoadStatement(const std::string& path, Progress* progress) {
+  // path may be the remembered path itself: it is copied before that changes.
+  std::string loaded = path;
+  pathBeforeLoad_ = std::exchange(savedValues_.lastImportFile, loaded);
+  return ReadStatementTable(loaded, statement_, progress);
 }
 
 ImportContext ImportSession::MakeContext() const {
@@ -99,8 +102,8 @@ std::optional<std::int64_t> ImportSession::BalanceAfter(const ImportContext& con
     const bool counts = counted ? (*counted)[static_cast<std::size_t>(row)]
                                 : IsRowActive(row) && CheckRow(row, context).passed;
     if (!counts) continue;
-    total = AddRoundedAmount(total, table_.GetItemText(row, col::kGross));
-    const std::string fee = table_.GetItemText(row, col::kFee);
+    total = AddRoundedAmount(total, table_.ItemText(row, col::kGross));
+    const std::string_view fee = table_.ItemText(row, col::kFee);
     if (!fee.empty()) total = AddRoundedAmount(total, fee);
   }
   return std::llround(total * 100.0);
@@ -118,12 +121,12 @@ std::optional<Reconciliation> ImportSession::ReconcileWithPaypal(const ImportCon
   std::vector<bool> inBooks(booked.size());
   for (int row = 0; row < rows; ++row) {
     const auto at = static_cast<std::size_t>(row);
-    inBooks[at] = at < postedRows_.size() && postedRows_[at].has_value();
+    inBooks[at] = postedRows_.Find(at) != nullptr;
     const bool counts =
         counted ? (*counted)[at] : IsRowActive(row) && CheckRow(row, context).passed;
     if (!counts) continue;
-    booked[static_cast<std::size_t>(row)] = AmountCents(table_.GetItemText(row, col::kGross)) +
-                                            AmountCents(table_.GetItemText(row, col::kFee));
+    booked[static_cast<std::size_t>(row)] = AmountCents(table_.ItemText(row, col::kGross)) +
+                                            AmountCents(table_.ItemText(row, col::kFee));
   }
   std::optional<Reconciliation> reconciliation =
       Reconcile(statement_, context.BalanceColumnsFound(), booked, inBooks);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -22,8 +23,10 @@
 #include "kit/CellTable.h"
 #include "posting/PostingOutcome.h"
 #include "posting/PostingRun.h"
+#include "session/PostedRowList.h"
 #include "session/SessionInputs.h"
 
+class Progress;
 class Screen;
 
 // Where a session's settings and rules files are.
@@ -77,9 +80,13 @@ class ImportSession {
 
   // ---- statement and rows ----
   void InsertTableColumns();
-  StatementReadResult LoadStatement(const std::string& path);
+  // progress, when given, is told how far the reading has come.
+  StatementReadResult LoadStatement(const std::string& path, Progress* progress = nullptr);
   // A statement already in memory, as if read from a file; the saved path stays as it is.
-  void LoadStatement(StatementTable statement) { statement_ = std::move(statement); }
+  void LoadStatement(StatementTable statement) {
+    statement_ = std::move(statement);
+    pathBeforeLoad_ = savedValues_.lastImportFile;
+  }
   const StatementTable& Statement() const { return statement_; }
   CellTable& Table() { return table_; }
   const CellTable& Table() const { return table_; }
@@ -109,10 +116,14 @@ class ImportSession {
     // The host's failure to say which rows it has booked (then none is recognised); the caller
     // rethrows it once it has shown the rest.
     std::exception_ptr hostFailure;
+    // The user cancelled the fill: the statement was dropped, the table filled from nothing, and
+    // the path of the statement loaded before is the remembered one again.
+    bool cancelled = false;
   };
   // The table filled from the statement. A host that could not say which rows it has booked
-  // leaves none recognised; its failure is thrown after the fill.
-  RowsOutcome Fill();
+  // leaves none recognised; its failure is thrown after the fill. progress, when given, is
+  // advanced row by row; a cancel there drops the statement and leaves the table as for none.
+  RowsOutcome Fill(Progress* progress = nullptr);
   enum class Renewal { Cases, Accounts, RuleAccounts };
   // Every row's case or accounts proposed anew; failure of the host as for Fill.
   RowsOutcome Renew(Renewal renewal);
@@ -128,7 +139,7 @@ class ImportSession {
   bool RefreshRow(int row, const ImportContext& context);
   std::vector<bool> RefreshAllRows(const ImportContext& context);
   // Per data row, what the host answered about its transaction code at the last fill or renewal.
-  const std::vector<std::optional<PostedTransaction>>& PostedRows() const { return postedRows_; }
+  const PostedRowList& PostedRows() const { return postedRows_; }
 
   // ---- balances, in cents; nothing without a host ----
   std::optional<std::int64_t> BalanceBefore();
@@ -166,13 +177,14 @@ class ImportSession {
  private:
   bool FillRow(int row, const ImportContext& context);
   void RenewRow(Renewal renewal, int row, const ImportContext& context);
+  void ReserveTextsLike(int rowsSoFar, int rows);
   // The balances of a fill or renewal into its outcome.
   void ShowBalances(RowsOutcome& outcome, const ImportContext& context,
                     const std::vector<bool>* counted);
   // Asks the host which rows it has booked, by code and gross amount.
   std::exception_ptr LookUpPostedRows(const ImportContext& context);
   bool DeactivatePostedRow(int row);
-  void SetRowText(int row, int column, const std::string& text);
+  void SetRowText(int row, int column, std::string_view text);
   std::string TodayText() const;
 
   const SessionInputs& inputs_;
@@ -183,7 +195,8 @@ class ImportSession {
   std::unique_ptr<Host> host_;
   StatementTable statement_;
   CellTable table_;
-  std::vector<std::optional<PostedTransaction>> postedRows_;
+  PostedRowList postedRows_;
   std::string today_;
   std::optional<std::int64_t> lastBalanceBefore_;
+  std::string pathBeforeLoad_;  // the remembered path before the last load
 };

@@ -9,6 +9,7 @@
 #include "import/Reconciliation.h"
 #include "import/RowVerdictText.h"
 #include "import/TransactionCodes.h"
+#include "kit/Progress.h"
 #include "kit/RowColours.h"
 #include "session/ImportSession.h"
 #include "text/Text.h"
@@ -16,6 +17,11 @@
 namespace {
 
 constexpr const char* kTextEditable = "Text editierbar";
+// Rows filled between two looks at the progress: often enough for a prompt cancel, seldom
+// enough to cost nothing.
+constexpr int kRowsPerProgressStep = 4096;
+// Rows filled before the room for all rows' texts is taken.
+constexpr int kRowsForTextEstimate = 1000;
 
 struct ColumnSetup {
   const char* title;
@@ -59,7 +65,7 @@ bool ImportSession::IsRowActive(int row) const {
   // window has always taken only the very text detection writes as "inactive", so a cell that
   // reads "Ignorieren" or nothing at all keeps its row active.
   return table_.GetCheckbox(row, col::kActive) != 0 &&
-         table_.GetItemText(row, col::kCase) != CaseText(CaseKind::Ignore);
+         table_.ItemText(row, col::kCase) != CaseText(CaseKind::Ignore);
 }
 
 Colour ImportSession::RowTextColour(int row) const {
@@ -67,7 +73,7 @@ Colour ImportSession::RowTextColour(int row) const {
   return outside || IsRowActive(row) ? Colour::WindowText() : row_colour::kInactiveText;
 }
 
-void ImportSession::SetRowText(int row, int column, const std::string& text) {
+void ImportSession::SetRowText(int row, int column, std::string_view text) {
   table_.SetItemText(row, column, text, RowTextColour(row), row_colour::Background(row));
 }
 
@@ -103,7 +109,7 @@ bool ImportSession::RefreshRow(int row, const ImportContext& context) {
   const Colour text = RowTextColour(row), background = row_colour::Background(row);
   table_.SetItemText(row, col::kActive, "", text, background);
   for (int column = col::kCase; column <= col::kText; ++column) {
-    table_.SetItemText(row, column, table_.GetItemText(row, column), text, background);
+    table_.SetItemColours(row, column, text, background);
   }
   return counts;
 }
@@ -127,33 +133,33 @@ bool ImportSession::FillRow(int row, const ImportContext& context) {
   DeactivatePostedRow(row);
   const Colour background = row_colour::Background(row);
   Colour text = RowTextColour(row);
-  auto set = [&](int column, const std::string& value) {
+  auto set = [&](int column, std::string_view value) {
     table_.SetItemText(row, column, value, text, background);
   };
   set(col::kActive, "");
-  set(col::kText, context.BookingText(row));
+  // The rules read the text as the cell holds it, which is this text.
+  const std::string bookingText = context.BookingText(row);
+  set(col::kText, bookingText);
   const RowAmounts amounts = context.Amounts(row);
   const CaseKind kind = context.DetectCase(row, amounts);
-  set(col::kCase, std::string(CaseText(kind)));
+  set(col::kCase, CaseText(kind));
   text = RowTextColour(row);  // the case may have made the row inactive
-  // The rules read the text cell just written.
-  const std::string bookingText = table_.GetItemText(row, col::kText);
   set(col::kDebit, context.DefaultDebitAccount(kind, amounts, bookingText));
   set(col::kCredit, context.DefaultCreditAccount(kind, amounts, bookingText));
   set(col::kFeeAccount, context.DefaultFeeAccount(kind, amounts));
-  set(col::kDate, std::string(context.DateText(row)));
+  set(col::kDate, context.DateText(row));
   set(col::kGross, amounts.grossText);
   set(col::kFee, amounts.feeText);
   return RefreshRow(row, context);
 }
 
-ImportSession::RowsOutcome ImportSession::Fill() {
+ImportSession::RowsOutcome ImportSession::Fill(Progress* progress) {
   table_.DeleteAllItems();
   const ImportContext context = MakeContext();
   const int dataRows = static_cast<int>(statement_.size()) - 1;
   RowsOutcome outcome;
   if (dataRows <= 0) {
-    postedRows_.clear();
+    postedRows_ = PostedRowList();
     table_.InsertItem(0, "", Colour::WindowText(), Colour::Window());
     ShowBalances(outcome, context, nullptr);
     return outcome;
@@ -164,12 +170,20 @@ ImportSession::RowsOutcome ImportSession::Fill() {
     table_.Reserve(static_cast<std::size_t>(dataRows));
     std::vector<bool> counted(static_cast<std::size_t>(dataRows));
     for (int row = 0; row < dataRows; ++row) {
+      if (row % kRowsPerProgressStep == 0 && progress &&
+          !progress->Advance(static_cast<std::size_t>(row), static_cast<std::size_t>(dataRows))) {
+        statement_.clear();
+        savedValues_.lastImportFile = pathBeforeLoad_;
+        RowsOutcome none = Fill();
+        none.cancelled = true;
+        return none;
+      }
       counted[static_cast<std::size_t>(row)] = FillRow(row, context);
+      if (row + 1 == kRowsForTextEstimate) ReserveTextsLike(row + 1, dataRows);
     }
     ShowBalances(outcome, context, &counted);
   }
-  outcome.postedRows = static_cast<int>(
-      std::count_if(postedRows_.begin(), postedRows_.end(), [](const auto& p) { return p; }));
+  outcome.postedRows = static_cast<int>(postedRows_.PostedCount());
   outcome.hostFailure = lookupFailure;
   return outcome;
 }
@@ -193,11 +207,19 @@ ImportSession::RowsOutcome ImportSession::Renew(Renewal renewal) {
   return outcome;
 }
 
+// The texts of all rows as the first ones promise, with an eighth to spare: growing the table's
+// text by doubling would hold both copies for a moment and leave up to half of it unused.
+void ImportSession::ReserveTextsLike(int rowsSoFar, int rows) {
+  const std::size_t bytes =
+      table_.TextBytes() / static_cast<std::size_t>(rowsSoFar) * static_cast<std::size_t>(rows);
+  table_.ReserveTextBytes(bytes + bytes / 8);
+}
+
 void ImportSession::RenewRow(Renewal renewal, int row, const ImportContext& context) {
   const RowAmounts amounts = context.Amounts(row);
   const CaseKind kind = context.DetectCase(row, amounts);
   if (renewal == Renewal::Cases) {
-    SetRowText(row, col::kCase, std::string(CaseText(kind)));
+    SetRowText(row, col::kCase, CaseText(kind));
   } else {
     const std::string& text = table_.GetItemText(row, col::kText);
     SetRowText(row, col::kDebit, context.DefaultDebitAccount(kind, amounts, text));
@@ -239,17 +261,17 @@ std::vector<PostedRowKey> PostedRowKeys(const StatementTable& statement,
 
 std::exception_ptr ImportSession::LookUpPostedRows(const ImportContext& context) {
   try {
-    postedRows_ = FindPostedRows(*host_, PostedRowKeys(statement_, context));
+    postedRows_ = PostedRowList(FindPostedRows(*host_, PostedRowKeys(statement_, context)));
   } catch (const HostError&) {
-    postedRows_.clear();
+    postedRows_ = PostedRowList();
     return std::current_exception();
   }
   return nullptr;
 }
 
 bool ImportSession::DeactivatePostedRow(int row) {
-  if (row < 0 || static_cast<std::size_t>(row) >= postedRows_.size()) return false;
-  const std::optional<PostedTransaction>& posted = postedRows_[static_cast<std::size_t>(row)];
+  if (row < 0) return false;
+  const PostedTransaction* posted = postedRows_.Find(static_cast<std::size_t>(row));
   if (!posted) return false;
   table_.SetCheckbox(row, col::kActive, 0);
   const std::string toolTip = import_text::AlreadyPosted(*posted);

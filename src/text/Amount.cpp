@@ -1,8 +1,10 @@
 #include "text/Amount.h"
 
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "text/Text.h"
@@ -82,7 +84,42 @@ void CLDString::SetPercentValue(double value) {
   text_ += '%';
 }
 
+namespace {
+
+// The common form of an amount, "-1.234,56": a sign, digits and full stops (which go), at most
+// one comma and up to 15 digits. Read as an integer divided by a power of ten, which IEEE
+// division rounds exactly as reading the decimal text does. Nothing for any other form.
+std::optional<double> ReadPlainAmount(std::string_view text) {
+  constexpr int kMaxDigits = 15;  // below 2^53: the integer is exact
+  static constexpr std::array<double, kMaxDigits + 1> kPowers = {
+      1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  std::size_t i = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (negative) ++i;
+  std::int64_t digits = 0;
+  int count = 0, decimals = 0;
+  bool comma = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (IsDigit(c)) {
+      if (++count > kMaxDigits) return std::nullopt;
+      digits = digits * 10 + (c - '0');
+      if (comma) ++decimals;
+    } else if (c == ',' && !comma) {
+      comma = true;
+    } else if (c != '.') {
+      return std::nullopt;
+    }
+  }
+  if (count == 0) return std::nullopt;
+  const double value = static_cast<double>(digits) / kPowers[static_cast<std::size_t>(decimals)];
+  return negative ? -value : value;
+}
+
+}  // namespace
+
 double AmountToDouble(std::string_view text) {
+  if (const std::optional<double> plain = ReadPlainAmount(text)) return *plain;
   std::string copy;
   copy.reserve(text.size());
   for (char c : text) {

@@ -1,5 +1,6 @@
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "text/Text.h"
 
@@ -72,7 +73,17 @@ std::size_t Utf8SequenceLength(std::string_view bytes, std::size_t i) {
 }
 
 bool IsValidUtf8(std::string_view bytes) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
   for (std::size_t i = 0; i < bytes.size();) {
+    // Eight plain ASCII bytes at a time: a statement is mostly such text.
+    std::uint64_t eight;
+    if (bytes.size() - i >= sizeof eight) {
+      std::memcpy(&eight, bytes.data() + i, sizeof eight);
+      if ((eight & kHighBits) == 0) {
+        i += sizeof eight;
+        continue;
+      }
+    }
     std::size_t length = Utf8SequenceLength(bytes, i);
     if (length == 0) return false;
     i += length;

@@ -124,6 +124,20 @@ TEST(ReconciliationTest, RowsOfOneMomentAreTakenAsTheyCome) {
   EXPECT_TRUE(result->gaps.empty());
 }
 
+// Rows of one minute whose times differ only in the last digit of the seconds: the time order
+// still puts the earlier first, however the file lists them.
+TEST(ReconciliationTest, TimeOrderGoesDownToTheLastDigitOfTheSeconds) {
+  const std::string rows =
+      "07.03.2026,08:00:02,Shop,Zahlung,EUR,\"-5,00\",\"0,00\",\"15,00\",Soll\n"
+      "07.03.2026,08:00:01,Bank,Bankgutschrift,EUR,\"10,00\",\"0,00\",\"20,00\",Haben\n"
+      "07.03.2026,08:00:03,Shop,Zahlung,EUR,\"-1,00\",\"0,00\",\"14,00\",Soll\n";
+  const auto result = ReconcileRows(Statement(rows), {-500, 1000, -100});
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->paypalBefore, 1000);
+  EXPECT_EQ(result->paypalAfter, 1400);
+  EXPECT_TRUE(result->gaps.empty());
+}
+
 TEST(ReconciliationTest, MonthEndsCarryBothBalances) {
   const std::string rows = kOldestFirst +
                            "02.04.2026,10:00:00,Bank,Bankgutschrift,EUR,\"10,00\",\"0,00\","

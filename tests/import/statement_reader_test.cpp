@@ -174,6 +174,35 @@ TEST_F(ReadStatementFileTest, CancelledDialogChangesNothing) {
   EXPECT_EQ(Text(0, col::kText), "bearbeitet");
 }
 
+TEST_F(ReadStatementFileTest, CancelledLoadLeavesAnEmptyTableAndThePreviousPath) {
+  Load(Utf8File(std::string(kHeader) + "01.01.2012,A,Zahlung,Abgeschlossen,-1,0,X\n"));
+  const std::filesystem::path other = Dir() / "other.csv";
+  WriteFile(other, Utf8File(std::string(kHeader) + "02.01.2012,B,Zahlung,Abgeschlossen,-2,0,Y\n"));
+  // The user cancels while the other statement is read.
+  screen.cancelAtStep = screen.progressSteps + 1;
+  screen.fileChoices.push_back(other.string());
+  dlg->OnCommand(control::kChooseFile);
+  EXPECT_EQ(screen.progressLabels.back(), "Kontoauszug wird geladen …");
+  EXPECT_EQ(fields.statementPath, StatementPath().string());
+  EXPECT_EQ(dlg->SavedValues().lastImportFile, StatementPath().string());
+  EXPECT_TRUE(dlg->Statement().empty());
+  ASSERT_EQ(Table().GetItemCount(), 1);
+  EXPECT_EQ(Text(0, col::kDate), "");
+  EXPECT_EQ(Text(0, col::kCase), "");
+  // The next start remembers the statement before the cancelled one.
+  dlg->OnCancel();
+  Reopen();
+  EXPECT_EQ(dlg->SavedValues().lastImportFile, StatementPath().string());
+
+  // Not cancelled, the same file loads as chosen.
+  screen.cancelAtStep.reset();
+  Attach();
+  screen.fileChoices.push_back(other.string());
+  dlg->OnCommand(control::kChooseFile);
+  EXPECT_EQ(fields.statementPath, other.string());
+  EXPECT_EQ(Text(0, col::kDate), "02.01.2012");
+}
+
 TEST_F(ReadStatementFileTest, FieldLookupByName) {
   Load(
       Utf8File("DATUM,Gebühr,GEBÜHR,Name,name,Brutto\n"

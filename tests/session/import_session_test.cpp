@@ -178,6 +178,67 @@ TEST_F(ImportSessionTest, StoppedPostingsSayWhyAsValues) {
   EXPECT_EQ(host.postings.size(), 1u);
 }
 
+TEST_F(ImportSessionTest, CancelledFillDropsTheStatementAndLeavesNoRows) {
+  session.Attach(std::make_unique<ForwardingHost>(host));
+  session.LoadStatement(Statement(kStatement));
+  screen.cancelAtStep = 1;
+  const std::unique_ptr<Progress> progress = screen.StartProgress("Kontoauszug wird geladen …");
+  const ImportSession::RowsOutcome outcome = session.Fill(progress.get());
+  EXPECT_TRUE(outcome.cancelled);
+  EXPECT_TRUE(session.Statement().empty());
+  // As for a statement without rows: one blank row, and the balance after is the one before.
+  ASSERT_EQ(session.Table().GetItemCount(), 1);
+  for (int column = 0; column < col::kCount; ++column) {
+    EXPECT_EQ(session.Table().GetItemText(0, column), "") << column;
+  }
+  EXPECT_EQ(session.Table().GetCheckbox(0, col::kActive), -1);
+  EXPECT_TRUE(session.PostedRows().empty());
+  ASSERT_TRUE(outcome.balanceAfter);
+  EXPECT_EQ(*outcome.balanceAfter, 1000);
+}
+
+TEST_F(ImportSessionTest, FillThatIsNotCancelledFillsEveryRow) {
+  session.Attach(std::make_unique<ForwardingHost>(host));
+  session.LoadStatement(Statement(kStatement));
+  screen.cancelAtStep = 2;  // after the only step a four-row fill takes
+  const std::unique_ptr<Progress> progress = screen.StartProgress("Kontoauszug wird geladen …");
+  const ImportSession::RowsOutcome outcome = session.Fill(progress.get());
+  EXPECT_FALSE(outcome.cancelled);
+  EXPECT_EQ(screen.progressSteps, 1);
+  EXPECT_EQ(session.Table().GetItemCount(), 4);
+  ASSERT_TRUE(outcome.balanceAfter);
+  EXPECT_EQ(*outcome.balanceAfter, 1000 + 5000);
+}
+
+TEST_F(ImportSessionTest, PostingCanBeCancelledOnlyBeforeTheHandOver) {
+  AttachAndFill();
+  SetCell(1, col::kDebit, "4980");
+  SetCell(2, col::kCredit, "8400");
+  screen.cancelAtStep = 1;
+  PostingOutcome outcome = session.Post(screen);
+  EXPECT_EQ(outcome.result, PostingResult::Cancelled);
+  EXPECT_EQ(PostingMessage(outcome), "");
+  EXPECT_TRUE(host.postings.empty());
+  EXPECT_EQ(screen.cancellingEnded, 0);
+  ASSERT_FALSE(screen.progressLabels.empty());
+  EXPECT_EQ(screen.progressLabels.back(), "Buchungen werden übergeben …");
+
+  // Not cancelled: cancelling ends before the host has the batch, and no step offers it after.
+  screen.cancelAtStep.reset();
+  std::size_t postingsWhenEnded = 99;
+  int offeredWhenEnded = -1;
+  screen.onEndCancelling = [&] {
+    postingsWhenEnded = host.postings.size();
+    offeredWhenEnded = screen.cancelsOffered;
+  };
+  outcome = session.Post(screen);
+  EXPECT_EQ(outcome.result, PostingResult::Posted);
+  EXPECT_EQ(screen.cancellingEnded, 1);
+  EXPECT_EQ(postingsWhenEnded, 0u);
+  EXPECT_EQ(host.postings.size(), 1u);
+  EXPECT_EQ(screen.cancelsOffered, offeredWhenEnded);
+}
+
 TEST_F(ImportSessionTest, WithoutAHostNothingIsPostedAndThereIsNoBalance) {
   session.LoadStatement(Statement(kStatement));
   const ImportSession::RowsOutcome filled = session.Fill();
@@ -193,6 +254,8 @@ TEST_F(ImportSessionTest, RowsBookedAlreadyAreCountedAndDeactivated) {
   EXPECT_FALSE(session.IsRowActive(2));
   ASSERT_EQ(session.PostedRows().size(), 4u);
   EXPECT_TRUE(session.PostedRows()[2]);
+  EXPECT_EQ(session.PostedRows()[2], (PostedTransaction{"T2", "RE", 99}));
+  for (std::size_t unbooked : {0u, 1u, 3u, 4u}) EXPECT_FALSE(session.PostedRows()[unbooked]);
   // Even with its account the booked sale adds nothing: it is inactive.
   SetCell(2, col::kCredit, "8400");
   EXPECT_EQ(session.BalanceAfter(session.MakeContext()), 1000 + 5000);

@@ -24,6 +24,36 @@ bool ScriptedScreen::OpenWithDefaultApplication(const std::string& path) {
   return openSucceeds;
 }
 
+namespace {
+
+// A progress whose user cancels where the screen's script says.
+class ScriptedProgress : public Progress {
+ public:
+  explicit ScriptedProgress(ScriptedScreen& screen) : screen_(screen) {}
+  bool Advance(std::size_t, std::size_t) override {
+    const int step = ++screen_.progressSteps;
+    if (!cancellable_) return true;
+    ++screen_.cancelsOffered;
+    return !screen_.cancelAtStep || step < *screen_.cancelAtStep;
+  }
+  void EndCancelling() override {
+    cancellable_ = false;
+    ++screen_.cancellingEnded;
+    if (screen_.onEndCancelling) screen_.onEndCancelling();
+  }
+
+ private:
+  ScriptedScreen& screen_;
+  bool cancellable_ = true;
+};
+
+}  // namespace
+
+std::unique_ptr<Progress> ScriptedScreen::StartProgress(std::string_view label) {
+  progressLabels.emplace_back(label);
+  return std::make_unique<ScriptedProgress>(*this);
+}
+
 void ScriptedScreen::SetWaitCursor(bool on) {
   waitCursorDepth += on ? 1 : -1;
   if (on) ++waitCursorShown;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <deque>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,11 +24,16 @@ class ScriptedScreen : public Screen {
   bool OpenWithDefaultApplication(const std::string& path) override;
   void SetWaitCursor(bool on) override;
   void Beep() override { ++beeps; }
+  std::unique_ptr<Progress> StartProgress(std::string_view label) override;
 
   // Scripts.
   std::deque<MsgAnswer> answers;  // for Yes/No and OK/Cancel boxes
   std::deque<std::optional<std::string>> fileChoices;
   bool openSucceeds = true;
+  // The user cancels at this step of a progress, counted from 1 over all progresses; never
+  // once cancelling has ended. Called when an action ends cancelling, if set.
+  std::optional<int> cancelAtStep;
+  std::function<void()> onEndCancelling;
 
   // Records.
   std::vector<Message> messages;
@@ -35,6 +42,10 @@ class ScriptedScreen : public Screen {
   int waitCursorDepth = 0;
   int waitCursorShown = 0;  // how many times the wait cursor was switched on
   int beeps = 0;
+  std::vector<std::string> progressLabels;
+  int progressSteps = 0;    // over all progresses
+  int cancelsOffered = 0;   // steps at which cancelling was still possible
+  int cancellingEnded = 0;  // how many progresses ended cancelling
 
   std::vector<std::string> Texts() const;
 };

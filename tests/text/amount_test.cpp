@@ -3,8 +3,10 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iomanip>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "support/PrintEscaped.h"
@@ -89,6 +91,35 @@ INSTANTIATE_TEST_SUITE_P(
         ToDoubleCase{"1e400", std::numeric_limits<double>::max()},
         ToDoubleCase{"-1e400", -std::numeric_limits<double>::max()},
         ToDoubleCase{"0,001e+420", std::numeric_limits<double>::max()}));
+
+// Amounts in the statement's own form read to the very double that strtod gives for the same
+// digits with a decimal point: bit for bit, the sign of zero included, up to the longest digit
+// strings and the most decimals.
+TEST(AmountTest, StatementFormReadsBitForBitAsStrtod) {
+  std::setlocale(LC_ALL, "C");
+  std::mt19937_64 random(11);
+  for (int i = 0; i < 200000; ++i) {
+    const int digits = 1 + static_cast<int>(random() % 17);
+    const int decimals = static_cast<int>(random() % static_cast<unsigned>(digits + 1));
+    const bool negative = random() % 2 == 0;
+    std::string german = negative ? "-" : "", c = german;
+    for (int d = 0; d < digits; ++d) {
+      const int integerLeft = digits - decimals - d;
+      if (d > 0 && integerLeft > 0 && integerLeft % 3 == 0) german += '.';
+      if (d == digits - decimals) {
+        german += ',';
+        c += '.';
+      }
+      const char digit = static_cast<char>('0' + random() % 10);
+      german += digit;
+      c += digit;
+    }
+    const double expected = std::strtod(c.c_str(), nullptr);
+    const double read = AmountToDouble(german);
+    ASSERT_EQ(read, expected) << german;
+    ASSERT_EQ(std::signbit(read), std::signbit(expected)) << german;
+  }
+}
 
 TEST(AmountTest, ToDoubleLeavesTheTextAlone) {
   CLDString amount("1.234,56");

@@ -60,24 +60,28 @@ int CellTableModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : columns_;
 }
 
+// Each role reads only its own part of the cell: a painted cell is asked for many roles, and a
+// tool tip may be written only when read.
 QVariant CellTableModel::data(const QModelIndex& index, int role) const {
-  std::optional<Cell> cell = table_.CellAt(index.row(), index.column());
-  if (!cell) return {};
+  const int row = index.row(), column = index.column();
+  if (!table_.HasCell(row, column)) return {};
   switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole:
-      return QString::fromStdString(cell->text);
+    case Qt::EditRole: {
+      const std::string_view text = table_.ItemText(row, column);
+      return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    }
     case Qt::ForegroundRole:
-      return QBrush(ToQColor(cell->textColour));
+      return QBrush(ToQColor(table_.ItemTextColour(row, column)));
     case Qt::BackgroundRole:
-      return QBrush(ToQColor(cell->background));
+      return QBrush(ToQColor(table_.ItemBackground(row, column)));
     case Qt::CheckStateRole:
-      return CheckStateOf(cell->check);
+      return CheckStateOf(table_.GetCheckbox(row, column));
     case Qt::ToolTipRole:
     case Qt::AccessibleDescriptionRole:
-      return TextOrNothing(cell->toolTip);
+      return TextOrNothing(table_.GetItemToolTipText(row, column));
     case Qt::TextAlignmentRole:
-      return QVariant::fromValue(ToQtAlignment(table_.Column(index.column()).alignment));
+      return QVariant::fromValue(ToQtAlignment(table_.Column(column).alignment));
     default:
       return {};
   }
@@ -101,7 +105,7 @@ QVariant CellTableModel::headerData(int section, Qt::Orientation orientation, in
 }
 
 Qt::ItemFlags CellTableModel::flags(const QModelIndex& index) const {
-  if (!table_.CellAt(index.row(), index.column())) return Qt::NoItemFlags;
+  if (!table_.HasCell(index.row(), index.column())) return Qt::NoItemFlags;
   Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
   if (table_.IsEditable(index.row(), index.column())) flags |= Qt::ItemIsEditable;
   return flags;

@@ -1,5 +1,7 @@
 #include "kit/qt/QtScreen.h"
 
+#include "kit/qt/ProgressDialog.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -125,4 +127,9 @@ void QtScreen::SetWaitCursor(bool on) {
 
 void QtScreen::Beep() {
   QApplication::beep();
+}
+
+std::unique_ptr<Progress> QtScreen::StartProgress(std::string_view label) {
+  return std::make_unique<ProgressDialog>(
+      parent_, QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size())));
 }

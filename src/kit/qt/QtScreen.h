@@ -18,6 +18,7 @@ class QtScreen : public Screen {
   bool OpenWithDefaultApplication(const std::string& path) override;
   void SetWaitCursor(bool on) override;
   void Beep() override;
+  std::unique_ptr<Progress> StartProgress(std::string_view label) override;
 
   // A message box with any caption; the boxes before the application is named use it.
   static MsgAnswer ShowMessageBox(QWidget* parent, const QString& caption, std::string_view text,
