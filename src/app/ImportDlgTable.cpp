@@ -11,9 +11,6 @@
 namespace {
 
 constexpr const char* kFileDialogTitle = "CSV-Datei öffnen";
-constexpr const char* kLoadingStatement = "Kontoauszug wird geladen …";
-// The share of a load's progress, in thousandths, that reading the file takes; the fill the rest.
-constexpr std::size_t kReadingPart = 300;
 
 }  // namespace
 
@@ -120,7 +117,7 @@ void CImportDlg::OnChooseStatementFile() {
 
 void CImportDlg::LoadStatement(const std::string& path) {
   const std::unique_ptr<Progress> progress = StartLoadProgress();
-  ProgressPart reading(*progress, 0, kReadingPart);
+  ProgressPart reading(*progress, 0, ImportSession::kReadingShare);
   const bool cannotOpen = session_.LoadStatement(path, &reading) == StatementReadResult::CannotOpen;
   ShowLoadedStatement(path, cannotOpen, *progress);
 }
@@ -129,25 +126,25 @@ void CImportDlg::LoadStatement(const std::string& path) {
 // that is reported too.
 void CImportDlg::LoadStartStatement() {
   const std::unique_ptr<Progress> progress = StartLoadProgress();
-  ProgressPart reading(*progress, 0, kReadingPart);
+  ProgressPart reading(*progress, 0, ImportSession::kReadingShare);
   const StatementReadResult result = session_.LoadStatement(startStatement_, &reading);
   ShowLoadedStatement(startStatement_, result != StatementReadResult::Read, *progress);
 }
 
 void CImportDlg::LoadRememberedStatement() {
   const std::unique_ptr<Progress> progress = StartLoadProgress();
-  ProgressPart reading(*progress, 0, kReadingPart);
+  ProgressPart reading(*progress, 0, ImportSession::kReadingShare);
   ReadStatementFile(&reading);
   OfferLayoutPreset(session_, screen_);
   // Cancelled, the table is empty and the remembered path stays shown, as it was.
-  ProgressPart filling(*progress, kReadingPart, ProgressPart::kWhole);
+  ProgressPart filling(*progress, ImportSession::kReadingShare, ProgressPart::kWhole);
   const ImportSession::RowsOutcome outcome = session_.Fill(&filling);
   ShowFillOutcome(screen_, fields_, outcome);
   if (!outcome.cancelled) ReportPatternColumnsMissing(session_, screen_);
 }
 
 std::unique_ptr<Progress> CImportDlg::StartLoadProgress() {
-  std::unique_ptr<Progress> progress = screen_.StartProgress(kLoadingStatement);
+  std::unique_ptr<Progress> progress = screen_.StartProgress(import_text::kLoadingStatement);
   progress->Advance(0, 1);
   return progress;
 }
@@ -157,7 +154,7 @@ void CImportDlg::ShowLoadedStatement(const std::string& path, bool cannotOpen, P
   fields_.SetStatementPathText(path);
   ShowStatementRead(cannotOpen);
   if (!cannotOpen) OfferLayoutPreset(session_, screen_);
-  ProgressPart filling(progress, kReadingPart, ProgressPart::kWhole);
+  ProgressPart filling(progress, ImportSession::kReadingShare, ProgressPart::kWhole);
   const ImportSession::RowsOutcome outcome = session_.Fill(&filling);
   // A cancelled load keeps the path of the statement before it.
   if (outcome.cancelled) fields_.SetStatementPathText(previousPath);

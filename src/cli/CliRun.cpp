@@ -19,6 +19,7 @@
 #include "host/HostLocator.h"
 #include "import/ImportMessages.h"
 #include "import/StatementLookup.h"
+#include "kit/Progress.h"
 #include "posting/PostingMessages.h"
 #include "posting/PostingOutcome.h"
 #include "posting/PostingRow.h"
@@ -50,12 +51,12 @@ std::string Quoted(const std::string& text) {
 class CliSession {
  public:
   CliSession(const CliOptions& options, const SessionFiles& files, HostLocator& host,
-             std::ostream& out, std::ostream& err)
+             std::ostream& out, std::ostream& err, bool progressOnTerminal)
       : options_(options),
         host_(host),
         out_(out),
         err_(err),
-        screen_(err, options.yes),
+        screen_(err, options.yes, progressOnTerminal),
         session_(fields_, files, ImportSession::MissingSettings::LeaveMissing) {}
 
   int Run() {
@@ -207,12 +208,16 @@ class CliSession {
     std::error_code ec;
     if (!fs::exists(path, ec))
       return FileError(err_, "Die Datei " + Quoted(path) + " gibt es nicht.");
-    if (session_.LoadStatement(path) == StatementReadResult::CannotOpen) {
+    const std::unique_ptr<Progress> progress =
+        screen_.StartProgress(import_text::kLoadingStatement);
+    ProgressPart reading(*progress, 0, ImportSession::kReadingShare);
+    if (session_.LoadStatement(path, &reading) == StatementReadResult::CannotOpen) {
       screen_.ShowMessage(import_text::kCannotOpenFile, MsgButtons::Ok, MsgIcon::ByButtons);
       return cli_exit::kUsage;
     }
     OfferLayoutPreset(session_, screen_);
-    filled_ = session_.Fill();
+    ProgressPart filling(*progress, ImportSession::kReadingShare, ProgressPart::kWhole);
+    filled_ = session_.Fill(&filling);
     ShowBalanceAfter(fields_, filled_.balanceAfter);
     if (filled_.hostFailure) std::rethrow_exception(filled_.hostFailure);
     rowsPostedBefore_ = filled_.postedRows;
@@ -256,7 +261,7 @@ class CliSession {
 }  // namespace
 
 int RunCli(const std::vector<std::string_view>& args, const FindHost& findHost, std::ostream& out,
-           std::ostream& err) {
+           std::ostream& err, bool progressOnTerminal) {
   const ParsedCommandLine parsed = ParseCommandLine(args);
   if (parsed.help) {
     out << HelpText(parsed.helpCommand);
@@ -271,6 +276,6 @@ int RunCli(const std::vector<std::string_view>& args, const FindHost& findHost, 
       FindSettingsFiles(options.settings, options.rules);
   if (const auto* error = std::get_if<std::string>(&files)) return FileError(err, *error);
   const std::unique_ptr<HostLocator> host = findHost(options.timeoutSeconds);
-  CliSession session(options, std::get<SessionFiles>(files), *host, out, err);
+  CliSession session(options, std::get<SessionFiles>(files), *host, out, err, progressOnTerminal);
   return session.Run();
 }

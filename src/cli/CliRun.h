@@ -26,6 +26,7 @@ using FindHost = std::function<std::unique_ptr<HostLocator>(std::optional<int> t
 
 // brisolux-cli with its arguments (without the program's name): the window's logic driven by a
 // terminal screen and plain fields. findHost finds the running host; it is never started.
-// Results go to out, messages to err.
+// Results go to out, messages to err; progressOnTerminal: err is a terminal, where long runs
+// show their progress.
 int RunCli(const std::vector<std::string_view>& args, const FindHost& findHost, std::ostream& out,
-           std::ostream& err);
+           std::ostream& err, bool progressOnTerminal = false);

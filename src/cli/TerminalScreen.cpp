@@ -1,5 +1,7 @@
 #include "cli/TerminalScreen.h"
 
+#include "cli/TerminalProgress.h"
+
 namespace {
 
 const char* AnswerText(MsgAnswer answer) {
@@ -46,4 +48,9 @@ MsgAnswer TerminalScreen::ShowMessage(std::string_view text, MsgButtons buttons,
 void TerminalScreen::Print(const std::string& text) const {
   err_ << text << '\n';
   err_.flush();
+}
+
+std::unique_ptr<Progress> TerminalScreen::StartProgress(std::string_view label) {
+  if (!progressOnTerminal_) return std::make_unique<SilentProgress>();
+  return std::make_unique<TerminalProgress>(err_, std::string(label));
 }

@@ -8,10 +8,12 @@
 // The screen of the command line: every message box becomes a paragraph on the error stream, in
 // the window's words. A question is answered without asking, since a scheduled job has no one
 // to ask: Yes (and OK) with --yes, otherwise No (and Cancel), and the answer is printed with
-// it. There is no file dialog, no desktop editor and no cursor.
+// it. There is no file dialog, no desktop editor and no cursor. A long run's progress shows on
+// the error stream only when it is a terminal.
 class TerminalScreen : public Screen {
  public:
-  TerminalScreen(std::ostream& err, bool answerYes) : err_(err), answerYes_(answerYes) {}
+  TerminalScreen(std::ostream& err, bool answerYes, bool progressOnTerminal = false)
+      : err_(err), answerYes_(answerYes), progressOnTerminal_(progressOnTerminal) {}
 
   MsgAnswer ShowMessage(std::string_view text, MsgButtons buttons, MsgIcon icon) override;
   std::optional<std::string> ChooseFileToOpen(const OpenFileRequest&) override {
@@ -20,6 +22,7 @@ class TerminalScreen : public Screen {
   bool OpenWithDefaultApplication(const std::string&) override { return false; }
   void SetWaitCursor(bool) override {}
   void Beep() override {}
+  std::unique_ptr<Progress> StartProgress(std::string_view label) override;
 
   // A paragraph of the command line's own, beside the window's messages.
   void Print(const std::string& text) const;
@@ -27,4 +30,5 @@ class TerminalScreen : public Screen {
  private:
   std::ostream& err_;
   bool answerYes_;
+  bool progressOnTerminal_;
 };

@@ -1,5 +1,6 @@
 // brisolux-cli: the window's job from a terminal or a scheduled job. Qt appears here only for
 // the D-Bus client (QtCore and QtDBus, no widgets, no display).
+#include <unistd.h>
 #include <QCoreApplication>
 #include <iostream>
 #include <string_view>
@@ -18,5 +19,5 @@ int main(int argc, char** argv) {
         timeoutSeconds ? HostTimeouts::Every(*timeoutSeconds * 1000) : HostTimeouts{};
     return std::make_unique<DbusHostLocator>(QDBusConnection::sessionBus(), timeouts);
   };
-  return RunCli(args, findHost, std::cout, std::cerr);
+  return RunCli(args, findHost, std::cout, std::cerr, isatty(STDERR_FILENO) != 0);
 }

@@ -11,6 +11,8 @@ namespace import_text {
 
 // The statement file chosen or remembered cannot be read.
 inline constexpr std::string_view kCannotOpenFile = "Datei konnte nicht geöffnet werden.";
+// The label of a long load's progress, in the window and on a terminal.
+inline constexpr std::string_view kLoadingStatement = "Kontoauszug wird geladen …";
 
 // The tool tip of the "Aktiv" and booking-text cells of a row the host has already booked.
 std::string AlreadyPosted(const PostedTransaction& posted);

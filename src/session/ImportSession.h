@@ -82,6 +82,9 @@ class ImportSession {
   void InsertTableColumns();
   // progress, when given, is told how far the reading has come.
   StatementReadResult LoadStatement(const std::string& path, Progress* progress = nullptr);
+  // The share of a load's progress, in thousandths, that reading the file takes; the fill the
+  // rest.
+  static constexpr std::size_t kReadingShare = 300;
   // A statement already in memory, as if read from a file; the saved path stays as it is.
   void LoadStatement(StatementTable statement) {
     statement_ = std::move(statement);
