@@ -57,7 +57,9 @@ sed -i "s|^Letzte Importdatei=.*|Letzte Importdatei=statement.csv|" "$settings"
 status=0
 (cd "$work" && /usr/bin/time -v timeout 600 "$window" --screenshot "$work/window.png" \
   >/dev/null 2>"$work/time.txt") || status=$?
-if [ "$status" -ne 0 ] || [ ! -s "$work/window.png" ]; then
+# Status 2: a message box came up and was answered, as the fill's message on PayPal's balance
+# does for the generated statement's currency conversions, which the default settings leave out.
+if { [ "$status" -ne 0 ] && [ "$status" -ne 2 ]; } || [ ! -s "$work/window.png" ]; then
   cat "$work/time.txt" >&2
   echo "brisolux ended with exit status $status without a screenshot" >&2
   exit 1
