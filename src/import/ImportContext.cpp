@@ -6,7 +6,41 @@
 #include "import/StatementLookup.h"
 #include "import/TransactionCodes.h"
 #include "kit/CellTable.h"
+#include "text/Amount.h"
 #include "text/Fields.h"
+
+namespace {
+
+// The column of a row's type in the layouts PayPal has written: today's activity download, the
+// monthly statement, the classic export.
+std::optional<std::size_t> TypeColumn(const StatementTable& statement) {
+  for (std::string_view name : {"Typ", "Beschreibung", "Art"}) {
+    if (auto column = FindStatementColumn(statement, name)) return column;
+  }
+  return std::nullopt;
+}
+
+LinkedRows FindLinkedRows(const StatementTable& statement, const UserSettings& settings) {
+  LinkColumns columns;
+  columns.link = FindStatementColumn(statement, settings.linkColumn);
+  if (!columns.link) return {};
+  columns.code = FindStatementColumn(statement, kTransactionCodeColumn);
+  columns.type = TypeColumn(statement);
+  columns.currency = FindStatementColumn(statement, "Währung");
+  columns.gross = FindStatementColumn(statement, settings.grossColumn);
+  columns.fee = FindStatementColumn(statement, settings.feeColumn);
+  columns.net = FindStatementColumn(statement, "Netto");
+  const LinkTypes types{SplitTypeList(settings.conversionTypes),
+                        SplitTypeList(settings.releaseTypes),
+                        SplitTypeList(settings.reversalTypes)};
+  return LinkedRows(statement, columns, types);
+}
+
+std::string CentsAmountText(std::int64_t cents) {
+  return AmountText(static_cast<double>(cents) / 100.0);
+}
+
+}  // namespace
 
 ImportContext::ImportContext(const StatementTable& statement, const UserSettings& settings,
                              const std::vector<std::string>& ruleEntries,
@@ -20,7 +54,8 @@ ImportContext::ImportContext(const StatementTable& statement, const UserSettings
       rules_(ruleEntries),
       accounts_(std::move(accounts)),
       balanceColumns_(FindBalanceColumns(statement, settings.balanceColumn, settings.dateColumn,
-                                         settings.grossColumn, settings.feeColumn)) {
+                                         settings.grossColumn, settings.feeColumn)),
+      links_(FindLinkedRows(statement, settings)) {
   for (const std::string& name : SplitFields(settings.bookingTextColumns, '|')) {
     bookingTextColumns_.push_back(FindStatementColumn(statement, name));
   }
@@ -35,6 +70,10 @@ std::string_view ImportContext::DateText(int dataRow) const {
 }
 
 RowAmounts ImportContext::Amounts(int dataRow) const {
+  if (const std::optional<ConvertedAmounts>& converted = links_.Of(dataRow).converted) {
+    return MakeRowAmounts(CentsAmountText(converted->euroGross),
+                          CentsAmountText(converted->euroFee));
+  }
   return MakeRowAmounts(StatementField(statement_, grossColumn_, dataRow),
                         StatementField(statement_, feeColumn_, dataRow));
 }
@@ -65,7 +104,11 @@ CaseKind ImportContext::DetectCase(int dataRow) const {
 }
 
 CaseKind ImportContext::DetectCase(int dataRow, const RowAmounts& amounts) const {
-  CaseKind kind = detector_.Detect(dataRow, amounts);
+  const RowLink& link = links_.Of(dataRow);
+  CaseKind kind = links_.LeftOut(dataRow) ? CaseKind::Ignore : detector_.Detect(dataRow, amounts);
+  if (kind == CaseKind::Ignore && link.converted) {
+    kind = detector_.Detect(link.converted->euroSide, amounts);
+  }
   // Its fields may be cut wrongly, so that none fits the criteria: such a row is not ignored
   // unseen but left without a case, active, for the row check to fail.
   if (kind == CaseKind::Ignore && HasStrayQuote(dataRow)) kind = CaseKind::None;

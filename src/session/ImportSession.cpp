@@ -125,6 +125,14 @@ std::optional<Reconciliation> ImportSession::ReconcileWithPaypal(const ImportCon
     booked[static_cast<std::size_t>(row)] = AmountCents(table_.GetItemText(row, col::kGross)) +
                                             AmountCents(table_.GetItemText(row, col::kFee));
   }
+  // A converted payment is booked in euros, which its euro side moved in PayPal's euro balance.
+  const LinkedRows& links = context.Links();
+  for (int row = 0; row < rows; ++row) {
+    const std::optional<ConvertedAmounts>& converted = links.Of(row).converted;
+    if (!converted || converted->euroSide >= rows) continue;
+    booked[static_cast<std::size_t>(converted->euroSide)] += booked[static_cast<std::size_t>(row)];
+    booked[static_cast<std::size_t>(row)] = 0;
+  }
   std::optional<Reconciliation> reconciliation =
       Reconcile(statement_, context.BalanceColumnsFound(), booked, inBooks);
   ShowRowGaps(table_, reconciliation ? &*reconciliation : nullptr);

@@ -172,6 +172,7 @@ class ImportSession {
   // Asks the host which rows it has booked, by code and gross amount.
   std::exception_ptr LookUpPostedRows(const ImportContext& context);
   bool DeactivatePostedRow(int row);
+  void ShowLinkTips(int row, const ImportContext& context);
   void SetRowText(int row, int column, const std::string& text);
   std::string TodayText() const;
 

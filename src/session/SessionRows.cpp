@@ -144,7 +144,24 @@ bool ImportSession::FillRow(int row, const ImportContext& context) {
   set(col::kDate, std::string(context.DateText(row)));
   set(col::kGross, amounts.grossText);
   set(col::kFee, amounts.feeText);
+  ShowLinkTips(row, context);
   return RefreshRow(row, context);
+}
+
+// A converted payment names its foreign amounts in its "Gebühren" cell (the "Brutto" cell's tool
+// tip is the reconciliation's); a row its event leaves out names the row it goes with where a
+// booked row's tool tip would stand.
+void ImportSession::ShowLinkTips(int row, const ImportContext& context) {
+  const RowLink& link = context.Links().Of(row);
+  if (link.converted) {
+    table_.SetItemToolTipText(row, col::kFee, import_text::ConvertedPaymentTip(*link.converted));
+    return;
+  }
+  const std::string tip = import_text::LinkedRowTip(
+      link.role, link.partner, context.FieldByName(kTransactionCodeColumn, link.partner));
+  if (tip.empty()) return;
+  table_.SetItemToolTipText(row, col::kActive, tip);
+  table_.SetItemToolTipText(row, col::kText, tip);
 }
 
 ImportSession::RowsOutcome ImportSession::Fill() {
