@@ -60,6 +60,8 @@ class LinkedRows {
   LinkedRows() = default;
   LinkedRows(const StatementTable& statement, const LinkColumns& columns, const LinkTypes& types);
 
+  // Whether the statement has the link column at all.
+  bool HasLinkColumn() const { return !rows_.empty(); }
   // RowLink{} for a row of its own or one the statement does not have.
   const RowLink& Of(int dataRow) const;
   // The row's part is to be left out of the booking: a conversion, hold, release, reversed
