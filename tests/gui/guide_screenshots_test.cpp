@@ -200,7 +200,7 @@ TEST_F(GuideFixture, MarksColoursAndToolTip) {
   ClickCheckIndicator(view, 4, col::kActive);
   view.clearSelection();
   view.setCurrentIndex(QModelIndex());  // no focus frame in the picture
-  const int redRow = 8;
+  const int redRow = 7;  // the purchase in US dollars, booked at its euro amount
   ASSERT_EQ(window->Logic().ImportTable().GetItemText(redRow, col::kOk), "?");
   Save(GrabWithCellToolTip(redRow, col::kOk), "markierungen.png");
 }
