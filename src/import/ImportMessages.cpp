@@ -1,5 +1,7 @@
 #include "import/ImportMessages.h"
 
+#include <algorithm>
+
 #include "text/Amount.h"
 
 namespace {
@@ -70,8 +72,8 @@ std::string ConvertedPaymentTip(const ConvertedAmounts& amounts) {
          ", Gebühr " + Cents(amounts.foreignFee) + " " + currency + ", Kurs " +
          ConversionRateText(amounts) + " EUR je " + currency +
          ". Gebucht werden die Euro-Beträge der Umrechnung von PayPal (" +
-         std::to_string(amounts.foreignSide + 1) + ". und " + std::to_string(amounts.euroSide + 1) +
-         ". Zeile).";
+         std::to_string(std::min(amounts.foreignSide, amounts.euroSide) + 1) + ". und " +
+         std::to_string(std::max(amounts.foreignSide, amounts.euroSide) + 1) + ". Zeile).";
 }
 
 std::string LinkedRowTip(LinkRole role, int partnerRow, std::string_view partnerCode) {
