@@ -61,9 +61,15 @@ std::string Reason(const ReportRow& row) {
 }
 
 // What the window's tool tips say of a row's event; empty for a row of its own.
-std::string LinkedText(const ImportSession& session, const RowLink& link) {
-  if (link.converted) return import_text::ConvertedPaymentTip(*link.converted);
+std::string LinkedText(const ImportSession& session, const LinkedRows& links, int row) {
+  if (const ConvertedAmounts* converted = links.Converted(row)) {
+    return import_text::ConvertedPaymentTip(*converted);
+  }
   const StatementTable& statement = session.Statement();
+  const RowLink link = links.Of(row);
+  if (link.role == LinkRole::ReachesPast) {
+    return import_text::EventReachesPastTip(StatementField(statement, links.LinkColumn(), row));
+  }
   const std::string_view code = StatementField(
       statement, FindStatementColumn(statement, kTransactionCodeColumn), link.partner);
   return import_text::LinkedRowTip(link.role, link.partner, code);
@@ -214,7 +220,7 @@ ImportReport MakeImportReport(ImportSession& session, const std::string& stateme
     const auto gap = std::lower_bound(gaps.begin(), gaps.end(), row,
                                       [](const RowGap& g, int r) { return g.row < r; });
     if (gap != gaps.end() && gap->row == row) line.paypalGap = RowGapReason(*gap);
-    line.linked = LinkedText(session, links.Of(row));
+    line.linked = LinkedText(session, links, row);
     return line;
   };
   return report;

@@ -70,7 +70,7 @@ std::string_view ImportContext::DateText(int dataRow) const {
 }
 
 RowAmounts ImportContext::Amounts(int dataRow) const {
-  if (const std::optional<ConvertedAmounts>& converted = links_.Of(dataRow).converted) {
+  if (const ConvertedAmounts* converted = links_.Converted(dataRow)) {
     return MakeRowAmounts(CentsAmountText(converted->euroGross),
                           CentsAmountText(converted->euroFee));
   }
@@ -104,10 +104,10 @@ CaseKind ImportContext::DetectCase(int dataRow) const {
 }
 
 CaseKind ImportContext::DetectCase(int dataRow, const RowAmounts& amounts) const {
-  const RowLink& link = links_.Of(dataRow);
   CaseKind kind = links_.LeftOut(dataRow) ? CaseKind::Ignore : detector_.Detect(dataRow, amounts);
-  if (kind == CaseKind::Ignore && link.converted) {
-    kind = detector_.Detect(link.converted->euroSide, amounts);
+  if (const ConvertedAmounts* converted = links_.Converted(dataRow);
+      kind == CaseKind::Ignore && converted) {
+    kind = detector_.Detect(converted->euroSide, amounts);
   }
   // Its fields may be cut wrongly, so that none fits the criteria: such a row is not ignored
   // unseen but left without a case, active, for the row check to fail.

@@ -92,9 +92,16 @@ std::string LinkedRowTip(LinkRole role, int partnerRow, std::string_view partner
       return "Artikel des Warenkorbs der " + partner + ": gebucht wird nur diese Zeile.";
     case LinkRole::None:
     case LinkRole::ConvertedPayment:
+    case LinkRole::ReachesPast:
       break;
   }
   return {};
+}
+
+std::string EventReachesPastTip(std::string_view eventCode) {
+  return "Gehört zum Vorgang mit Transaktionscode " + std::string(eventCode) +
+         ", der nicht in diesem Kontoauszug steht (vor seiner ersten oder nach seiner letzten "
+         "Zeile): die Zeile wird für sich behandelt.";
 }
 
 }  // namespace import_text

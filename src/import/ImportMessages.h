@@ -32,5 +32,8 @@ std::string ConvertedPaymentTip(const ConvertedAmounts& amounts);
 // The tool tip of a row its event leaves out of the booking: what it is and the row it goes with
 // (partnerRow a data row, from 0, with its transaction code). Empty for a row of its own.
 std::string LinkedRowTip(LinkRole role, int partnerRow, std::string_view partnerCode);
+// The tool tip of a row whose event reaches past the statement: eventCode is the code its link
+// column names, which no row of the statement has.
+std::string EventReachesPastTip(std::string_view eventCode);
 
 }  // namespace import_text

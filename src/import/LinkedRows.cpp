@@ -39,10 +39,13 @@ std::optional<std::int64_t> ScaledHalfAway(std::int64_t value, std::int64_t nume
 
 using RowsByCode = std::unordered_map<std::string_view, std::vector<int>>;
 
-class Linker {
+}  // namespace
+
+// Finds the events of a statement's rows into a LinkedRows.
+class LinkedRowsFinder {
  public:
-  Linker(const StatementTable& statement, const LinkColumns& columns, const LinkTypes& types);
-  std::vector<RowLink> Take() { return std::move(links_); }
+  LinkedRowsFinder(const StatementTable& statement, const LinkColumns& columns,
+                   const LinkTypes& types, LinkedRows& found);
 
  private:
   void ReadFacts(const StatementTable& statement, const LinkColumns& columns);
@@ -52,28 +55,41 @@ class Linker {
   bool Free(int row) const { return links_[static_cast<std::size_t>(row)].role == LinkRole::None; }
   const RowFacts& Facts(int row) const { return facts_[static_cast<std::size_t>(row)]; }
   RowLink& Link(int row) { return links_[static_cast<std::size_t>(row)]; }
+  bool OfTypes(int row, std::initializer_list<const std::vector<std::string>*> lists) const;
 
   void FindCartItems();
   void FindConversions();
   void FindConversionOf(int payment);
   void FindCancellingPairs();
+  void FindEventsReachingPast();
 
   const LinkTypes& types_;
   std::vector<RowFacts> facts_;
   RowsByCode byCode_, byLink_;
-  std::vector<RowLink> links_;
+  std::vector<RowLink>& links_;
+  std::vector<std::pair<int, ConvertedAmounts>>& converted_;
 };
 
-Linker::Linker(const StatementTable& statement, const LinkColumns& columns, const LinkTypes& types)
-    : types_(types) {
+LinkedRowsFinder::LinkedRowsFinder(const StatementTable& statement, const LinkColumns& columns,
+                                   const LinkTypes& types, LinkedRows& found)
+    : types_(types), links_(found.rows_), converted_(found.converted_) {
   ReadFacts(statement, columns);
-  links_.resize(facts_.size());
+  links_.assign(facts_.size(), RowLink{});
   FindCartItems();
   FindConversions();
   FindCancellingPairs();
+  FindEventsReachingPast();
 }
 
-void Linker::ReadFacts(const StatementTable& statement, const LinkColumns& columns) {
+bool LinkedRowsFinder::OfTypes(int row,
+                               std::initializer_list<const std::vector<std::string>*> lists) const {
+  for (const std::vector<std::string>* list : lists) {
+    if (IsOneOf(Facts(row).type, *list)) return true;
+  }
+  return false;
+}
+
+void LinkedRowsFinder::ReadFacts(const StatementTable& statement, const LinkColumns& columns) {
   const int dataRows = static_cast<int>(statement.size()) - 1;
   facts_.resize(static_cast<std::size_t>(std::max(dataRows, 0)));
   for (int row = 0; row < dataRows; ++row) {
@@ -93,7 +109,7 @@ void Linker::ReadFacts(const StatementTable& statement, const LinkColumns& colum
   }
 }
 
-std::vector<int> Linker::Related(int row) const {
+std::vector<int> LinkedRowsFinder::Related(int row) const {
   std::vector<int> related;
   auto add = [&](const RowsByCode& index, std::string_view key) {
     if (key.empty()) return;
@@ -111,18 +127,18 @@ std::vector<int> Linker::Related(int row) const {
 }
 
 // An item repeats its parent's code without fee and net; the parent alone carries the money.
-void Linker::FindCartItems() {
+void LinkedRowsFinder::FindCartItems() {
   for (int row = 0; row < static_cast<int>(facts_.size()); ++row) {
     if (!Facts(row).withoutNet || Facts(row).code.empty()) continue;
     for (int other : byCode_.at(Facts(row).code)) {
       if (other == row || Facts(other).withoutNet) continue;
-      Link(row) = RowLink{LinkRole::CartItem, other, std::nullopt};
+      Link(row) = RowLink{LinkRole::CartItem, other};
       break;
     }
   }
 }
 
-void Linker::FindConversions() {
+void LinkedRowsFinder::FindConversions() {
   for (int row = 0; row < static_cast<int>(facts_.size()); ++row) {
     const RowFacts& facts = Facts(row);
     const bool foreign = !facts.currency.empty() && facts.currency != kEuro;
@@ -135,7 +151,7 @@ void Linker::FindConversions() {
 // The foreign side takes the payment's net out of (or puts it into) the foreign currency; the
 // euro side moves the euros, in the payment's direction. Either may be tied to the payment
 // directly or through the other side.
-void Linker::FindConversionOf(int payment) {
+void LinkedRowsFinder::FindConversionOf(int payment) {
   const RowFacts& paid = Facts(payment);
   auto conversion = [&](int row) {
     return Free(row) && IsOneOf(Facts(row).type, types_.conversions);
@@ -170,13 +186,14 @@ void Linker::FindConversionOf(int payment) {
   amounts.euroGross = euroNet - *euroFee;
   amounts.foreignSide = foreignSide;
   amounts.euroSide = *euro;
-  Link(foreignSide) = RowLink{LinkRole::Conversion, payment, std::nullopt};
-  Link(*euro) = RowLink{LinkRole::Conversion, payment, std::nullopt};
-  Link(payment) = RowLink{LinkRole::ConvertedPayment, -1, std::move(amounts)};
+  Link(foreignSide) = RowLink{LinkRole::Conversion, payment};
+  Link(*euro) = RowLink{LinkRole::Conversion, payment};
+  Link(payment) = RowLink{LinkRole::ConvertedPayment, *euro};
+  converted_.emplace_back(payment, std::move(amounts));
 }
 
 // A release or reversal and the row it cancels: tied together, the same currency, opposite nets.
-void Linker::FindCancellingPairs() {
+void LinkedRowsFinder::FindCancellingPairs() {
   for (int row = 0; row < static_cast<int>(facts_.size()); ++row) {
     const RowFacts& facts = Facts(row);
     const bool release = IsOneOf(facts.type, types_.releases);
@@ -189,30 +206,50 @@ void Linker::FindCancellingPairs() {
         continue;
       }
       const LinkRole role = release ? LinkRole::HoldReleased : LinkRole::Reversed;
-      Link(row) = RowLink{role, other, std::nullopt};
-      Link(other) = RowLink{role, row, std::nullopt};
+      Link(row) = RowLink{role, other};
+      Link(other) = RowLink{role, row};
       break;
     }
   }
 }
 
-}  // namespace
+// A conversion that found no payment, or a release or reversal that found nothing to cancel,
+// whose link names a row the statement does not hold: the rest of its event lies before or after
+// the statement.
+void LinkedRowsFinder::FindEventsReachingPast() {
+  for (int row = 0; row < static_cast<int>(facts_.size()); ++row) {
+    if (!Free(row)) continue;
+    const RowFacts& facts = Facts(row);
+    const bool linkOutside = !facts.link.empty() && !byCode_.contains(facts.link);
+    if (linkOutside && OfTypes(row, {&types_.conversions, &types_.releases, &types_.reversals})) {
+      Link(row) = RowLink{LinkRole::ReachesPast, -1};
+    }
+  }
+}
 
 LinkedRows::LinkedRows(const StatementTable& statement, const LinkColumns& columns,
                        const LinkTypes& types) {
   if (!columns.link) return;
-  rows_ = Linker(statement, columns, types).Take();
+  linkColumn_ = columns.link;
+  LinkedRowsFinder(statement, columns, types, *this);
 }
 
-const RowLink& LinkedRows::Of(int dataRow) const {
-  static const RowLink kOwn;
-  if (dataRow < 0 || static_cast<std::size_t>(dataRow) >= rows_.size()) return kOwn;
+RowLink LinkedRows::Of(int dataRow) const {
+  if (dataRow < 0 || static_cast<std::size_t>(dataRow) >= rows_.size()) return {};
   return rows_[static_cast<std::size_t>(dataRow)];
+}
+
+const ConvertedAmounts* LinkedRows::Converted(int dataRow) const {
+  const auto found = std::lower_bound(
+      converted_.begin(), converted_.end(), dataRow,
+      [](const std::pair<int, ConvertedAmounts>& entry, int row) { return entry.first < row; });
+  return found != converted_.end() && found->first == dataRow ? &found->second : nullptr;
 }
 
 bool LinkedRows::LeftOut(int dataRow) const {
   const LinkRole role = Of(dataRow).role;
-  return role != LinkRole::None && role != LinkRole::ConvertedPayment;
+  return role != LinkRole::None && role != LinkRole::ConvertedPayment &&
+         role != LinkRole::ReachesPast;
 }
 
 std::string ConversionRateText(const ConvertedAmounts& amounts) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "import/StatementTable.h"
@@ -24,13 +25,15 @@ struct LinkTypes {
 };
 
 // What a row is within its event.
-enum class LinkRole {
+enum class LinkRole : std::uint8_t {
   None,              // a row of its own
   ConvertedPayment,  // a payment in another currency that PayPal converted to or from euros
   Conversion,        // one side of that conversion
   HoldReleased,      // a hold and its release, which cancel out
   Reversed,          // a transfer and its reversal, which cancel out
   CartItem,          // an item of a shopping cart; its parent row carries the money
+  ReachesPast,  // a conversion, release or reversal whose other rows the statement does not hold
+                // (before its first or after its last row): booked as a row of its own
 };
 
 // A converted payment in both currencies, in cents. The euro gross and fee are the foreign ones at
@@ -46,12 +49,12 @@ struct ConvertedAmounts {
   std::int64_t EuroNet() const { return euroGross + euroFee; }
 };
 
+// Kept small: a statement may have a million rows.
 struct RowLink {
   LinkRole role = LinkRole::None;
-  // The data row it goes with: a conversion's payment, a hold's release (and the other way
-  // round), a reversal's transfer, a cart item's parent; -1 for none.
+  // The data row it goes with: a converted payment's euro side, a conversion's payment, a hold's
+  // release (and the other way round), a reversal's transfer, a cart item's parent; -1 for none.
   int partner = -1;
-  std::optional<ConvertedAmounts> converted;  // a converted payment's amounts
 };
 
 // The parts every data row plays in its event, found once for a statement.
@@ -61,15 +64,21 @@ class LinkedRows {
   LinkedRows(const StatementTable& statement, const LinkColumns& columns, const LinkTypes& types);
 
   // Whether the statement has the link column at all.
-  bool HasLinkColumn() const { return !rows_.empty(); }
+  bool HasLinkColumn() const { return linkColumn_.has_value(); }
+  std::optional<std::size_t> LinkColumn() const { return linkColumn_; }
   // RowLink{} for a row of its own or one the statement does not have.
-  const RowLink& Of(int dataRow) const;
+  RowLink Of(int dataRow) const;
+  // A converted payment's amounts; nothing for any other row.
+  const ConvertedAmounts* Converted(int dataRow) const;
   // The row's part is to be left out of the booking: a conversion, hold, release, reversed
   // transfer or cart item.
   bool LeftOut(int dataRow) const;
 
  private:
+  friend class LinkedRowsFinder;
+  std::optional<std::size_t> linkColumn_;
   std::vector<RowLink> rows_;  // one per data row; none without the link column
+  std::vector<std::pair<int, ConvertedAmounts>> converted_;  // by data row, ascending
 };
 
 // The rate of a converted payment as the tool tip shows it: euros per unit of the foreign

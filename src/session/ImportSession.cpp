@@ -128,7 +128,7 @@ std::optional<Reconciliation> ImportSession::ReconcileWithPaypal(const ImportCon
   // A converted payment is booked in euros, which its euro side moved in PayPal's euro balance.
   const LinkedRows& links = context.Links();
   for (int row = 0; row < rows; ++row) {
-    const std::optional<ConvertedAmounts>& converted = links.Of(row).converted;
+    const ConvertedAmounts* converted = links.Converted(row);
     if (!converted || converted->euroSide >= rows) continue;
     booked[static_cast<std::size_t>(converted->euroSide)] += booked[static_cast<std::size_t>(row)];
     booked[static_cast<std::size_t>(row)] = 0;

@@ -31,7 +31,7 @@ class SessionRows : public PostingWindow {
   std::string RangeText() const override { return inputs_.RangeText(); }
   // A payment PayPal converted to or from euros is booked in euros.
   std::string Currency(int row) const override {
-    if (Context().Links().Of(row).converted) return std::string(kRecordCurrency);
+    if (Context().Links().Converted(row)) return std::string(kRecordCurrency);
     return std::string(StatementField(session_.Statement(), currencyColumn_, row));
   }
   std::string TransactionCode(int row) const override {

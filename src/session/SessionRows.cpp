@@ -8,6 +8,7 @@
 #include "import/ImportMessages.h"
 #include "import/Reconciliation.h"
 #include "import/RowVerdictText.h"
+#include "import/StatementLookup.h"
 #include "import/TransactionCodes.h"
 #include "kit/RowColours.h"
 #include "session/ImportSession.h"
@@ -152,16 +153,20 @@ bool ImportSession::FillRow(int row, const ImportContext& context) {
 // tip is the reconciliation's); a row its event leaves out names the row it goes with where a
 // booked row's tool tip would stand.
 void ImportSession::ShowLinkTips(int row, const ImportContext& context) {
-  const RowLink& link = context.Links().Of(row);
-  if (link.converted) {
-    table_.SetItemToolTipText(row, col::kFee, import_text::ConvertedPaymentTip(*link.converted));
+  const LinkedRows& links = context.Links();
+  if (const ConvertedAmounts* converted = links.Converted(row)) {
+    table_.SetItemToolTipText(row, col::kFee, import_text::ConvertedPaymentTip(*converted));
     return;
   }
-  const std::string tip = import_text::LinkedRowTip(
-      link.role, link.partner, context.FieldByName(kTransactionCodeColumn, link.partner));
+  const RowLink link = links.Of(row);
+  const std::string tip =
+      link.role == LinkRole::ReachesPast
+          ? import_text::EventReachesPastTip(StatementField(statement_, links.LinkColumn(), row))
+          : import_text::LinkedRowTip(link.role, link.partner,
+                                      context.FieldByName(kTransactionCodeColumn, link.partner));
   if (tip.empty()) return;
   table_.SetItemToolTipText(row, col::kActive, tip);
-  table_.SetItemToolTipText(row, col::kText, tip);
+  if (!IsRowActive(row)) table_.SetItemToolTipText(row, col::kText, tip);
 }
 
 ImportSession::RowsOutcome ImportSession::Fill() {

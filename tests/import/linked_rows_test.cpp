@@ -52,13 +52,13 @@ std::string Euros(std::int64_t cents) {
 
 // One row's part, in a line that names everything the booking takes from it.
 std::string Describe(const LinkedRows& links, int row) {
-  const RowLink& link = links.Of(row);
+  const RowLink link = links.Of(row);
   const std::string partner = " zu " + std::to_string(link.partner);
   switch (link.role) {
     case LinkRole::None:
       return "eigene";
     case LinkRole::ConvertedPayment: {
-      const ConvertedAmounts& amounts = *link.converted;
+      const ConvertedAmounts& amounts = *links.Converted(row);
       return "Zahlung " + Euros(amounts.euroGross) + " / " + Euros(amounts.euroFee) + " EUR aus " +
              Euros(amounts.foreignGross) + " / " + Euros(amounts.foreignFee) + " " +
              amounts.currency + " zu " + ConversionRateText(amounts) + ", Umrechnung " +
@@ -72,6 +72,8 @@ std::string Describe(const LinkedRows& links, int row) {
       return "Rückbuchung" + partner;
     case LinkRole::CartItem:
       return "Artikel" + partner;
+    case LinkRole::ReachesPast:
+      return "Vorgang außerhalb";
   }
   return "?";
 }
@@ -162,6 +164,14 @@ std::vector<LinkCase> LinkCases() {
         {"22.01.2025", "Rückbuchung von ACH-Abbuchung", "EUR", "40,00", "0,00", "40,00", "P2",
          "P1"}},
        {"eigene", "eigene"}},
+      // The first rows of a statement whose payment and hold lie in the month before.
+      {"EventsReachingPastTheFirstRow",
+       {{"01.03.2025", "Allgemeine Währungsumrechnung", "EUR", "18,20", "0,00", "18,20", "M2",
+         "M0"},
+        {"01.03.2025", "Rückbuchung allgemeiner Einbehaltung", "EUR", "30,00", "0,00", "30,00",
+         "M3", "M1"},
+        {"01.03.2025", "Rückzahlung", "EUR", "-10,00", "0,00", "-10,00", "M4", "M9"}},
+       {"Vorgang außerhalb", "Vorgang außerhalb", "eigene"}},
       {"ThreeItemCart",
        {{"10.02.2025", "Website-Zahlung", "EUR", "60,00", "-1,50", "58,50", "K1", ""},
         {"10.02.2025", "Website-Zahlung", "EUR", "20,00", "", "", "K1", ""},

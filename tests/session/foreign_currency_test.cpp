@@ -232,3 +232,23 @@ TEST_F(ForeignCurrencyTest, AForeignRowWithoutConversionStillStopsThePosting) {
 }
 
 }  // namespace
+
+// The euro side of a sale whose dollar rows came in last month's statement: booked on its own
+// as before, its tool tip names the event, and PayPal's balance counts it like any row.
+TEST_F(ForeignCurrencyTest, AnEventReachingPastTheFirstRowIsNamed) {
+  FillWithPreset(std::string(kMonthlyHeader) +
+                 "01.02.2025,00:10:00,Europe/Berlin,Allgemeine Währungsumrechnung,EUR,\"18,20\","
+                 "\"0,00\",\"18,20\",\"18,20\",7FZ02,,,,,,,,7FZ00\n"
+                 "01.02.2025,08:00:00,Europe/Berlin,Bankgutschrift auf PayPal-Konto,EUR,"
+                 "\"100,00\",\"0,00\",\"100,00\",\"118,20\",7FZ03,,,Sparkasse,XXXX1234,,,,\n");
+  EXPECT_TRUE(session.IsRowActive(0));
+  EXPECT_EQ(Cell(0, col::kCase), "Verkauf");
+  EXPECT_EQ(Tip(0, col::kActive),
+            "Gehört zum Vorgang mit Transaktionscode 7FZ00, der nicht in diesem Kontoauszug steht "
+            "(vor seiner ersten oder nach seiner letzten Zeile): die Zeile wird für sich "
+            "behandelt.");
+  EXPECT_EQ(Tip(1, col::kActive), "");
+  ASSERT_TRUE(filled.paypal && filled.balanceAfter);
+  EXPECT_EQ(*filled.balanceAfter, 11820);
+  EXPECT_TRUE(filled.paypal->gaps.empty());
+}
