@@ -202,7 +202,7 @@ ImportReport MakeImportReport(ImportSession& session, const std::string& stateme
   }
   report.linkColumn = context.Links().HasLinkColumn();
   report.row = [&session, reasons = std::move(reasons), gaps = std::move(gaps),
-                links = context.Links()](int row) {
+                links = context.SharedLinks()](int row) {
     const CellTable& cells = session.Table();
     ReportRow line;
     line.number = row + 1;
@@ -220,7 +220,7 @@ ImportReport MakeImportReport(ImportSession& session, const std::string& stateme
     const auto gap = std::lower_bound(gaps.begin(), gaps.end(), row,
                                       [](const RowGap& g, int r) { return g.row < r; });
     if (gap != gaps.end() && gap->row == row) line.paypalGap = RowGapReason(*gap);
-    line.linked = LinkedText(session, links, row);
+    line.linked = LinkedText(session, *links, row);
     return line;
   };
   return report;

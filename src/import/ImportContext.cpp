@@ -20,6 +20,12 @@ std::optional<std::size_t> TypeColumn(const StatementTable& statement) {
   return std::nullopt;
 }
 
+std::string CentsAmountText(std::int64_t cents) {
+  return AmountText(static_cast<double>(cents) / 100.0);
+}
+
+}  // namespace
+
 LinkedRows FindLinkedRows(const StatementTable& statement, const UserSettings& settings) {
   LinkColumns columns;
   columns.link = FindStatementColumn(statement, settings.linkColumn);
@@ -36,15 +42,9 @@ LinkedRows FindLinkedRows(const StatementTable& statement, const UserSettings& s
   return LinkedRows(statement, columns, types);
 }
 
-std::string CentsAmountText(std::int64_t cents) {
-  return AmountText(static_cast<double>(cents) / 100.0);
-}
-
-}  // namespace
-
 ImportContext::ImportContext(const StatementTable& statement, const UserSettings& settings,
                              const std::vector<std::string>& ruleEntries,
-                             AccountFieldTexts accounts)
+                             AccountFieldTexts accounts, std::shared_ptr<const LinkedRows> links)
     : statement_(statement),
       dateColumn_(FindStatementColumn(statement, settings.dateColumn)),
       grossColumn_(FindStatementColumn(statement, settings.grossColumn)),
@@ -55,7 +55,8 @@ ImportContext::ImportContext(const StatementTable& statement, const UserSettings
       accounts_(std::move(accounts)),
       balanceColumns_(FindBalanceColumns(statement, settings.balanceColumn, settings.dateColumn,
                                          settings.grossColumn, settings.feeColumn)),
-      links_(FindLinkedRows(statement, settings)) {
+      links_(links ? std::move(links)
+                   : std::make_shared<const LinkedRows>(FindLinkedRows(statement, settings))) {
   for (const std::string& name : SplitFields(settings.bookingTextColumns, '|')) {
     bookingTextColumns_.push_back(FindStatementColumn(statement, name));
   }
@@ -70,7 +71,7 @@ std::string_view ImportContext::DateText(int dataRow) const {
 }
 
 RowAmounts ImportContext::Amounts(int dataRow) const {
-  if (const ConvertedAmounts* converted = links_.Converted(dataRow)) {
+  if (const ConvertedAmounts* converted = links_->Converted(dataRow)) {
     return MakeRowAmounts(CentsAmountText(converted->euroGross),
                           CentsAmountText(converted->euroFee));
   }
@@ -104,8 +105,8 @@ CaseKind ImportContext::DetectCase(int dataRow) const {
 }
 
 CaseKind ImportContext::DetectCase(int dataRow, const RowAmounts& amounts) const {
-  CaseKind kind = links_.LeftOut(dataRow) ? CaseKind::Ignore : detector_.Detect(dataRow, amounts);
-  if (const ConvertedAmounts* converted = links_.Converted(dataRow);
+  CaseKind kind = links_->LeftOut(dataRow) ? CaseKind::Ignore : detector_.Detect(dataRow, amounts);
+  if (const ConvertedAmounts* converted = links_->Converted(dataRow);
       kind == CaseKind::Ignore && converted) {
     kind = detector_.Detect(converted->euroSide, amounts);
   }

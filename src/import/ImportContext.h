@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,10 @@
 
 class CellTable;
 
+// The events of the statement's rows, by the link column and type lists of the settings; none
+// without that column.
+LinkedRows FindLinkedRows(const StatementTable& statement, const UserSettings& settings);
+
 // The current texts of the three account fields (1013, 1019, 1020).
 struct AccountFieldTexts {
   std::string paypal;
@@ -33,8 +38,11 @@ struct AccountFieldTexts {
 // stay unchanged while it is used.
 class ImportContext {
  public:
+  // links: the statement's events as FindLinkedRows finds them for these settings, when the
+  // caller keeps them between contexts; found anew when not given.
   ImportContext(const StatementTable& statement, const UserSettings& settings,
-                const std::vector<std::string>& ruleEntries, AccountFieldTexts accounts);
+                const std::vector<std::string>& ruleEntries, AccountFieldTexts accounts,
+                std::shared_ptr<const LinkedRows> links = nullptr);
 
   // The statement's side of a data row.
   std::string_view FieldByName(std::string_view name, int dataRow) const;
@@ -81,7 +89,8 @@ class ImportContext {
   // The statement's columns that PayPal's own balance is read from.
   const BalanceColumns& BalanceColumnsFound() const { return balanceColumns_; }
   // The events the statement's rows belong to; none without the link column.
-  const LinkedRows& Links() const { return links_; }
+  const LinkedRows& Links() const { return *links_; }
+  const std::shared_ptr<const LinkedRows>& SharedLinks() const { return links_; }
 
  private:
   // The account standing against PayPal's in a row of case kind.
@@ -94,7 +103,7 @@ class ImportContext {
   SupplementRules rules_;
   AccountFieldTexts accounts_;
   BalanceColumns balanceColumns_;
-  LinkedRows links_;
+  std::shared_ptr<const LinkedRows> links_;
   // The case of each data row once detected, with the amount flags it was detected on: an action
   // checks a row more than once, and the statement and the settings cannot change while the
   // context lives.

@@ -11,12 +11,40 @@ namespace {
 
 constexpr std::string_view kEuro = "EUR";
 
-// What the search needs of a row, read once.
+// What the search needs of a row, read from the statement when asked: the finder keeps nothing
+// per row but its index chains.
 struct RowFacts {
-  std::string_view code, link, type, currency;
-  std::int64_t net = 0;
-  std::int64_t gross = 0, fee = 0;
+  std::string_view code, link, type, currency, gross, fee, net;
   bool withoutNet = false;  // fee and net both empty: a cart item's line
+
+  std::int64_t Gross() const { return AmountCents(gross); }
+  std::int64_t Net() const { return net.empty() ? Gross() + AmountCents(fee) : AmountCents(net); }
+};
+
+// Rows by a key, each key's rows in file order: the first row per key, then a chain through the
+// rows, so that a million keys cost no million small vectors.
+class RowIndex {
+ public:
+  explicit RowIndex(std::size_t rows) : next_(rows, -1) {}
+  // Rows are added from the last to the first.
+  void AddBefore(std::string_view key, int row) {
+    const auto [entry, added] = first_.try_emplace(key, row);
+    if (added) return;
+    next_[static_cast<std::size_t>(row)] = entry->second;
+    entry->second = row;
+  }
+  bool Contains(std::string_view key) const { return first_.contains(key); }
+  template <typename Visit>
+  void ForEach(std::string_view key, Visit visit) const {
+    if (key.empty()) return;
+    const auto found = first_.find(key);
+    if (found == first_.end()) return;
+    for (int row = found->second; row >= 0; row = next_[static_cast<std::size_t>(row)]) visit(row);
+  }
+
+ private:
+  std::unordered_map<std::string_view, int> first_;
+  std::vector<int> next_;
 };
 
 bool IsOneOf(std::string_view value, const std::vector<std::string>& list) {
@@ -37,8 +65,6 @@ std::optional<std::int64_t> ScaledHalfAway(std::int64_t value, std::int64_t nume
   return negative ? -rounded : rounded;
 }
 
-using RowsByCode = std::unordered_map<std::string_view, std::vector<int>>;
-
 }  // namespace
 
 // Finds the events of a statement's rows into a LinkedRows.
@@ -48,12 +74,13 @@ class LinkedRowsFinder {
                    const LinkTypes& types, LinkedRows& found);
 
  private:
-  void ReadFacts(const StatementTable& statement, const LinkColumns& columns);
+  void IndexRows();
+  int RowCount() const { return static_cast<int>(links_.size()); }
   // The other rows the row is tied to: the one its link names, those whose link names it, those
   // that repeat its code; in file order within each kind.
   std::vector<int> Related(int row) const;
   bool Free(int row) const { return links_[static_cast<std::size_t>(row)].role == LinkRole::None; }
-  const RowFacts& Facts(int row) const { return facts_[static_cast<std::size_t>(row)]; }
+  RowFacts Facts(int row) const;
   RowLink& Link(int row) { return links_[static_cast<std::size_t>(row)]; }
   bool OfTypes(int row, std::initializer_list<const std::vector<std::string>*> lists) const;
 
@@ -63,18 +90,25 @@ class LinkedRowsFinder {
   void FindCancellingPairs();
   void FindEventsReachingPast();
 
+  const StatementTable& statement_;
+  const LinkColumns& columns_;
   const LinkTypes& types_;
-  std::vector<RowFacts> facts_;
-  RowsByCode byCode_, byLink_;
+  RowIndex byCode_, byLink_;
   std::vector<RowLink>& links_;
   std::vector<std::pair<int, ConvertedAmounts>>& converted_;
 };
 
 LinkedRowsFinder::LinkedRowsFinder(const StatementTable& statement, const LinkColumns& columns,
                                    const LinkTypes& types, LinkedRows& found)
-    : types_(types), links_(found.rows_), converted_(found.converted_) {
-  ReadFacts(statement, columns);
-  links_.assign(facts_.size(), RowLink{});
+    : statement_(statement),
+      columns_(columns),
+      types_(types),
+      byCode_(statement.empty() ? 0 : statement.size() - 1),
+      byLink_(statement.empty() ? 0 : statement.size() - 1),
+      links_(found.rows_),
+      converted_(found.converted_) {
+  links_.assign(statement.empty() ? 0 : statement.size() - 1, RowLink{});
+  IndexRows();
   FindCartItems();
   FindConversions();
   FindCancellingPairs();
@@ -89,60 +123,58 @@ bool LinkedRowsFinder::OfTypes(int row,
   return false;
 }
 
-void LinkedRowsFinder::ReadFacts(const StatementTable& statement, const LinkColumns& columns) {
-  const int dataRows = static_cast<int>(statement.size()) - 1;
-  facts_.resize(static_cast<std::size_t>(std::max(dataRows, 0)));
-  for (int row = 0; row < dataRows; ++row) {
-    RowFacts& facts = facts_[static_cast<std::size_t>(row)];
-    facts.code = StatementField(statement, columns.code, row);
-    facts.link = StatementField(statement, columns.link, row);
-    facts.type = StatementField(statement, columns.type, row);
-    facts.currency = StatementField(statement, columns.currency, row);
-    const std::string_view fee = StatementField(statement, columns.fee, row);
-    const std::string_view net = StatementField(statement, columns.net, row);
-    facts.gross = AmountCents(StatementField(statement, columns.gross, row));
-    facts.fee = AmountCents(fee);
-    facts.net = net.empty() ? facts.gross + facts.fee : AmountCents(net);
-    facts.withoutNet = columns.net && fee.empty() && net.empty();
-    if (!facts.code.empty()) byCode_[facts.code].push_back(row);
-    if (!facts.link.empty()) byLink_[facts.link].push_back(row);
+RowFacts LinkedRowsFinder::Facts(int row) const {
+  RowFacts facts;
+  facts.code = StatementField(statement_, columns_.code, row);
+  facts.link = StatementField(statement_, columns_.link, row);
+  facts.type = StatementField(statement_, columns_.type, row);
+  facts.currency = StatementField(statement_, columns_.currency, row);
+  facts.gross = StatementField(statement_, columns_.gross, row);
+  facts.fee = StatementField(statement_, columns_.fee, row);
+  facts.net = StatementField(statement_, columns_.net, row);
+  facts.withoutNet = columns_.net && facts.fee.empty() && facts.net.empty();
+  return facts;
+}
+
+void LinkedRowsFinder::IndexRows() {
+  for (int row = RowCount() - 1; row >= 0; --row) {
+    const std::string_view code = StatementField(statement_, columns_.code, row);
+    const std::string_view link = StatementField(statement_, columns_.link, row);
+    if (!code.empty()) byCode_.AddBefore(code, row);
+    if (!link.empty()) byLink_.AddBefore(link, row);
   }
 }
 
 std::vector<int> LinkedRowsFinder::Related(int row) const {
   std::vector<int> related;
-  auto add = [&](const RowsByCode& index, std::string_view key) {
-    if (key.empty()) return;
-    const auto found = index.find(key);
-    if (found == index.end()) return;
-    for (int other : found->second) {
-      if (other != row) related.push_back(other);
-    }
+  auto add = [&](int other) {
+    if (other != row) related.push_back(other);
   };
-  const RowFacts& facts = Facts(row);
-  add(byCode_, facts.link);
-  add(byLink_, facts.code);
-  add(byCode_, facts.code);
+  const RowFacts facts = Facts(row);
+  byCode_.ForEach(facts.link, add);
+  byLink_.ForEach(facts.code, add);
+  byCode_.ForEach(facts.code, add);
   return related;
 }
 
 // An item repeats its parent's code without fee and net; the parent alone carries the money.
 void LinkedRowsFinder::FindCartItems() {
-  for (int row = 0; row < static_cast<int>(facts_.size()); ++row) {
-    if (!Facts(row).withoutNet || Facts(row).code.empty()) continue;
-    for (int other : byCode_.at(Facts(row).code)) {
-      if (other == row || Facts(other).withoutNet) continue;
-      Link(row) = RowLink{LinkRole::CartItem, other};
-      break;
-    }
+  for (int row = 0; row < RowCount(); ++row) {
+    const RowFacts item = Facts(row);
+    if (!item.withoutNet || item.code.empty()) continue;
+    int parent = -1;
+    byCode_.ForEach(item.code, [&](int other) {
+      if (parent < 0 && other != row && !Facts(other).withoutNet) parent = other;
+    });
+    if (parent >= 0) Link(row) = RowLink{LinkRole::CartItem, parent};
   }
 }
 
 void LinkedRowsFinder::FindConversions() {
-  for (int row = 0; row < static_cast<int>(facts_.size()); ++row) {
-    const RowFacts& facts = Facts(row);
+  for (int row = 0; row < RowCount(); ++row) {
+    const RowFacts facts = Facts(row);
     const bool foreign = !facts.currency.empty() && facts.currency != kEuro;
-    if (foreign && facts.net != 0 && Free(row) && !IsOneOf(facts.type, types_.conversions)) {
+    if (foreign && Free(row) && !IsOneOf(facts.type, types_.conversions) && facts.Net() != 0) {
       FindConversionOf(row);
     }
   }
@@ -152,22 +184,23 @@ void LinkedRowsFinder::FindConversions() {
 // euro side moves the euros, in the payment's direction. Either may be tied to the payment
 // directly or through the other side.
 void LinkedRowsFinder::FindConversionOf(int payment) {
-  const RowFacts& paid = Facts(payment);
+  const RowFacts paid = Facts(payment);
+  const std::int64_t paidNet = paid.Net();
   auto conversion = [&](int row) {
     return Free(row) && IsOneOf(Facts(row).type, types_.conversions);
   };
   int foreignSide = -1;
   for (int row : Related(payment)) {
-    if (conversion(row) && Facts(row).currency == paid.currency && Facts(row).net == -paid.net) {
+    if (conversion(row) && Facts(row).currency == paid.currency && Facts(row).Net() == -paidNet) {
       foreignSide = row;
       break;
     }
   }
   if (foreignSide < 0) return;
   auto euroSide = [&](int row) {
-    const std::int64_t net = Facts(row).net;
-    return row != foreignSide && conversion(row) && Facts(row).currency == kEuro && net != 0 &&
-           (net > 0) == (paid.net > 0);
+    if (row == foreignSide || !conversion(row) || Facts(row).currency != kEuro) return false;
+    const std::int64_t net = Facts(row).Net();
+    return net != 0 && (net > 0) == (paidNet > 0);
   };
   std::vector<int> candidates = Related(payment);
   const std::vector<int> throughForeign = Related(foreignSide);
@@ -177,10 +210,10 @@ void LinkedRowsFinder::FindConversionOf(int payment) {
 
   ConvertedAmounts amounts;
   amounts.currency = std::string(paid.currency);
-  amounts.foreignGross = paid.gross;
-  amounts.foreignFee = paid.net - paid.gross;
-  const std::int64_t euroNet = Facts(*euro).net;
-  const std::optional<std::int64_t> euroFee = ScaledHalfAway(amounts.foreignFee, euroNet, paid.net);
+  amounts.foreignGross = paid.Gross();
+  amounts.foreignFee = paidNet - amounts.foreignGross;
+  const std::int64_t euroNet = Facts(*euro).Net();
+  const std::optional<std::int64_t> euroFee = ScaledHalfAway(amounts.foreignFee, euroNet, paidNet);
   if (!euroFee) return;
   amounts.euroFee = *euroFee;
   amounts.euroGross = euroNet - *euroFee;
@@ -194,15 +227,15 @@ void LinkedRowsFinder::FindConversionOf(int payment) {
 
 // A release or reversal and the row it cancels: tied together, the same currency, opposite nets.
 void LinkedRowsFinder::FindCancellingPairs() {
-  for (int row = 0; row < static_cast<int>(facts_.size()); ++row) {
-    const RowFacts& facts = Facts(row);
+  for (int row = 0; row < RowCount(); ++row) {
+    const RowFacts facts = Facts(row);
     const bool release = IsOneOf(facts.type, types_.releases);
-    if (!Free(row) || facts.net == 0 || (!release && !IsOneOf(facts.type, types_.reversals))) {
-      continue;
-    }
+    if (!Free(row) || (!release && !IsOneOf(facts.type, types_.reversals))) continue;
+    const std::int64_t net = facts.Net();
+    if (net == 0) continue;
     for (int other : Related(row)) {
-      const RowFacts& cancelled = Facts(other);
-      if (!Free(other) || cancelled.net != -facts.net || cancelled.currency != facts.currency) {
+      const RowFacts cancelled = Facts(other);
+      if (!Free(other) || cancelled.currency != facts.currency || cancelled.Net() != -net) {
         continue;
       }
       const LinkRole role = release ? LinkRole::HoldReleased : LinkRole::Reversed;
@@ -217,10 +250,10 @@ void LinkedRowsFinder::FindCancellingPairs() {
 // whose link names a row the statement does not hold: the rest of its event lies before or after
 // the statement.
 void LinkedRowsFinder::FindEventsReachingPast() {
-  for (int row = 0; row < static_cast<int>(facts_.size()); ++row) {
+  for (int row = 0; row < RowCount(); ++row) {
     if (!Free(row)) continue;
-    const RowFacts& facts = Facts(row);
-    const bool linkOutside = !facts.link.empty() && !byCode_.contains(facts.link);
+    const RowFacts facts = Facts(row);
+    const bool linkOutside = !facts.link.empty() && !byCode_.Contains(facts.link);
     if (linkOutside && OfTypes(row, {&types_.conversions, &types_.releases, &types_.reversals})) {
       Link(row) = RowLink{LinkRole::ReachesPast, -1};
     }
@@ -258,7 +291,11 @@ std::string ConversionRateText(const ConvertedAmounts& amounts) {
   const std::int64_t magnitude = scaled < 0 ? -scaled : scaled;
   std::string decimals = std::to_string(magnitude % 10000);
   decimals.insert(0, 4 - decimals.size(), '0');
-  return (scaled < 0 ? "-" : "") + std::to_string(magnitude / 10000) + "," + decimals;
+  std::string text = scaled < 0 ? "-" : "";  // appended: GCC 12's -Wrestrict
+  text += std::to_string(magnitude / 10000);
+  text += ',';
+  text += decimals;
+  return text;
 }
 
 std::vector<std::string> SplitTypeList(std::string_view list) {

@@ -68,12 +68,24 @@ std::vector<std::string> ImportSession::DocumentRanges() {
 
 StatementReadResult ImportSession::LoadStatement(const std::string& path) {
   savedValues_.lastImportFile = path;
+  links_.reset();
   return ReadStatementTable(path, statement_);
 }
 
 ImportContext ImportSession::MakeContext() const {
-  return ImportContext(statement_, settings_.ReadUserSettings(), rules_.LoadRules(),
-                       inputs_.AccountTexts());
+  const UserSettings settings = settings_.ReadUserSettings();
+  std::string key = settings.linkColumn;
+  for (const std::string* list :
+       {&settings.grossColumn, &settings.feeColumn, &settings.conversionTypes,
+        &settings.releaseTypes, &settings.reversalTypes}) {
+    key += '\n';
+    key += *list;
+  }
+  if (!links_ || key != linksKey_) {
+    links_ = std::make_shared<const LinkedRows>(FindLinkedRows(statement_, settings));
+    linksKey_ = std::move(key);
+  }
+  return ImportContext(statement_, settings, rules_.LoadRules(), inputs_.AccountTexts(), links_);
 }
 
 // ---- balances ----

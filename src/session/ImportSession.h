@@ -79,7 +79,10 @@ class ImportSession {
   void InsertTableColumns();
   StatementReadResult LoadStatement(const std::string& path);
   // A statement already in memory, as if read from a file; the saved path stays as it is.
-  void LoadStatement(StatementTable statement) { statement_ = std::move(statement); }
+  void LoadStatement(StatementTable statement) {
+    statement_ = std::move(statement);
+    links_.reset();
+  }
   const StatementTable& Statement() const { return statement_; }
   CellTable& Table() { return table_; }
   const CellTable& Table() const { return table_; }
@@ -187,4 +190,8 @@ class ImportSession {
   std::vector<std::optional<PostedTransaction>> postedRows_;
   std::string today_;
   std::optional<std::int64_t> lastBalanceBefore_;
+  // The statement's events, found once per statement and link settings (linksKey_): finding
+  // them costs about a second for a million rows, and every action makes a context.
+  mutable std::shared_ptr<const LinkedRows> links_;
+  mutable std::string linksKey_;
 };

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "config/IniFile.h"
+#include "config/Settings.h"
 #include "host/ForwardingHost.h"
 #include "import/ImportColumns.h"
 #include "import/StatementReader.h"
@@ -251,4 +253,34 @@ TEST_F(ForeignCurrencyTest, AnEventReachingPastTheFirstRowIsNamed) {
   ASSERT_TRUE(filled.paypal && filled.balanceAfter);
   EXPECT_EQ(*filled.balanceAfter, 11820);
   EXPECT_TRUE(filled.paypal->gaps.empty());
+}
+
+// The session keeps the events between actions: a new statement or other link settings find
+// them anew.
+TEST_F(ForeignCurrencyTest, EventsFollowTheStatementAndTheLinkSettings) {
+  FillWithPreset(std::string(kMonthlyHeader) + std::string(kForeignRows));
+  ASSERT_EQ(Cell(1, col::kGross), "95,15");
+  ASSERT_TRUE(WriteIniString(session.Settings().Path(), settings::kUserSection,
+                             settings::kLinkColumn, "Keine solche Spalte"));
+  session.Fill();
+  EXPECT_EQ(Cell(1, col::kGross), "100,00");  // in dollars, as without the column
+  EXPECT_FALSE(session.IsRowActive(1));
+  EXPECT_TRUE(session.IsRowActive(3));  // the euro side booked on its own, as before
+  ASSERT_TRUE(WriteIniString(session.Settings().Path(), settings::kUserSection,
+                             settings::kLinkColumn, "Zugehöriger Transaktionscode"));
+  session.Fill();
+  EXPECT_EQ(Cell(1, col::kGross), "95,15");
+
+  // The same rows without the first one: every event one row up.
+  std::string shorter = std::string(kForeignRows);
+  shorter.erase(0, shorter.find('\n') + 1);
+  StatementTable statement;
+  ASSERT_TRUE(SplitStatementText(std::string(kMonthlyHeader) + shorter, statement));
+  session.LoadStatement(std::move(statement));
+  session.Fill();
+  EXPECT_EQ(Cell(0, col::kGross), "95,15");
+  EXPECT_FALSE(session.IsRowActive(1));
+  EXPECT_FALSE(session.IsRowActive(2));
+  EXPECT_EQ(Cell(5, col::kGross), "-47,95");
+  EXPECT_TRUE(session.IsRowActive(5));
 }
