@@ -139,6 +139,10 @@ TEST_F(ForeignCurrencyTest, EachEventIsBookedOnceInEuros) {
   ASSERT_EQ(host.postings.size(), 1u);
   EXPECT_EQ(host.postings[0].codes,
             (std::vector<std::string>{"7FX01", "7FX02", "7FX07", "7FX08", "7FX14"}));
+  // Loaded again, each payment is known by its code and euro gross, and nothing is booked twice.
+  const ImportSession::RowsOutcome again = session.Fill();
+  EXPECT_EQ(again.postedRows, 5);
+  for (int row : {1, 6, 7}) EXPECT_FALSE(session.IsRowActive(row)) << row;
 }
 
 TEST_F(ForeignCurrencyTest, TheBooksEndWherePaypalsEuroBalanceDoes) {
