@@ -11,6 +11,8 @@
 #include "import/ImportMessages.h"
 #include "import/ReconciliationText.h"
 #include "import/RowVerdictText.h"
+#include "import/StatementLookup.h"
+#include "import/TransactionCodes.h"
 #include "posting/BalanceText.h"
 #include "session/ImportSession.h"
 #include "text/Text.h"
@@ -51,10 +53,26 @@ int DataRows(const ImportSession& session) {
   return std::clamp(statementRows, 0, session.Table().GetItemCount());
 }
 
-// The last column: why a row fails, or where a row the host knows was booked.
+// The last column: why a row fails, where a row the host knows was booked, or the event a row
+// belongs to.
 std::string Reason(const ReportRow& row) {
   if (!row.passed) return row.reason;
-  return row.posted ? import_text::AlreadyPosted(*row.posted) : std::string();
+  return row.posted ? import_text::AlreadyPosted(*row.posted) : row.linked;
+}
+
+// What the window's tool tips say of a row's event; empty for a row of its own.
+std::string LinkedText(const ImportSession& session, const LinkedRows& links, int row) {
+  if (const ConvertedAmounts* converted = links.Converted(row)) {
+    return import_text::ConvertedPaymentTip(*converted);
+  }
+  const StatementTable& statement = session.Statement();
+  const RowLink link = links.Of(row);
+  if (link.role == LinkRole::ReachesPast) {
+    return import_text::EventReachesPastTip(StatementField(statement, links.LinkColumn(), row));
+  }
+  const std::string_view code = StatementField(
+      statement, FindStatementColumn(statement, kTransactionCodeColumn), link.partner);
+  return import_text::LinkedRowTip(link.role, link.partner, code);
 }
 
 // With a balance column, a last column says why a row differs from its step in PayPal's balance.
@@ -178,7 +196,9 @@ ImportReport MakeImportReport(ImportSession& session, const std::string& stateme
     report.paypal = MakePaypalSummary(*filled.paypal, filled);
     gaps = filled.paypal->gaps;  // in table order
   }
-  report.row = [&session, reasons = std::move(reasons), gaps = std::move(gaps)](int row) {
+  report.linkColumn = context.Links().HasLinkColumn();
+  report.row = [&session, reasons = std::move(reasons), gaps = std::move(gaps),
+                links = context.SharedLinks()](int row) {
     const CellTable& cells = session.Table();
     ReportRow line;
     line.number = row + 1;
@@ -195,6 +215,7 @@ ImportReport MakeImportReport(ImportSession& session, const std::string& stateme
     const auto gap = std::lower_bound(gaps.begin(), gaps.end(), row,
                                       [](const RowGap& g, int r) { return g.row < r; });
     if (gap != gaps.end() && gap->row == row) line.paypalGap = RowGapReason(*gap);
+    line.linked = LinkedText(session, *links, row);
     return line;
   };
   return report;
@@ -270,6 +291,9 @@ void WriteReportJson(const ImportReport& report, std::ostream& out) {
       out << ", \"" << report.keys[i] << "\": " << JsonString(row.cells[i]);
     }
     out << ", \"reason\": " << (row.passed ? "null" : JsonString(row.reason));
+    if (report.linkColumn) {
+      out << ", \"linked\": " << (row.linked.empty() ? "null" : JsonString(row.linked));
+    }
     if (report.paypal) {
       out << ", \"paypalGap\": " << (row.paypalGap.empty() ? "null" : JsonString(row.paypalGap));
     }

@@ -21,6 +21,8 @@ struct ReportRow {
   std::string reason;                       // the "Ok?" cell's tool tip, for a failing row
   std::optional<PostedTransaction> posted;  // booked already, by the host's answer at the fill
   std::string paypalGap;  // why it is booked otherwise than it moves PayPal's balance
+  std::string linked;     // the row's event: a converted payment's foreign amounts, or the row
+                          // a conversion, hold, reversal or cart item goes with
 };
 
 // PayPal's balance at the end of a month, and the books' after the rows booked up to there
@@ -58,6 +60,7 @@ struct ImportReport {
   bool attached = false;
   std::optional<std::string> balanceBefore, balanceAfter;  // attached only
   std::optional<PaypalSummary> paypal;                     // with a balance column only
+  bool linkColumn = false;  // the statement ties rows together; JSON then has "linked"
 };
 
 // The report of the session's table as the fill left it: a row fails when its "Ok?" mark says

@@ -103,6 +103,10 @@ UserSettings SettingsFile::ReadUserSettings() const {
   user.debtorFieldMap = read(kDebtorFieldMap, kDefaultDebtorFieldMap);
   user.debtorDefaults = read(kDebtorDefaults, kDefaultDebtorDefaults);
   user.balanceColumn = read(kBalanceColumn, kDefaultBalanceColumn);
+  user.linkColumn = read(kLinkColumn, kDefaultLinkColumn);
+  user.conversionTypes = read(kConversionTypes, kDefaultConversionTypes);
+  user.releaseTypes = read(kReleaseTypes, kDefaultReleaseTypes);
+  user.reversalTypes = read(kReversalTypes, kDefaultReversalTypes);
   return user;
 }
 

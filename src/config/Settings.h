@@ -42,6 +42,19 @@ inline constexpr std::string_view kDefaultBalanceColumn = "Guthaben";
 inline constexpr std::string_view kExtendedCasePatterns = "Fallerkennung erweiterte Muster";
 inline constexpr std::string_view kDefaultExtendedCasePatterns = "nein";
 inline constexpr std::string_view kExtendedCasePatternsOn = "ja";
+// The rows of one PayPal event point at each other through this column; read with their defaults
+// when missing, like the balance column. The three type lists hold the values of the type column
+// ("Typ", "Beschreibung" or "Art"), separated by semicolons.
+inline constexpr std::string_view kLinkColumn = "Paypaldatei Verknüpfungsspalte";
+inline constexpr std::string_view kDefaultLinkColumn = "Zugehöriger Transaktionscode";
+inline constexpr std::string_view kConversionTypes = "Verknüpfte Zeilen Währungsumrechnung";
+inline constexpr std::string_view kDefaultConversionTypes = "Allgemeine Währungsumrechnung";
+inline constexpr std::string_view kReleaseTypes = "Verknüpfte Zeilen Freigabe";
+inline constexpr std::string_view kDefaultReleaseTypes =
+    "Rückbuchung allgemeiner Einbehaltung;Zahlungsreserve";
+inline constexpr std::string_view kReversalTypes = "Verknüpfte Zeilen Rückbuchung";
+inline constexpr std::string_view kDefaultReversalTypes =
+    "Rückbuchung von ACH-Abbuchung;Rückbuchung von ACH-Gutschrift";
 
 // Defaults of the readers (keys 1 to 6, 11, 12 as written; 7 to 10 are markers).
 inline constexpr std::string_view kDefaultDateColumn = "Datum";
@@ -88,7 +101,9 @@ struct UserSettings {
   std::array<std::string, 4> caseCriteria;  // in case order; a missing key gives its marker
   bool extendedCasePatterns = false;        // caseCriteria in the extended form
   std::string debtorFieldMap, debtorDefaults;
-  std::string balanceColumn;  // PayPal's running balance
+  std::string balanceColumn;                                 // PayPal's running balance
+  std::string linkColumn;                                    // the code of the row a row belongs to
+  std::string conversionTypes, releaseTypes, reversalTypes;  // type lists, ';' between
 };
 
 class SettingsFile {

@@ -6,11 +6,45 @@
 #include "import/StatementLookup.h"
 #include "import/TransactionCodes.h"
 #include "kit/CellTable.h"
+#include "text/Amount.h"
 #include "text/Fields.h"
+
+namespace {
+
+// The column of a row's type in the layouts PayPal has written: today's activity download, the
+// monthly statement, the classic export.
+std::optional<std::size_t> TypeColumn(const StatementTable& statement) {
+  for (std::string_view name : {"Typ", "Beschreibung", "Art"}) {
+    if (auto column = FindStatementColumn(statement, name)) return column;
+  }
+  return std::nullopt;
+}
+
+std::string CentsAmountText(std::int64_t cents) {
+  return AmountText(static_cast<double>(cents) / 100.0);
+}
+
+}  // namespace
+
+LinkedRows FindLinkedRows(const StatementTable& statement, const UserSettings& settings) {
+  LinkColumns columns;
+  columns.link = FindStatementColumn(statement, settings.linkColumn);
+  if (!columns.link) return {};
+  columns.code = FindStatementColumn(statement, kTransactionCodeColumn);
+  columns.type = TypeColumn(statement);
+  columns.currency = FindStatementColumn(statement, "Währung");
+  columns.gross = FindStatementColumn(statement, settings.grossColumn);
+  columns.fee = FindStatementColumn(statement, settings.feeColumn);
+  columns.net = FindStatementColumn(statement, "Netto");
+  const LinkTypes types{SplitTypeList(settings.conversionTypes),
+                        SplitTypeList(settings.releaseTypes),
+                        SplitTypeList(settings.reversalTypes)};
+  return LinkedRows(statement, columns, types);
+}
 
 ImportContext::ImportContext(const StatementTable& statement, const UserSettings& settings,
                              const std::vector<std::string>& ruleEntries,
-                             AccountFieldTexts accounts)
+                             AccountFieldTexts accounts, std::shared_ptr<const LinkedRows> links)
     : statement_(statement),
       dateColumn_(FindStatementColumn(statement, settings.dateColumn)),
       grossColumn_(FindStatementColumn(statement, settings.grossColumn)),
@@ -20,7 +54,9 @@ ImportContext::ImportContext(const StatementTable& statement, const UserSettings
       rules_(ruleEntries),
       accounts_(std::move(accounts)),
       balanceColumns_(FindBalanceColumns(statement, settings.balanceColumn, settings.dateColumn,
-                                         settings.grossColumn, settings.feeColumn)) {
+                                         settings.grossColumn, settings.feeColumn)),
+      links_(links ? std::move(links)
+                   : std::make_shared<const LinkedRows>(FindLinkedRows(statement, settings))) {
   for (const std::string& name : SplitFields(settings.bookingTextColumns, '|')) {
     bookingTextColumns_.push_back(FindStatementColumn(statement, name));
   }
@@ -35,6 +71,10 @@ std::string_view ImportContext::DateText(int dataRow) const {
 }
 
 RowAmounts ImportContext::Amounts(int dataRow) const {
+  if (const ConvertedAmounts* converted = links_->Converted(dataRow)) {
+    return MakeRowAmounts(CentsAmountText(converted->euroGross),
+                          CentsAmountText(converted->euroFee));
+  }
   return MakeRowAmounts(StatementField(statement_, grossColumn_, dataRow),
                         StatementField(statement_, feeColumn_, dataRow));
 }
@@ -65,7 +105,11 @@ CaseKind ImportContext::DetectCase(int dataRow) const {
 }
 
 CaseKind ImportContext::DetectCase(int dataRow, const RowAmounts& amounts) const {
-  CaseKind kind = detector_.Detect(dataRow, amounts);
+  CaseKind kind = links_->LeftOut(dataRow) ? CaseKind::Ignore : detector_.Detect(dataRow, amounts);
+  if (const ConvertedAmounts* converted = links_->Converted(dataRow);
+      kind == CaseKind::Ignore && converted) {
+    kind = detector_.Detect(converted->euroSide, amounts);
+  }
   // Its fields may be cut wrongly, so that none fits the criteria: such a row is not ignored
   // unseen but left without a case, active, for the row check to fail.
   if (kind == CaseKind::Ignore && HasStrayQuote(dataRow)) kind = CaseKind::None;

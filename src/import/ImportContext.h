@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "config/Settings.h"
 #include "import/CaseDetector.h"
 #include "import/CaseKind.h"
+#include "import/LinkedRows.h"
 #include "import/Reconciliation.h"
 #include "import/RowAmounts.h"
 #include "import/RowCheck.h"
@@ -16,6 +18,10 @@
 #include "import/SupplementRules.h"
 
 class CellTable;
+
+// The events of the statement's rows, by the link column and type lists of the settings; none
+// without that column.
+LinkedRows FindLinkedRows(const StatementTable& statement, const UserSettings& settings);
 
 // The current texts of the three account fields (1013, 1019, 1020).
 struct AccountFieldTexts {
@@ -32,16 +38,22 @@ struct AccountFieldTexts {
 // stay unchanged while it is used.
 class ImportContext {
  public:
+  // links: the statement's events as FindLinkedRows finds them for these settings, when the
+  // caller keeps them between contexts; found anew when not given.
   ImportContext(const StatementTable& statement, const UserSettings& settings,
-                const std::vector<std::string>& ruleEntries, AccountFieldTexts accounts);
+                const std::vector<std::string>& ruleEntries, AccountFieldTexts accounts,
+                std::shared_ptr<const LinkedRows> links = nullptr);
 
   // The statement's side of a data row.
   std::string_view FieldByName(std::string_view name, int dataRow) const;
   std::string_view DateText(int dataRow) const;
+  // A payment converted to or from euros gives its euro gross and fee; every other row its own.
   RowAmounts Amounts(int dataRow) const;
   std::string BookingText(int dataRow) const;
   // The case the settings' criteria give the row; None instead of Ignore for a row whose line has
-  // a quotation mark out of place.
+  // a quotation mark out of place. A row its event leaves out (LinkedRows::LeftOut) is ignored; a
+  // converted payment the criteria pass over on its own takes the case of its euro side, which
+  // moved the euros it books.
   CaseKind DetectCase(int dataRow) const;
   // amounts: the row's own, from Amounts(dataRow), when the caller needs them too.
   CaseKind DetectCase(int dataRow, const RowAmounts& amounts) const;
@@ -76,6 +88,9 @@ class ImportContext {
   const AccountFieldTexts& Accounts() const { return accounts_; }
   // The statement's columns that PayPal's own balance is read from.
   const BalanceColumns& BalanceColumnsFound() const { return balanceColumns_; }
+  // The events the statement's rows belong to; none without the link column.
+  const LinkedRows& Links() const { return *links_; }
+  const std::shared_ptr<const LinkedRows>& SharedLinks() const { return links_; }
 
  private:
   // The account standing against PayPal's in a row of case kind.
@@ -88,6 +103,7 @@ class ImportContext {
   SupplementRules rules_;
   AccountFieldTexts accounts_;
   BalanceColumns balanceColumns_;
+  std::shared_ptr<const LinkedRows> links_;
   // The case of each data row once detected, with the amount flags it was detected on: an action
   // checks a row more than once, and the statement and the settings cannot change while the
   // context lives.

@@ -1,5 +1,23 @@
 #include "import/ImportMessages.h"
 
+#include <algorithm>
+
+#include "text/Amount.h"
+
+namespace {
+
+std::string Cents(std::int64_t cents) {
+  return AmountText(static_cast<double>(cents) / 100.0);
+}
+
+std::string RowAndCode(int row, std::string_view code) {
+  std::string text = std::to_string(row + 1) + ". Zeile";
+  if (!code.empty()) text += " (Transaktionscode " + std::string(code) + ")";
+  return text;
+}
+
+}  // namespace
+
 namespace import_text {
 
 std::string AlreadyPosted(const PostedTransaction& posted) {
@@ -46,6 +64,44 @@ std::string PatternColumnsMissing(const std::vector<std::string>& columns) {
          (one ? "die Spalte " : "die Spalten ") + names + ", die der Kontoauszug nicht hat. " +
          "Ein Muster mit " + (one ? "dieser Spalte" : "diesen Spalten") +
          " sieht dort nur leere Werte.";
+}
+
+std::string ConvertedPaymentTip(const ConvertedAmounts& amounts) {
+  const std::string& currency = amounts.currency;
+  return "Zahlung in " + currency + ": Brutto " + Cents(amounts.foreignGross) + " " + currency +
+         ", Gebühr " + Cents(amounts.foreignFee) + " " + currency + ", Kurs " +
+         ConversionRateText(amounts) + " EUR je " + currency +
+         ". Gebucht werden die Euro-Beträge der Umrechnung von PayPal (" +
+         std::to_string(std::min(amounts.foreignSide, amounts.euroSide) + 1) + ". und " +
+         std::to_string(std::max(amounts.foreignSide, amounts.euroSide) + 1) + ". Zeile).";
+}
+
+std::string LinkedRowTip(LinkRole role, int partnerRow, std::string_view partnerCode) {
+  const std::string partner = RowAndCode(partnerRow, partnerCode);
+  switch (role) {
+    case LinkRole::Conversion:
+      return "Währungsumrechnung zur Zahlung der " + partner +
+             ": wird mit dieser Zahlung in Euro gebucht.";
+    case LinkRole::HoldReleased:
+      return "Einbehaltung und Freigabe heben sich auf, zusammen mit der " + partner +
+             ": beide Zeilen werden nicht gebucht.";
+    case LinkRole::Reversed:
+      return "Umbuchung und Rückbuchung heben sich auf, zusammen mit der " + partner +
+             ": beide Zeilen werden nicht gebucht.";
+    case LinkRole::CartItem:
+      return "Artikel des Warenkorbs der " + partner + ": gebucht wird nur diese Zeile.";
+    case LinkRole::None:
+    case LinkRole::ConvertedPayment:
+    case LinkRole::ReachesPast:
+      break;
+  }
+  return {};
+}
+
+std::string EventReachesPastTip(std::string_view eventCode) {
+  return "Gehört zum Vorgang mit Transaktionscode " + std::string(eventCode) +
+         ", der nicht in diesem Kontoauszug steht (vor seiner ersten oder nach seiner letzten "
+         "Zeile): die Zeile wird für sich behandelt.";
 }
 
 }  // namespace import_text

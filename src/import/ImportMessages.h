@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/Host.h"
+#include "import/LinkedRows.h"
 
 // The texts that reading the statement and filling and renewing the import table show.
 namespace import_text {
@@ -26,5 +27,15 @@ std::string LayoutPresetQuestion(std::string_view layoutName, std::string_view m
 std::string LayoutPresetNotWritten(std::string_view reason);
 // The case patterns name columns the statement lacks (at least one).
 std::string PatternColumnsMissing(const std::vector<std::string>& columns);
+
+// The tool tip of a payment converted to or from euros: what it was in its own currency, at which
+// rate, and which rows converted it (data rows, from 0).
+std::string ConvertedPaymentTip(const ConvertedAmounts& amounts);
+// The tool tip of a row its event leaves out of the booking: what it is and the row it goes with
+// (partnerRow a data row, from 0, with its transaction code). Empty for a row of its own.
+std::string LinkedRowTip(LinkRole role, int partnerRow, std::string_view partnerCode);
+// The tool tip of a row whose event reaches past the statement: eventCode is the code its link
+// column names, which no row of the statement has.
+std::string EventReachesPastTip(std::string_view eventCode);
 
 }  // namespace import_text

@@ -71,12 +71,24 @@ StatementReadResult ImportSession::LoadStatement(const std::string& path, Progre
   // path may be the remembered path itself: it is copied before that changes.
   std::string loaded = path;
   pathBeforeLoad_ = std::exchange(savedValues_.lastImportFile, loaded);
+  links_.reset();
   return ReadStatementTable(loaded, statement_, progress);
 }
 
 ImportContext ImportSession::MakeContext() const {
-  return ImportContext(statement_, settings_.ReadUserSettings(), rules_.LoadRules(),
-                       inputs_.AccountTexts());
+  const UserSettings settings = settings_.ReadUserSettings();
+  std::string key = settings.linkColumn;
+  for (const std::string* list :
+       {&settings.grossColumn, &settings.feeColumn, &settings.conversionTypes,
+        &settings.releaseTypes, &settings.reversalTypes}) {
+    key += '\n';
+    key += *list;
+  }
+  if (!links_ || key != linksKey_) {
+    links_ = std::make_shared<const LinkedRows>(FindLinkedRows(statement_, settings));
+    linksKey_ = std::move(key);
+  }
+  return ImportContext(statement_, settings, rules_.LoadRules(), inputs_.AccountTexts(), links_);
 }
 
 // ---- balances ----
@@ -127,6 +139,14 @@ std::optional<Reconciliation> ImportSession::ReconcileWithPaypal(const ImportCon
     if (!counts) continue;
     booked[static_cast<std::size_t>(row)] = AmountCents(table_.ItemText(row, col::kGross)) +
                                             AmountCents(table_.ItemText(row, col::kFee));
+  }
+  // A converted payment is booked in euros, which its euro side moved in PayPal's euro balance.
+  const LinkedRows& links = context.Links();
+  for (int row = 0; row < rows; ++row) {
+    const ConvertedAmounts* converted = links.Converted(row);
+    if (!converted || converted->euroSide >= rows) continue;
+    booked[static_cast<std::size_t>(converted->euroSide)] += booked[static_cast<std::size_t>(row)];
+    booked[static_cast<std::size_t>(row)] = 0;
   }
   std::optional<Reconciliation> reconciliation =
       Reconcile(statement_, context.BalanceColumnsFound(), booked, inBooks);

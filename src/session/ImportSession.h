@@ -89,6 +89,7 @@ class ImportSession {
   void LoadStatement(StatementTable statement) {
     statement_ = std::move(statement);
     pathBeforeLoad_ = savedValues_.lastImportFile;
+    links_.reset();
   }
   const StatementTable& Statement() const { return statement_; }
   CellTable& Table() { return table_; }
@@ -187,6 +188,7 @@ class ImportSession {
   // Asks the host which rows it has booked, by code and gross amount.
   std::exception_ptr LookUpPostedRows(const ImportContext& context);
   bool DeactivatePostedRow(int row);
+  void ShowLinkTips(int row, const ImportContext& context);
   void SetRowText(int row, int column, std::string_view text);
   std::string TodayText() const;
 
@@ -202,4 +204,8 @@ class ImportSession {
   std::string today_;
   std::optional<std::int64_t> lastBalanceBefore_;
   std::string pathBeforeLoad_;  // the remembered path before the last load
+  // The statement's events, found once per statement and link settings (linksKey_): finding
+  // them costs about a second for a million rows, and every action makes a context.
+  mutable std::shared_ptr<const LinkedRows> links_;
+  mutable std::string linksKey_;
 };

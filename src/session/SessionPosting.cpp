@@ -7,6 +7,7 @@
 #include "import/StatementLookup.h"
 #include "import/TransactionCodes.h"
 #include "posting/PostingRow.h"
+#include "posting/RecordFormat.h"
 #include "session/ImportSession.h"
 
 namespace {
@@ -22,16 +23,15 @@ class SessionRows : public PostingWindow {
       : session_(session), inputs_(inputs) {}
   int RowCount() const override { return session_.Table().GetItemCount(); }
   bool IsRowActive(int row) const override { return session_.IsRowActive(row); }
-  bool CheckRow(int row) override {
-    if (!context_) context_.emplace(session_.MakeContext());
-    return session_.CheckRow(row, *context_).passed;
-  }
+  bool CheckRow(int row) override { return session_.CheckRow(row, Context()).passed; }
   std::string CaseText(int row) const override {
     return session_.Table().GetItemText(row, col::kCase);
   }
   PostingRow Row(int row) const override { return ReadPostingRow(session_.Table(), row); }
   std::string RangeText() const override { return inputs_.RangeText(); }
+  // A payment PayPal converted to or from euros is booked in euros.
   std::string Currency(int row) const override {
+    if (Context().Links().Converted(row)) return std::string(kRecordCurrency);
     return std::string(StatementField(session_.Statement(), currencyColumn_, row));
   }
   std::string TransactionCode(int row) const override {
@@ -39,9 +39,14 @@ class SessionRows : public PostingWindow {
   }
 
  private:
+  const ImportContext& Context() const {
+    if (!context_) context_.emplace(session_.MakeContext());
+    return *context_;
+  }
+
   ImportSession& session_;
   const SessionInputs& inputs_;
-  std::optional<ImportContext> context_;
+  mutable std::optional<ImportContext> context_;
   std::optional<std::size_t> currencyColumn_ =
       FindStatementColumn(session_.Statement(), kCurrencyColumn);
   std::optional<std::size_t> codeColumn_ =

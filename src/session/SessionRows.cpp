@@ -8,6 +8,7 @@
 #include "import/ImportMessages.h"
 #include "import/Reconciliation.h"
 #include "import/RowVerdictText.h"
+#include "import/StatementLookup.h"
 #include "import/TransactionCodes.h"
 #include "kit/Progress.h"
 #include "kit/RowColours.h"
@@ -150,7 +151,28 @@ bool ImportSession::FillRow(int row, const ImportContext& context) {
   set(col::kDate, context.DateText(row));
   set(col::kGross, amounts.grossText);
   set(col::kFee, amounts.feeText);
+  ShowLinkTips(row, context);
   return RefreshRow(row, context);
+}
+
+// A converted payment names its foreign amounts in its "Gebühren" cell (the "Brutto" cell's tool
+// tip is the reconciliation's); a row its event leaves out names the row it goes with where a
+// booked row's tool tip would stand.
+void ImportSession::ShowLinkTips(int row, const ImportContext& context) {
+  const LinkedRows& links = context.Links();
+  if (const ConvertedAmounts* converted = links.Converted(row)) {
+    table_.SetItemToolTipText(row, col::kFee, import_text::ConvertedPaymentTip(*converted));
+    return;
+  }
+  const RowLink link = links.Of(row);
+  const std::string tip =
+      link.role == LinkRole::ReachesPast
+          ? import_text::EventReachesPastTip(StatementField(statement_, links.LinkColumn(), row))
+          : import_text::LinkedRowTip(link.role, link.partner,
+                                      context.FieldByName(kTransactionCodeColumn, link.partner));
+  if (tip.empty()) return;
+  table_.SetItemToolTipText(row, col::kActive, tip);
+  if (!IsRowActive(row)) table_.SetItemToolTipText(row, col::kText, tip);
 }
 
 ImportSession::RowsOutcome ImportSession::Fill(Progress* progress) {

@@ -930,3 +930,57 @@ TEST_F(CliTest, RecordsOfTodaysLayoutsMovePaypalsAccountAsPaypalsBalanceMoved) {
 }
 
 }  // namespace
+
+// A monthly statement with a sale in US dollars and its conversion, its preset taken with --yes:
+// check names the rows of the event, records give the one record in euros with its fee.
+namespace {
+
+// UTF-8 with the byte-order mark, as PayPal writes it.
+const std::string kDollarSaleStatement =
+    "\xEF\xBB\xBF"
+    "Datum,Uhrzeit,Zeitzone,Beschreibung,Währung,Brutto,Entgelt,Netto,Guthaben,Transaktionscode,"
+    "Absender E-Mail-Adresse,Name,Zugehöriger Transaktionscode\n"
+    "01.02.2025,08:00:00,Europe/Berlin,Bankgutschrift auf PayPal-Konto,EUR,\"100,00\",\"0,00\","
+    "\"100,00\",\"100,00\",7FX01,,,\n"
+    "03.02.2025,10:00:00,Europe/Berlin,Website-Zahlung,USD,\"100,00\",\"-3,20\",\"96,80\","
+    "\"96,80\",7FX02,jane@example.com,Jane Doe,\n"
+    "03.02.2025,10:00:00,Europe/Berlin,Allgemeine Währungsumrechnung,USD,\"-96,80\",\"0,00\","
+    "\"-96,80\",\"0,00\",7FX03,,,7FX02\n"
+    "03.02.2025,10:00:00,Europe/Berlin,Allgemeine Währungsumrechnung,EUR,\"92,11\",\"0,00\","
+    "\"92,11\",\"192,11\",7FX04,,,7FX02\n";
+
+}  // namespace
+
+TEST_F(CliTest, ADollarSaleIsCheckedAndRecordedInEuros) {
+  const std::string path = WriteStatement("dollars.csv", kDollarSaleStatement);
+  ProcessResult check = Cli({"check", path, "--format", "csv", "--yes"});
+  EXPECT_EQ(check.exitCode, 0) << check.err;
+  const Lines expectedCheck = {
+      "Zeile,Ok?,Fallart,Sollkonto,Habenkonto,Gebührenkto,Datum,Brutto,Gebühren,Buchungstext,"
+      "Grund,Paypal-Guthaben",
+      "1,>,Umbuchung (ein),1210,1360,,01.02.2025,\"100,00\",,Bankgutschrift auf PayPal-Konto  "
+      "7FX01 ,,",
+      "2,>02,Verkauf,1210,8400,4970,03.02.2025,\"95,15\",\"-3,04\",Website-Zahlung Jane Doe 7FX02 ,"
+      "\"Zahlung in USD: Brutto 100,00 USD, Gebühr -3,20 USD, Kurs 0,9515 EUR je USD. Gebucht "
+      "werden die Euro-Beträge der Umrechnung von PayPal (3. und 4. Zeile).\",",
+      "3,,ignorieren,,,,03.02.2025,\"-96,80\",,Allgemeine Währungsumrechnung  7FX03 ,"
+      "Währungsumrechnung zur Zahlung der 2. Zeile (Transaktionscode 7FX02): wird mit dieser "
+      "Zahlung in Euro gebucht.,",
+      "4,,ignorieren,,,,03.02.2025,\"92,11\",,Allgemeine Währungsumrechnung  7FX04 ,"
+      "Währungsumrechnung zur Zahlung der 2. Zeile (Transaktionscode 7FX02): wird mit dieser "
+      "Zahlung in Euro gebucht.,",
+  };
+  EXPECT_EQ(SplitLines(check.out), expectedCheck);
+
+  ProcessResult records = Cli({"records", path, "--range", "RE", "--today", "28.02.2025"});
+  ASSERT_EQ(records.exitCode, 0) << records.err;
+  const Lines expectedRecords = {
+      "01.02.2025;28.02.2025;\"RE\";0;\"Bankgutschrift auf PayPal-Konto  7FX01 \";100,00;1210;1360;"
+      "0;\"\";\"\";\"EUR\"",
+      "03.02.2025;28.02.2025;\"RE\";1;\"Website-Zahlung Jane Doe 7FX02 \";92,11;1210;0;0;\"\";\"\";"
+      "\"EUR\"",
+      ";;\"\";;\"Erlöse\";95,15;;8400;0;\"\";\"\";\"EUR\"",
+      ";;\"\";;\"Paypal Gebühren\";-3,04;;4970;0;\"\";\"\";\"EUR\"",
+  };
+  EXPECT_EQ(SplitLines(records.out), expectedRecords);
+}

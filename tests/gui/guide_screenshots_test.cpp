@@ -200,9 +200,24 @@ TEST_F(GuideFixture, MarksColoursAndToolTip) {
   ClickCheckIndicator(view, 4, col::kActive);
   view.clearSelection();
   view.setCurrentIndex(QModelIndex());  // no focus frame in the picture
-  const int redRow = 8;
+  const int redRow = 7;                 // the purchase in US dollars, booked at its euro amount
   ASSERT_EQ(window->Logic().ImportTable().GetItemText(redRow, col::kOk), "?");
   Save(GrabWithCellToolTip(redRow, col::kOk), "markierungen.png");
+}
+
+// A purchase in US dollars: booked at what its conversion cost in euros, and the tool tip of its
+// "Gebühren" cell names the dollars and PayPal's rate; the two conversion rows stay inactive.
+TEST_F(GuideFixture, ForeignCurrencyPayment) {
+  UseReadyBlockAndRememberStatement();
+  Open();
+  const CellTable& table = window->Logic().ImportTable();
+  const int purchase = 7;
+  ASSERT_EQ(table.GetItemText(purchase, col::kGross), "-23,10");
+  ASSERT_FALSE(window->Logic().IsRowActive(purchase + 1));
+  ASSERT_FALSE(window->Logic().IsRowActive(purchase + 2));
+  window->TableView().clearSelection();
+  window->TableView().setCurrentIndex(QModelIndex());
+  Save(GrabWithCellToolTip(purchase, col::kFee), "fremdwaehrung.png");
 }
 
 // A transfer to the bank left out by hand: PayPal's balance after the statement and the books'

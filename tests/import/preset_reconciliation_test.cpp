@@ -1,8 +1,9 @@
 // Today's two German layouts, read with their presets, against PayPal's own running balance, in
 // both of PayPal's file orders: the books end where PayPal does, and the only rows named are
-// those a bookkeeper would name — a hold and its release, a reserve and its release, none of
-// them booked, which cancel out. Memo rows, the pending payment and the rows in US dollars are
-// not named. A transfer left out by hand is named, and the balance after says by how much.
+// those a bookkeeper would name — a hold and its release, a reserve and its release, a payout and
+// its reversal, a bank transfer taken back, none of them booked, which cancel out. Memo rows, the
+// pending payment and the rows in US dollars are not named. A transfer left out by hand is named,
+// and the balance after says by how much.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -94,10 +95,14 @@ TEST_P(PresetBalanceTest, TheBooksEndWherePaypalDoesAndOnlyCancellingRowsAreName
   EXPECT_EQ(fields.balanceAfter, "396,85");
   EXPECT_EQ(fields.paypalAfter, (PaypalBalanceField{"396,85", ""}));
   const std::map<std::string, std::string> expected = {
-      {"5KA16 -30,00", GapText("5KA16", "-30,00")},  // the hold...
-      {"5KA17 30,00", GapText("5KA17", "30,00")},    // ...and its release
-      {"5KA27 -10,00", GapText("5KA27", "-10,00")},  // the reserve...
-      {"5KA28 10,00", GapText("5KA28", "10,00")},    // ...and its release
+      {"5KA16 -30,00", GapText("5KA16", "-30,00")},    // the hold...
+      {"5KA17 30,00", GapText("5KA17", "30,00")},      // ...and its release
+      {"5KA27 -10,00", GapText("5KA27", "-10,00")},    // the reserve...
+      {"5KA28 10,00", GapText("5KA28", "10,00")},      // ...and its release
+      {"5KA10 100,00", GapText("5KA10", "100,00")},    // money from the bank...
+      {"5KA21 -100,00", GapText("5KA21", "-100,00")},  // ...taken back
+      {"5KA20 -50,00", GapText("5KA20", "-50,00")},    // a payout...
+      {"5KA20 50,00", GapText("5KA20", "50,00")},      // ...and its reversal
   };
   EXPECT_EQ(NamedRows(), expected);
   EXPECT_EQ(screen.Texts(), std::vector<std::string>{});
@@ -109,10 +114,10 @@ TEST_P(PresetBalanceTest, ATransferLeftOutByHandIsNamedWithItsAmount) {
   EXPECT_EQ(fields.balanceAfter, "596,85");
   EXPECT_EQ(fields.paypalAfter.text, "396,85");
   EXPECT_EQ(fields.paypalAfter.differs,
-            "Nach dem Import weicht das Paypal-Konto um 200,00 vom Paypal-Guthaben ab. 5 Zeilen "
+            "Nach dem Import weicht das Paypal-Konto um 200,00 vom Paypal-Guthaben ab. 9 Zeilen "
             "erklären 200,00 davon.");
   const std::map<std::string, std::string> named = NamedRows();
-  EXPECT_EQ(named.size(), 5u);
+  EXPECT_EQ(named.size(), 9u);
   ASSERT_TRUE(named.contains("5KA19 -200,00"));
   EXPECT_EQ(named.at("5KA19 -200,00"), GapText("5KA19", "-200,00"));
   EXPECT_EQ(screen.Texts(), std::vector<std::string>{});  // a click brings no message
