@@ -30,8 +30,13 @@ export XDG_CONFIG_HOME=$demo/config XDG_DATA_HOME=$demo/data
 settings=$XDG_CONFIG_HOME/Velmora/module/Brisolux/settings.ini
 
 [ -f "$books" ] || "$build/quorva/quorva" init "$books" --year "$year" --demo
-[ -f "$statement" ] ||
-  "$build/tests/support/brisolux-sample-statement" "$statement" 200 --year "$year" --no-quotes
+# The sample statement continues where the demo books' PayPal account (1210) stands, so that
+# PayPal's own balance before it agrees with the books'.
+if [ ! -f "$statement" ]; then
+  opening=$("$build/quorva/quorva" show accounts "$books" | awk -F'\t' '$1 == 1210 { print $3 }')
+  "$build/tests/support/brisolux-sample-statement" "$statement" 200 --year "$year" --no-quotes \
+    --opening-balance "${opening:-0}"
+fi
 
 bus_pid="" host_pid=""
 # What this script started, it stops when it ends: after the window closes, on Ctrl+C, on error.

@@ -220,7 +220,7 @@ std::string GenerateStatement(const StatementOptions& options) {
     text += Quoted(name);
   }
   text += "\r\n";
-  std::int64_t balance = 0;
+  std::int64_t balance = options.openingBalanceCents;
   for (int index = 0; index < options.rows; ++index) {
     Row row = MakeRow(dice);
     if (!options.quotesInNames) std::erase(row.name, '"');

@@ -17,6 +17,9 @@ struct StatementOptions {
   StatementEncoding encoding = StatementEncoding::Utf8WithBom;
   // A buyer's name with quotation marks, which the posting run refuses until the text is edited.
   bool quotesInNames = true;
+  // PayPal's balance before the first row, in cents: where the books the statement continues
+  // stand.
+  std::int64_t openingBalanceCents = 0;
 };
 
 // The file's bytes; lines end with CR LF.

@@ -1,6 +1,8 @@
 // brisolux-sample-statement PATH ROWS [--seed N] [--year YYYY] [--cp1252] [--no-quotes]
+//                           [--opening-balance CENTS]
 // Writes a sample PayPal statement of ROWS data rows (UTF-8 with byte-order mark unless
-// --cp1252 asks for the 8-bit form); --no-quotes leaves quotation marks out of buyers' names.
+// --cp1252 asks for the 8-bit form); --no-quotes leaves quotation marks out of buyers' names;
+// --opening-balance starts PayPal's running balance there (default 0), where the books stand.
 #include <charconv>
 #include <cstdio>
 #include <string_view>
@@ -18,7 +20,7 @@ bool ParseNumber(std::string_view text, Number& value) {
 int Usage() {
   std::fputs(
       "usage: brisolux-sample-statement PATH ROWS [--seed N] [--year YYYY] [--cp1252] "
-      "[--no-quotes]\n",
+      "[--no-quotes] [--opening-balance CENTS]\n",
       stderr);
   return 2;
 }
@@ -43,6 +45,8 @@ int main(int argc, char** argv) {
       if (!ParseNumber(argv[++i], options.seed)) return Usage();
     } else if (arg == "--year" && i + 1 < argc) {
       if (!ParseNumber(argv[++i], options.year)) return Usage();
+    } else if (arg == "--opening-balance" && i + 1 < argc) {
+      if (!ParseNumber(argv[++i], options.openingBalanceCents)) return Usage();
     } else {
       return Usage();
     }
