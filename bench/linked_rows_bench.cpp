@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "config/Settings.h"
+#include "import/ImportContext.h"
 #include "import/LinkedRows.h"
 #include "import/StatementLookup.h"
 #include "import/StatementTable.h"
@@ -70,19 +72,15 @@ StatementTable LinkedStatement(int rows) {
 void BM_FindLinkedRows(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
   const StatementTable statement = LinkedStatement(rows);
-  LinkColumns columns;
-  columns.link = FindStatementColumn(statement, "Zugehöriger Transaktionscode");
-  columns.code = FindStatementColumn(statement, "Transaktionscode");
-  columns.type = FindStatementColumn(statement, "Typ");
-  columns.currency = FindStatementColumn(statement, "Währung");
-  columns.gross = FindStatementColumn(statement, "Brutto");
-  columns.fee = FindStatementColumn(statement, "Gebühr");
-  columns.net = FindStatementColumn(statement, "Netto");
-  const LinkTypes types{{"Allgemeine Währungsumrechnung"},
-                        {"Rückbuchung allgemeiner Einbehaltung"},
-                        {"Rückbuchung von ACH-Abbuchung"}};
+  UserSettings settings;
+  settings.linkColumn = settings::kDefaultLinkColumn;
+  settings.grossColumn = "Brutto";
+  settings.feeColumn = "Gebühr";
+  settings.conversionTypes = settings::kDefaultConversionTypes;
+  settings.releaseTypes = settings::kDefaultReleaseTypes;
+  settings.reversalTypes = settings::kDefaultReversalTypes;
   for (auto _ : state) {
-    LinkedRows links(statement, columns, types);
+    const LinkedRows links = FindLinkedRows(statement, settings);
     if (!links.Converted(14) || links.Of(18).role != LinkRole::HoldReleased) std::abort();
     benchmark::DoNotOptimize(links);
   }

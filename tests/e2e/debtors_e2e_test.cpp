@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "AttachedWindowE2e.h"
 #include "app/qt/CDebitorenDlg.h"
 #include "debtors/DebtorDialog.h"
 #include "gui/GuiFixture.h"
@@ -29,13 +30,6 @@ using Lines = std::vector<std::string>;
 // Eight generated rows of which rows 1, 5 and 6 are sales (the test checks that it is three).
 constexpr std::uint32_t kSeed = 1;
 constexpr int kRows = 8;
-
-Lines SplitShownLines(const std::string& text) {
-  Lines lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 class DebtorsE2eTest : public ::testing::Test {
  protected:

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "AttachedWindowE2e.h"
 #include "app/ImportDlg.h"
 #include "config/IniFile.h"
 #include "config/Settings.h"
@@ -55,63 +56,16 @@ const std::string kForeignStatement =
     "05.02.2025,16:45:00,Europe/Berlin,Allgemeine Währungsumrechnung,EUR,\"96,84\",\"0,00\","
     "\"96,84\",\"1.475,56\",7FX10,,,7FX08\n";
 
-ForeignLines SplitForeignLines(const std::string& text) {
-  ForeignLines lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-class ForeignCurrencyE2eTest : public ::testing::Test, public LoadedWindow {
+class ForeignCurrencyE2eTest : public AttachedWindowE2e {
  protected:
-  static void SetUpTestSuite() { GuiApplication(); }
-
   void SetUp() override {
-    ProcessResult init =
-        RunProcess({QuorvaExecutable(), "init", books_, "--year", "2025", "--demo"});
-    ASSERT_EQ(init.exitCode, 0) << init.err;
-    bus_.StartHost(books_);
-    static int connections = 0;
-    connectionName_ = QString("foreign-e2e-%1").arg(++connections);
-    QDBusConnection connection =
-        QDBusConnection::connectToBus(QString::fromStdString(bus_.Address()), connectionName_);
-    ASSERT_TRUE(connection.isConnected());
-    locator_.emplace(connection);
-
-    dlg->SetTodayForRecords("28.02.2025");
-    ASSERT_EQ(dlg->OnInitDialog(*locator_), CImportDlg::InitResult::Attached);
-    ASSERT_TRUE(fields.SelectRangeIgnoreCase("RE"));
+    Attach("2025", "28.02.2025", "foreign-e2e");
     for (const PresetLine& line : LayoutPreset(ExportLayout::Monthly)) {
       ASSERT_TRUE(
           WriteIniString(dlg->Settings().Path(), settings::kUserSection, line.first, line.second));
     }
     screen.messages.clear();
   }
-
-  void TearDown() override {
-    dlg.reset();
-    locator_.reset();
-    QDBusConnection::disconnectFromBus(connectionName_);
-  }
-
-  ForeignLines Show(const std::string& what) const {
-    ProcessResult shown = RunProcess({QuorvaExecutable(), "show", what, books_});
-    EXPECT_EQ(shown.exitCode, 0) << shown.err;
-    return SplitForeignLines(shown.out);
-  }
-  int NextNumber(const std::string& range) const {
-    for (const std::string& line : Show("ranges")) {
-      CMyStringArray parts = SplitFields(line, '\t');
-      if (parts.size() == 2 && parts[0] == range) return std::stoi(parts[1]);
-    }
-    return -1;
-  }
-
-  TempFolder folder_;
-  std::string books_ = folder_.Path() + "/books.db";
-  PrivateBus bus_;
-  QString connectionName_;
-  std::optional<DbusHostLocator> locator_;
 };
 
 TEST_F(ForeignCurrencyE2eTest, TwoSalesAndAPurchaseArriveInEurosAndTheBooksEndOnPaypals) {

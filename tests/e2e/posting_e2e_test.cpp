@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "AttachedWindowE2e.h"
 #include "app/ImportDlg.h"
 #include "gui/GuiFixture.h"
 #include "host/dbus/DbusHostLocator.h"
@@ -41,55 +42,14 @@ Lines StatementBatch(int firstNumber) {
   return ExampleBatchLines(firstNumber);
 }
 
-Lines SplitLines(const std::string& text) {
-  Lines lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-class PostingE2eTest : public ::testing::Test, public LoadedWindow {
+class PostingE2eTest : public AttachedWindowE2e {
  protected:
-  // The debtor test of this program shows widgets: one application object serves both.
-  static void SetUpTestSuite() { GuiApplication(); }
-
   void SetUp() override {
-    ProcessResult init =
-        RunProcess({QuorvaExecutable(), "init", books_, "--year", "2012", "--demo"});
-    ASSERT_EQ(init.exitCode, 0) << init.err;
-    bus_.StartHost(books_);
-    static int connections = 0;
-    connectionName_ = QString("posting-e2e-%1").arg(++connections);
-    QDBusConnection connection =
-        QDBusConnection::connectToBus(QString::fromStdString(bus_.Address()), connectionName_);
-    ASSERT_TRUE(connection.isConnected());
-    locator_.emplace(connection);
-
-    dlg->SetTodayForRecords("14.03.2012");
-    ASSERT_EQ(dlg->OnInitDialog(*locator_), CImportDlg::InitResult::Attached);
-    ASSERT_TRUE(fields.SelectRangeIgnoreCase("RE"));
+    Attach("2012", "14.03.2012", "posting-e2e");
     screen.messages.clear();
   }
 
-  void TearDown() override {
-    dlg.reset();
-    locator_.reset();
-    QDBusConnection::disconnectFromBus(connectionName_);
-  }
-
-  Lines Show(const std::string& what) const {
-    ProcessResult shown = RunProcess({QuorvaExecutable(), "show", what, books_});
-    EXPECT_EQ(shown.exitCode, 0) << shown.err;
-    return SplitLines(shown.out);
-  }
   Lines Batch() const { return Show("batch"); }
-  int NextNumber(const std::string& range) const {
-    for (const std::string& line : Show("ranges")) {
-      CMyStringArray parts = SplitFields(line, '\t');
-      if (parts.size() == 2 && parts[0] == range) return std::stoi(parts[1]);
-    }
-    return -1;
-  }
   void Load(const std::string& bytes) {
     ChooseStatement(bytes);
     screen.messages.clear();
@@ -99,12 +59,6 @@ class PostingE2eTest : public ::testing::Test, public LoadedWindow {
     dlg->ImportTable().SetEditable(row, column, true);
     ASSERT_TRUE(dlg->ImportTable().EndEdit(row, column, text));
   }
-
-  TempFolder folder_;
-  std::string books_ = folder_.Path() + "/books.db";
-  PrivateBus bus_;
-  QString connectionName_;
-  std::optional<DbusHostLocator> locator_;
 };
 
 TEST_F(PostingE2eTest, PostsAndRepostsWithTheNextNumbers) {
@@ -153,7 +107,7 @@ TEST_F(PostingE2eTest, GeneratedStatementArrivesLineForLine) {
   ASSERT_EQ(twinHost.batches.size(), 1u);
 
   const Lines stored = Batch();
-  EXPECT_EQ(stored, SplitLines(twinHost.batches[0]));
+  EXPECT_EQ(stored, SplitShownLines(twinHost.batches[0]));
 
   // Every case of the mix is there, and the head lines carry consecutive numbers.
   int heads = 0, splits = 0;

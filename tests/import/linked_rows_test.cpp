@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "config/Settings.h"
+#include "import/ImportContext.h"
 #include "import/LinkedRows.h"
 #include "import/StatementLookup.h"
 #include "text/Amount.h"
@@ -30,20 +32,16 @@ StatementTable LinkedStatement(const LinkRowFields& header,
   return table;
 }
 
+// The events as the import finds them with the monthly statement's columns.
 LinkedRows FindLinks(const StatementTable& statement) {
-  LinkColumns columns;
-  columns.link = FindStatementColumn(statement, "Zugehöriger Transaktionscode");
-  columns.code = FindStatementColumn(statement, "Transaktionscode");
-  columns.type = FindStatementColumn(statement, "Beschreibung");
-  columns.currency = FindStatementColumn(statement, "Währung");
-  columns.gross = FindStatementColumn(statement, "Brutto");
-  columns.fee = FindStatementColumn(statement, "Entgelt");
-  columns.net = FindStatementColumn(statement, "Netto");
-  LinkTypes types;
-  types.conversions = SplitTypeList("Allgemeine Währungsumrechnung");
-  types.releases = SplitTypeList("Rückbuchung allgemeiner Einbehaltung ; Zahlungsreserve");
-  types.reversals = SplitTypeList("Rückbuchung von ACH-Abbuchung;Rückbuchung von ACH-Gutschrift");
-  return LinkedRows(statement, columns, types);
+  UserSettings settings;
+  settings.linkColumn = "Zugehöriger Transaktionscode";
+  settings.grossColumn = "Brutto";
+  settings.feeColumn = "Entgelt";
+  settings.conversionTypes = "Allgemeine Währungsumrechnung";
+  settings.releaseTypes = "Rückbuchung allgemeiner Einbehaltung ; Zahlungsreserve";
+  settings.reversalTypes = "Rückbuchung von ACH-Abbuchung;Rückbuchung von ACH-Gutschrift";
+  return FindLinkedRows(statement, settings);
 }
 
 std::string Euros(std::int64_t cents) {

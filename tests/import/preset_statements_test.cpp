@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "ImportFixture.h"
 #include "import/ExportLayouts.h"
@@ -53,92 +55,67 @@ class PresetStatementTest : public ImportFixture {
   }
 };
 
+// The rows of both statements, in file order, as a careful bookkeeper books them.
+const std::vector<BookedRow> kPresetStatementRows = {
+    {"5KA01", "Bankgutschrift auf PayPal-Konto", "300,00", "Umbuchung (ein)", "1210", "1360", ""},
+    {"5KA02", "Website-Zahlung", "-39,99", "Kauf", "3400", "1210", ""},
+    {"5KA03", "Website-Zahlung", "49,90", "Verkauf", "1210", "8400", "4970"},
+    {"5KA04", "Handyzahlung", "25,00", "Verkauf", "1210", "8400", ""},
+    {"5KA05", "Allgemeine Zahlung", "40,00", "Verkauf", "1210", "8400", ""},
+    {"5KA06", "Zahlung erhalten", "1.120,00", "Verkauf", "1210", "8400", "4970"},
+    {"5KA07", "eBay-Auktionszahlung", "-18,50", "Kauf", "3400", "1210", ""},
+    {"5KA08", "Allgemeine Gutschrift auf Kreditkarte", "44,12", "Umbuchung (ein)", "1210", "1360",
+     ""},
+    {"5KA09", "PayPal Express-Zahlung", "-89,99", "Kauf", "3400", "1210", ""},
+    // Reversed later (5KA21): the two cancel out and neither is booked.
+    {"5KA10", "Überweisung als Zahlungsquelle", "100,00", "ignorieren", "", "", ""},
+    {"5KA11", "Abonnementzahlung", "-9,99", "Kauf", "3400", "1210", ""},
+    {"5KA12", "Bankgutschrift auf PayPal-Konto", "59,00", "Umbuchung (ein)", "1210", "1360", ""},
+    {"5KA13", "Zahlung im Einzugsverfahren mit Zahlungsrechnung", "-59,00", "Kauf", "3400", "1210",
+     ""},
+    {"5KA14", "Rückzahlung", "199,90", "Kauf", "1210", "3400", ""},
+    {"5KA15", "Rückzahlung", "-49,90", "Verkauf", "8400", "1210", "4970"},
+    {"5KA16", "Einbehaltung für offene Autorisierung", "-30,00", "ignorieren", "", "", ""},
+    {"5KA17", "Rückbuchung allgemeiner Einbehaltung", "30,00", "ignorieren", "", "", ""},
+    {"5KA18", "Anforderung gesendet", "15,00", "ignorieren", "", "", ""},
+    {"5KA19", "Allgemeine Abbuchung", "-200,00", "Umbuchung (aus)", "1360", "1210", ""},
+    // A payout and its reversal cancel out; so does the reversal of 5KA10.
+    {"5KA20", "Von Nutzer eingeleitete Abbuchung", "-50,00", "ignorieren", "", "", ""},
+    {"5KA20", "Rückbuchung von ACH-Abbuchung", "50,00", "ignorieren", "", "", ""},
+    {"5KA21", "Rückbuchung von ACH-Gutschrift", "-100,00", "ignorieren", "", "", ""},
+    // A purchase in US dollars, booked at what its conversion cost in euros.
+    {"5KA22", "Website-Zahlung", "-23,10", "Kauf", "3400", "1210", ""},
+    {"5KA23", "Allgemeine Währungsumrechnung", "25,00", "ignorieren", "", "", ""},
+    {"5KA24", "Allgemeine Währungsumrechnung", "-23,10", "ignorieren", "", "", ""},
+    {"5KA25", "Website-Zahlung", "30,00", "ignorieren", "", "", ""},
+    {"5KA26", "Website-Zahlung", "30,00", "Verkauf", "1210", "8400", "4970"},
+    {"5KA27", "Zahlungsreserve", "-10,00", "ignorieren", "", "", ""},
+    {"5KA28", "Zahlungsreserve", "10,00", "ignorieren", "", "", ""},
+    {"5KA29", "Handyzahlung", "-15,00", "Kauf", "3400", "1210", ""},
+    {"5KA30", "Allgemeine Zahlung", "-20,00", "Kauf", "3400", "1210", ""},
+    {"5KA31", "Rückzahlung", "-10,00", "Verkauf", "8400", "1210", ""},
+    {"5KA32", "Website-Zahlung", "89,00", "Verkauf", "1210", "8400", "4970"},
+    {"5KA33", "Allgemeine Abbuchung", "-1.000,00", "Umbuchung (aus)", "1360", "1210", ""},
+};
+
+// The monthly statement carries neither memo rows nor pending ones.
+std::vector<BookedRow> MonthlyStatementRows() {
+  std::vector<BookedRow> rows;
+  for (const BookedRow& row : kPresetStatementRows) {
+    if (std::string_view(row.code) != "5KA18" && std::string_view(row.code) != "5KA25")
+      rows.push_back(row);
+  }
+  return rows;
+}
+
 TEST_F(PresetStatementTest, ActivityDownloadRowByRow) {
   LoadWithPreset(ExportLayout::Activity, "paypal-aktivitaeten-2025-01.csv");
-  ExpectRows({
-      {"5KA01", "Bankgutschrift auf PayPal-Konto", "300,00", "Umbuchung (ein)", "1210", "1360", ""},
-      {"5KA02", "Website-Zahlung", "-39,99", "Kauf", "3400", "1210", ""},
-      {"5KA03", "Website-Zahlung", "49,90", "Verkauf", "1210", "8400", "4970"},
-      {"5KA04", "Handyzahlung", "25,00", "Verkauf", "1210", "8400", ""},
-      {"5KA05", "Allgemeine Zahlung", "40,00", "Verkauf", "1210", "8400", ""},
-      {"5KA06", "Zahlung erhalten", "1.120,00", "Verkauf", "1210", "8400", "4970"},
-      {"5KA07", "eBay-Auktionszahlung", "-18,50", "Kauf", "3400", "1210", ""},
-      {"5KA08", "Allgemeine Gutschrift auf Kreditkarte", "44,12", "Umbuchung (ein)", "1210", "1360",
-       ""},
-      {"5KA09", "PayPal Express-Zahlung", "-89,99", "Kauf", "3400", "1210", ""},
-      // Reversed later (5KA21): the two cancel out and neither is booked.
-      {"5KA10", "Überweisung als Zahlungsquelle", "100,00", "ignorieren", "", "", ""},
-      {"5KA11", "Abonnementzahlung", "-9,99", "Kauf", "3400", "1210", ""},
-      {"5KA12", "Bankgutschrift auf PayPal-Konto", "59,00", "Umbuchung (ein)", "1210", "1360", ""},
-      {"5KA13", "Zahlung im Einzugsverfahren mit Zahlungsrechnung", "-59,00", "Kauf", "3400",
-       "1210", ""},
-      {"5KA14", "Rückzahlung", "199,90", "Kauf", "1210", "3400", ""},
-      {"5KA15", "Rückzahlung", "-49,90", "Verkauf", "8400", "1210", "4970"},
-      {"5KA16", "Einbehaltung für offene Autorisierung", "-30,00", "ignorieren", "", "", ""},
-      {"5KA17", "Rückbuchung allgemeiner Einbehaltung", "30,00", "ignorieren", "", "", ""},
-      {"5KA18", "Anforderung gesendet", "15,00", "ignorieren", "", "", ""},
-      {"5KA19", "Allgemeine Abbuchung", "-200,00", "Umbuchung (aus)", "1360", "1210", ""},
-      // A payout and its reversal cancel out; so does the reversal of 5KA10.
-      {"5KA20", "Von Nutzer eingeleitete Abbuchung", "-50,00", "ignorieren", "", "", ""},
-      {"5KA20", "Rückbuchung von ACH-Abbuchung", "50,00", "ignorieren", "", "", ""},
-      {"5KA21", "Rückbuchung von ACH-Gutschrift", "-100,00", "ignorieren", "", "", ""},
-      // A purchase in US dollars, booked at what its conversion cost in euros.
-      {"5KA22", "Website-Zahlung", "-23,10", "Kauf", "3400", "1210", ""},
-      {"5KA23", "Allgemeine Währungsumrechnung", "25,00", "ignorieren", "", "", ""},
-      {"5KA24", "Allgemeine Währungsumrechnung", "-23,10", "ignorieren", "", "", ""},
-      {"5KA25", "Website-Zahlung", "30,00", "ignorieren", "", "", ""},
-      {"5KA26", "Website-Zahlung", "30,00", "Verkauf", "1210", "8400", "4970"},
-      {"5KA27", "Zahlungsreserve", "-10,00", "ignorieren", "", "", ""},
-      {"5KA28", "Zahlungsreserve", "10,00", "ignorieren", "", "", ""},
-      {"5KA29", "Handyzahlung", "-15,00", "Kauf", "3400", "1210", ""},
-      {"5KA30", "Allgemeine Zahlung", "-20,00", "Kauf", "3400", "1210", ""},
-      {"5KA31", "Rückzahlung", "-10,00", "Verkauf", "8400", "1210", ""},
-      {"5KA32", "Website-Zahlung", "89,00", "Verkauf", "1210", "8400", "4970"},
-      {"5KA33", "Allgemeine Abbuchung", "-1.000,00", "Umbuchung (aus)", "1360", "1210", ""},
-  });
+  ExpectRows(kPresetStatementRows);
 }
 
 TEST_F(PresetStatementTest, MonthlyStatementRowByRow) {
   LoadWithPreset(ExportLayout::Monthly, "paypal-monatsauszug-2025-01.csv");
-  ExpectRows({
-      {"5KA01", "Bankgutschrift auf PayPal-Konto", "300,00", "Umbuchung (ein)", "1210", "1360", ""},
-      {"5KA02", "Website-Zahlung", "-39,99", "Kauf", "3400", "1210", ""},
-      {"5KA03", "Website-Zahlung", "49,90", "Verkauf", "1210", "8400", "4970"},
-      {"5KA04", "Handyzahlung", "25,00", "Verkauf", "1210", "8400", ""},
-      {"5KA05", "Allgemeine Zahlung", "40,00", "Verkauf", "1210", "8400", ""},
-      {"5KA06", "Zahlung erhalten", "1.120,00", "Verkauf", "1210", "8400", "4970"},
-      {"5KA07", "eBay-Auktionszahlung", "-18,50", "Kauf", "3400", "1210", ""},
-      {"5KA08", "Allgemeine Gutschrift auf Kreditkarte", "44,12", "Umbuchung (ein)", "1210", "1360",
-       ""},
-      {"5KA09", "PayPal Express-Zahlung", "-89,99", "Kauf", "3400", "1210", ""},
-      // Reversed later (5KA21): the two cancel out and neither is booked.
-      {"5KA10", "Überweisung als Zahlungsquelle", "100,00", "ignorieren", "", "", ""},
-      {"5KA11", "Abonnementzahlung", "-9,99", "Kauf", "3400", "1210", ""},
-      {"5KA12", "Bankgutschrift auf PayPal-Konto", "59,00", "Umbuchung (ein)", "1210", "1360", ""},
-      {"5KA13", "Zahlung im Einzugsverfahren mit Zahlungsrechnung", "-59,00", "Kauf", "3400",
-       "1210", ""},
-      {"5KA14", "Rückzahlung", "199,90", "Kauf", "1210", "3400", ""},
-      {"5KA15", "Rückzahlung", "-49,90", "Verkauf", "8400", "1210", "4970"},
-      {"5KA16", "Einbehaltung für offene Autorisierung", "-30,00", "ignorieren", "", "", ""},
-      {"5KA17", "Rückbuchung allgemeiner Einbehaltung", "30,00", "ignorieren", "", "", ""},
-      {"5KA19", "Allgemeine Abbuchung", "-200,00", "Umbuchung (aus)", "1360", "1210", ""},
-      // A payout and its reversal cancel out; so does the reversal of 5KA10.
-      {"5KA20", "Von Nutzer eingeleitete Abbuchung", "-50,00", "ignorieren", "", "", ""},
-      {"5KA20", "Rückbuchung von ACH-Abbuchung", "50,00", "ignorieren", "", "", ""},
-      {"5KA21", "Rückbuchung von ACH-Gutschrift", "-100,00", "ignorieren", "", "", ""},
-      // A purchase in US dollars, booked at what its conversion cost in euros.
-      {"5KA22", "Website-Zahlung", "-23,10", "Kauf", "3400", "1210", ""},
-      {"5KA23", "Allgemeine Währungsumrechnung", "25,00", "ignorieren", "", "", ""},
-      {"5KA24", "Allgemeine Währungsumrechnung", "-23,10", "ignorieren", "", "", ""},
-      {"5KA26", "Website-Zahlung", "30,00", "Verkauf", "1210", "8400", "4970"},
-      {"5KA27", "Zahlungsreserve", "-10,00", "ignorieren", "", "", ""},
-      {"5KA28", "Zahlungsreserve", "10,00", "ignorieren", "", "", ""},
-      {"5KA29", "Handyzahlung", "-15,00", "Kauf", "3400", "1210", ""},
-      {"5KA30", "Allgemeine Zahlung", "-20,00", "Kauf", "3400", "1210", ""},
-      {"5KA31", "Rückzahlung", "-10,00", "Verkauf", "8400", "1210", ""},
-      {"5KA32", "Website-Zahlung", "89,00", "Verkauf", "1210", "8400", "4970"},
-      {"5KA33", "Allgemeine Abbuchung", "-1.000,00", "Umbuchung (aus)", "1360", "1210", ""},
-  });
+  ExpectRows(MonthlyStatementRows());
 }
 
 }  // namespace
