@@ -1,34 +1,55 @@
 #!/usr/bin/env bash
 # Times `brisolux-cli records` on a generated statement (100,000 rows unless ROWS is given) as a
 # whole process: start, settings, reading, the import table, the posting run's checks and the
-# records written out. No host runs, so the records carry placeholder numbers and the figure is
-# the module's own cost. Prints the wall time and the peak memory (GNU time).
-# Usage: bench/cli_records.sh [ROWS]   (uses the release build, building what it needs)
+# records written out. Without --attached no host runs, so the records carry placeholder numbers
+# and the figure is the module's own cost; with --attached the demo books are served on a
+# private bus and the run asks them for numbers, accounts and rows booked before, as a user's
+# would. Prints the wall and CPU time (best of RUNS, 5 unless given), the peak memory (GNU time)
+# and the machine's load.
+# Usage: bench/cli_records.sh [ROWS] [--attached]   (uses the release build, building what it needs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 rows=${1:-100000}
+attached=${2:-}
+runs=${RUNS:-5}
 cmake --preset release >/dev/null
-cmake --build --preset release --target brisolux-cli brisolux-sample-statement >/dev/null
-build=build/release
+cmake --build --preset release --target brisolux-cli brisolux-sample-statement quorva >/dev/null
+build=$PWD/build/release
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+year=$(date +%Y)
+. bench/lib/demo-host.sh
 "$build/src/brisolux-cli" --init-settings "$work/settings" >/dev/null
-"$build/tests/support/brisolux-sample-statement" "$work/statement.csv" "$rows" --no-quotes
-
-status=0
-DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" /usr/bin/time -v \
-  "$build/src/brisolux-cli" records "$work/statement.csv" --settings "$work/settings" \
-  --range RE >"$work/records.txt" 2>"$work/time.txt" || status=$?
-if [ "$status" -ne 0 ]; then
-  cat "$work/time.txt" >&2
-  echo "brisolux-cli records failed with exit status $status" >&2
-  exit 1
+"$build/tests/support/brisolux-sample-statement" "$work/statement.csv" "$rows" --no-quotes \
+  --year "$year"
+if [ "$attached" = --attached ]; then
+  start_demo_host
+else
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
 fi
 
-wall=$(sed -n 's/^.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$work/time.txt")
-peak=$(sed -n 's/^.*Maximum resident set size (kbytes): //p' "$work/time.txt")
-printf 'brisolux-cli records: %s rows, %s record lines, %s bytes\n' "$rows" \
-  "$(wc -l <"$work/records.txt")" "$(wc -c <"$work/records.txt")"
-printf '  wall time %s (m:ss), peak memory %s MiB\n' "$wall" "$((peak / 1024))"
+best=""
+for _ in $(seq 1 "$runs"); do
+  status=0
+  /usr/bin/time -f '%e %U %S %M' -o "$work/time.txt" \
+    "$build/src/brisolux-cli" records "$work/statement.csv" --settings "$work/settings" \
+    --range RE >"$work/records.txt" 2>"$work/err.txt" || status=$?
+  if [ "$status" -ne 0 ]; then
+    cat "$work/err.txt" >&2
+    echo "brisolux-cli records failed with exit status $status" >&2
+    exit 1
+  fi
+  read -r wall user sys peak <"$work/time.txt"
+  if [ -z "$best" ] || awk -v a="$wall" -v b="$best" 'BEGIN { exit !(a < b) }'; then
+    best=$wall best_cpu=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.2f", u + s }')
+    best_peak=$peak
+  fi
+done
+
+printf 'brisolux-cli records%s: %s rows, %s record lines, %s bytes\n' \
+  "${attached:+ (attached)}" "$rows" "$(wc -l <"$work/records.txt")" \
+  "$(wc -c <"$work/records.txt")"
+printf '  wall time %s s, CPU %s s (best of %s), peak memory %s MiB\n' "$best" "$best_cpu" \
+  "$runs" "$((best_peak / 1024))"
+printf '  load average: %s\n' "$(cut -d' ' -f1-3 /proc/loadavg)"

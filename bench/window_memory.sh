@@ -19,34 +19,13 @@ if [ -z "${2:-}" ] || [ ! -x "$build/quorva/quorva" ]; then
 fi
 
 work=$(mktemp -d)
-bus_pid="" host_pid=""
-cleanup() {
-  [ -z "$host_pid" ] || { kill "$host_pid" 2>/dev/null && wait "$host_pid" 2>/dev/null; } || true
-  [ -z "$bus_pid" ] || kill "$bus_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+year=$(date +%Y)
+. bench/lib/demo-host.sh
 
 export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data QT_QPA_PLATFORM=offscreen
-year=$(date +%Y)
 "$build/tests/support/brisolux-sample-statement" "$work/statement.csv" "$rows" --no-quotes \
   --year "$year"
-"$build/quorva/quorva" init "$work/books.sqlite" --year "$year" --demo >/dev/null
-
-bus_info=$(dbus-daemon --session --fork --print-address=1 --print-pid=1)
-export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus_info")
-bus_pid=$(sed -n 2p <<<"$bus_info")
-"$build/quorva/quorva" serve "$work/books.sqlite" &
-host_pid=$!
-host_owns_name() {
-  dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
-    org.freedesktop.DBus.NameHasOwner string:Quorva.Document 2>/dev/null | grep -q 'boolean true'
-}
-for _ in $(seq 1 200); do
-  host_owns_name && break
-  sleep 0.05
-done
-host_owns_name || { echo "quorva serve did not take its bus name" >&2; exit 1; }
+start_demo_host
 
 # A first start writes the default settings; then the statement is remembered as last chosen.
 timeout 60 "$window" --screenshot /dev/null >/dev/null 2>&1
