@@ -67,6 +67,7 @@ std::string LinkedText(const ImportSession& session, const LinkedRows& links, in
   }
   const StatementTable& statement = session.Statement();
   const RowLink link = links.Of(row);
+  if (link.role == LinkRole::None) return {};
   if (link.role == LinkRole::ReachesPast) {
     return import_text::EventReachesPastTip(StatementField(statement, links.LinkColumn(), row));
   }

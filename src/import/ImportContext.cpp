@@ -79,6 +79,11 @@ RowAmounts ImportContext::Amounts(int dataRow) const {
                         StatementField(statement_, feeColumn_, dataRow));
 }
 
+std::int64_t ImportContext::GrossCents(int dataRow) const {
+  if (const ConvertedAmounts* converted = links_->Converted(dataRow)) return converted->euroGross;
+  return AmountCents(NormalisedAmountText(StatementField(statement_, grossColumn_, dataRow)));
+}
+
 std::string ImportContext::BookingText(int dataRow) const {
   std::size_t length = bookingTextColumns_.size();
   for (const std::optional<std::size_t>& column : bookingTextColumns_) {
@@ -116,10 +121,8 @@ CaseKind ImportContext::DetectCase(int dataRow, const RowAmounts& amounts) const
   std::size_t dataRows = statement_.size() > 1 ? statement_.size() - 1 : 0;
   if (dataRow >= 0 && static_cast<std::size_t>(dataRow) < dataRows) {
     if (cases_.empty()) cases_.resize(dataRows);
-    RowAmounts flags;
-    flags.grossNegative = amounts.grossNegative;
-    flags.feeNonZero = amounts.feeNonZero;
-    cases_[static_cast<std::size_t>(dataRow)] = DetectedCase{kind, std::move(flags)};
+    cases_[static_cast<std::size_t>(dataRow)] =
+        DetectedCase{kind, amounts.grossNegative, amounts.feeNonZero};
   }
   return kind;
 }
@@ -190,8 +193,10 @@ RowVerdict ImportContext::CheckRow(const CellTable& table, int row) const {
                              !IsStorableCode(StatementField(statement_, codeColumn_, row))};
   const DetectedCase* detected = Detected(row);
   if (detected) {
-    return CheckImportRow(table, row, detected->kind, detected->flags, faults, rule,
-                          rules_.RuleLine(rule));
+    RowAmounts flags;  // the texts stay empty: the check reads the flags alone
+    flags.grossNegative = detected->grossNegative;
+    flags.feeNonZero = detected->feeNonZero;
+    return CheckImportRow(table, row, detected->kind, flags, faults, rule, rules_.RuleLine(rule));
   }
   const RowAmounts amounts = Amounts(row);
   return CheckImportRow(table, row, DetectCase(row, amounts), amounts, faults, rule,

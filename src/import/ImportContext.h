@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,6 +50,8 @@ class ImportContext {
   std::string_view DateText(int dataRow) const;
   // A payment converted to or from euros gives its euro gross and fee; every other row its own.
   RowAmounts Amounts(int dataRow) const;
+  // The gross of Amounts(dataRow) in cents, without making its texts.
+  std::int64_t GrossCents(int dataRow) const;
   std::string BookingText(int dataRow) const;
   // The case the settings' criteria give the row; None instead of Ignore for a row whose line has
   // a quotation mark out of place. A row its event leaves out (LinkedRows::LeftOut) is ignored; a
@@ -108,8 +111,9 @@ class ImportContext {
   // checks a row more than once, and the statement and the settings cannot change while the
   // context lives.
   struct DetectedCase {
-    CaseKind kind;
-    RowAmounts flags;  // the two flags only; the texts stay empty
+    CaseKind kind = CaseKind::None;
+    bool grossNegative = false;
+    bool feeNonZero = false;
   };
   const DetectedCase* Detected(int dataRow) const;
   mutable std::vector<std::optional<DetectedCase>> cases_;

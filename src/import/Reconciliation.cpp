@@ -107,8 +107,13 @@ void PutInTimeOrder(std::vector<EuroRow>& rows, const OrderKeys& keys) {
   if (rows.size() > 1 && keys.Less(rows.back().order, rows.front().order)) {
     std::reverse(rows.begin(), rows.end());
   }
-  std::stable_sort(rows.begin(), rows.end(),
-                   [&](const EuroRow& a, const EuroRow& b) { return keys.Less(a.order, b.order); });
+  const auto earlier = [&](const EuroRow& a, const EuroRow& b) {
+    return keys.Less(a.order, b.order);
+  };
+  // Statements come in time order, one way or the other: a sort would only cost its buffer.
+  if (!std::is_sorted(rows.begin(), rows.end(), earlier)) {
+    std::stable_sort(rows.begin(), rows.end(), earlier);
+  }
 }
 
 // What each row moved in PayPal's balance: its step in the balance column. Rows of one moment

@@ -9,6 +9,12 @@ PostedRowList::PostedRowList(std::vector<std::optional<PostedTransaction>> rows)
   }
 }
 
+PostedRowList PostedRowList::NoneBooked(std::size_t rows) {
+  PostedRowList list;
+  list.rows_ = rows;
+  return list;
+}
+
 std::optional<PostedTransaction> PostedRowList::operator[](std::size_t row) const {
   const PostedTransaction* posted = Find(row);
   return posted ? std::optional<PostedTransaction>(*posted) : std::nullopt;

@@ -15,6 +15,8 @@ class PostedRowList {
   PostedRowList() = default;
   // One entry per data row, as FindPostedRows answers.
   explicit PostedRowList(std::vector<std::optional<PostedTransaction>> rows);
+  // A list of this many rows, none of them booked.
+  static PostedRowList NoneBooked(std::size_t rows);
 
   std::size_t size() const { return rows_; }
   bool empty() const { return rows_ == 0; }

@@ -165,6 +165,7 @@ void ImportSession::ShowLinkTips(int row, const ImportContext& context) {
     return;
   }
   const RowLink link = links.Of(row);
+  if (link.role == LinkRole::None) return;
   const std::string tip =
       link.role == LinkRole::ReachesPast
           ? import_text::EventReachesPastTip(StatementField(statement_, links.LinkColumn(), row))
@@ -273,7 +274,7 @@ std::vector<PostedRowKey> PostedRowKeys(const StatementTable& statement,
   std::vector<PostedRowKey> rows(codes.size());
   for (std::size_t row = 0; row < codes.size(); ++row) {
     if (codes[row].empty()) continue;
-    rows[row].grossCents = AmountCents(context.Amounts(static_cast<int>(row)).grossText);
+    rows[row].grossCents = context.GrossCents(static_cast<int>(row));
     rows[row].code = std::move(codes[row]);
   }
   return rows;
@@ -282,6 +283,12 @@ std::vector<PostedRowKey> PostedRowKeys(const StatementTable& statement,
 }  // namespace
 
 std::exception_ptr ImportSession::LookUpPostedRows(const ImportContext& context) {
+  // Unattached, no row is booked: the keys of a large statement would be made for nothing.
+  if (!host_->IsAttached()) {
+    const bool codes = FindStatementColumn(statement_, kTransactionCodeColumn).has_value();
+    postedRows_ = PostedRowList::NoneBooked(codes ? statement_.size() - 1 : 0);
+    return nullptr;
+  }
   try {
     postedRows_ = PostedRowList(FindPostedRows(*host_, PostedRowKeys(statement_, context)));
   } catch (const HostError&) {

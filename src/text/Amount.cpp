@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -116,6 +117,34 @@ std::optional<double> ReadPlainAmount(std::string_view text) {
   return negative ? -value : value;
 }
 
+// Writes value as std::to_chars writes it in fixed notation with two decimals, without its cost,
+// when the result is sure to be the same: the cents are the whole number nearest to value * 100,
+// and below 1e10 the product's own rounding error (under 2^-13) cannot change which one that is
+// unless the product lies near a half. There, and for larger or non-finite values, it writes
+// nothing and gives null.
+char* FixedTwoDecimals(char* out, double value) {
+  const double magnitude = std::fabs(value);
+  if (!(magnitude < 1e10)) return nullptr;
+  const double scaled = magnitude * 100.0;
+  const double whole = std::floor(scaled);
+  const double fraction = scaled - whole;
+  if (std::fabs(fraction - 0.5) < 1e-3) return nullptr;
+  auto cents = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+  // to_chars writes the sign of a negative value that rounds to zero, and of -0.0.
+  if (std::signbit(value)) *out++ = '-';
+  std::array<char, 24> digits{};
+  std::size_t count = 0;
+  while (cents > 0 || count < 3) {
+    digits[count++] = static_cast<char>('0' + cents % 10);
+    cents /= 10;
+  }
+  while (count > 2) *out++ = digits[--count];
+  *out++ = '.';
+  *out++ = digits[1];
+  *out++ = digits[0];
+  return out;
+}
+
 }  // namespace
 
 double AmountToDouble(std::string_view text) {
@@ -138,8 +167,9 @@ std::string AmountText(double value) {
   }
   // Fixed notation of the largest double has 309 integer digits.
   char buffer[400];
-  auto [end, ec] =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
+  char* end = FixedTwoDecimals(buffer, value);
+  if (!end)
+    end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2).ptr;
   std::string text(buffer, end);
   for (char& c : text) {
     if (c == '.') c = ',';

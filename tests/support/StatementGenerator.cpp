@@ -153,12 +153,14 @@ Row MakeRow(Dice& dice) {
 std::string Line(const Row& row, int index, int rows, int year, std::int64_t& balance, Dice& dice) {
   // A pending payment moves PayPal's balance only once it completes, in a later row.
   if (row.status != "Ausstehend") balance += row.grossCents + row.feeCents;
-  int day = static_cast<int>(static_cast<std::int64_t>(index) * 365 / (rows > 0 ? rows : 1));
+  // The rows spread over the year in file order, each later than the one before, as the running
+  // balance is: PayPal's balance runs in time order.
+  const std::int64_t spread = static_cast<std::int64_t>(index) * 365, perDay = rows > 0 ? rows : 1;
+  const int day = static_cast<int>(spread / perDay);
+  const int second = static_cast<int>(spread % perDay * 86400 / perDay);
   std::vector<std::string> fields = {
       Date(day, year),
-      TwoDigits(static_cast<int>(dice.Below(24))) + ":" +
-          TwoDigits(static_cast<int>(dice.Below(60))) + ":" +
-          TwoDigits(static_cast<int>(dice.Below(60))),
+      TwoDigits(second / 3600) + ":" + TwoDigits(second / 60 % 60) + ":" + TwoDigits(second % 60),
       "Europe/Berlin",
       row.name,
       row.art,

@@ -2,12 +2,14 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iomanip>
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "support/PrintEscaped.h"
 #include "text/Amount.h"
@@ -154,6 +156,35 @@ TEST(AmountTest, DigitsMatchPrintfOfTheNudgedValue) {
       if (c != '.') digits += c == ',' ? '.' : c;
     }
     ASSERT_EQ(digits, expected) << value;
+  }
+}
+
+// Values where rounding to cents is decided by the last bits: near half a cent, at the largest
+// magnitudes, zeros with their sign, and a wide random spread.
+TEST(AmountTest, DigitsMatchPrintfWhereRoundingIsClose) {
+  std::setlocale(LC_ALL, "C");
+  std::vector<double> values = {
+      0.0,    -0.0,     0.005,        -0.005,        0.0049, 1.005,        2.675, -2.675,
+      1.0049, 1234.565, 99999999.995, 9999999999.99, 1e10,   1e10 + 0.005, -1e10, 1e15 + 0.125,
+      1e300,  -0.0001,  0.00000026,   -0.00000026,   0.0,    1e-300,       4.35,  0.045};
+  std::uint64_t state = 12345;
+  for (int i = 0; i < 200000; ++i) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    const auto cents = static_cast<std::int64_t>(state >> 24) % 2000000000 - 1000000000;
+    const double jitter = static_cast<double>(static_cast<int>(state % 2001) - 1000) * 1e-6;
+    values.push_back(static_cast<double>(cents) / 100.0 + 0.005 * (i % 2) + jitter * (i % 3));
+  }
+  for (double value : values) {
+    const double nudged = value > kZeroBound    ? value + 0.0001
+                          : value < -kZeroBound ? value - 0.0001
+                                                : value;
+    char expected[400];
+    std::snprintf(expected, sizeof expected, "%.2f", nudged);
+    std::string digits;
+    for (char c : AmountText(value)) {
+      if (c != '.') digits += c == ',' ? '.' : c;
+    }
+    ASSERT_EQ(digits, expected) << std::hexfloat << value;
   }
 }
 
