@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <map>
 
 #include "app/MemoryFields.h"
@@ -77,13 +78,13 @@ std::string LinkedText(const ImportSession& session, const LinkedRows& links, in
 }
 
 // With a balance column, a last column says why a row differs from its step in PayPal's balance.
-std::vector<std::string> LineCells(const ImportReport& report, const ReportRow& row) {
+std::vector<std::string> LineCells(const ImportReport& report, ReportRow row) {
   std::vector<std::string> line;
   line.reserve(report.titles.size() + 3);
   line.push_back(std::to_string(row.number));
-  line.insert(line.end(), row.cells.begin(), row.cells.end());
+  std::move(row.cells.begin(), row.cells.end(), std::back_inserter(line));
   line.push_back(Reason(row));
-  if (report.paypal) line.push_back(row.paypalGap);
+  if (report.paypal) line.push_back(std::move(row.paypalGap));
   return line;
 }
 
@@ -241,9 +242,10 @@ void WriteReportText(const ImportReport& report, std::ostream& out) {
       // The row number right-aligned, then the table's own alignment; the reasons left, the
       // last one unpadded.
       if (i == 0) {
-        text += Padded(line[i], widths[i], false);
+        AppendPadded(text, line[i], widths[i], false);
       } else if (i + 1 < line.size()) {
-        text += Padded(line[i], widths[i], i > report.alignLeft.size() || report.alignLeft[i - 1]);
+        AppendPadded(text, line[i], widths[i],
+                     i > report.alignLeft.size() || report.alignLeft[i - 1]);
       } else {
         text += line[i];
       }

@@ -48,9 +48,10 @@ std::string CsvField(std::string_view text) {
   return out;
 }
 
-std::string Padded(std::string_view text, std::size_t width, bool alignLeft) {
+void AppendPadded(std::string& out, std::string_view text, std::size_t width, bool alignLeft) {
   const std::size_t length = CountCodePoints(text);
-  if (length >= width) return std::string(text);
-  const std::string blanks(width - length, ' ');
-  return alignLeft ? std::string(text) + blanks : blanks + std::string(text);
+  const std::size_t blanks = length >= width ? 0 : width - length;
+  if (!alignLeft) out.append(blanks, ' ');
+  out += text;
+  if (alignLeft) out.append(blanks, ' ');
 }

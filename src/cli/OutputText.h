@@ -13,5 +13,6 @@ std::string JsonString(std::string_view text);
 // text as one CSV field (RFC 4180): quoted when it holds a comma, a quotation mark or a line
 // break, with quotation marks doubled.
 std::string CsvField(std::string_view text);
-// text padded with blanks to width code points, on the right (alignLeft) or on the left.
-std::string Padded(std::string_view text, std::size_t width, bool alignLeft);
+// Appends text to out, padded with blanks to width code points, on the right (alignLeft) or on
+// the left.
+void AppendPadded(std::string& out, std::string_view text, std::size_t width, bool alignLeft);
