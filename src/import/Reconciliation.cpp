@@ -61,13 +61,67 @@ class OrderKeys {
   std::string keys_;
 };
 
+// A row's moment as a number that orders as the text "YYYYMMDD HH:MM:SS" does: the date, whether
+// a time is given, the time. None for a date or a time of another form.
+std::optional<std::uint64_t> MomentNumber(std::string_view date, std::string_view time) {
+  if (date.size() != 10 || date[2] != '.' || date[5] != '.') return std::nullopt;
+  if (!time.empty() && (time.size() != 8 || time[2] != ':' || time[5] != ':')) return std::nullopt;
+  std::uint64_t number = 0;
+  auto append = [&number](std::string_view digits) {
+    for (char c : digits) {
+      if (!IsDigit(c)) return false;
+      number = number * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    return true;
+  };
+  if (!append(date.substr(6, 4)) || !append(date.substr(3, 2)) || !append(date.substr(0, 2))) {
+    return std::nullopt;
+  }
+  number = number * 2 + (time.empty() ? 0 : 1);
+  if (time.empty()) return number * 1000000;
+  if (!append(time.substr(0, 2)) || !append(time.substr(3, 2)) || !append(time.substr(6, 2))) {
+    return std::nullopt;
+  }
+  return number;
+}
+
 // One euro row with a balance, as the reconciliation sees it; small, since a statement has
 // many and sorting them moves each several times.
 struct EuroRow {
   std::int64_t balance = 0;  // PayPal's balance after the row
   std::int64_t moved = 0;    // its net (gross plus fee), 0 for a memo row
-  OrderKeys::Key order;      // by which rows are put in time order
+  std::uint64_t moment = 0;  // its MomentNumber, or the number of its key in MomentOrder
   int row = 0;
+};
+
+// The order of the rows' moments: by their numbers when every row's date and time have the usual
+// form; else by their texts, which any form has.
+class MomentOrder {
+ public:
+  // Gives the rows their text keys when not every row has a number.
+  MomentOrder(std::vector<EuroRow>& rows, bool numbered, const StatementTable& statement,
+              const BalanceColumns& columns)
+      : numbered_(numbered) {
+    if (numbered) return;
+    texts_.Reserve(rows.size() * 18);
+    keys_.reserve(rows.size());
+    for (EuroRow& row : rows) {
+      row.moment = keys_.size();
+      keys_.push_back(texts_.Add(StatementField(statement, columns.date, row.row),
+                                 StatementField(statement, columns.time, row.row)));
+    }
+  }
+  bool Less(const EuroRow& a, const EuroRow& b) const {
+    return numbered_ ? a.moment < b.moment : texts_.Less(keys_[a.moment], keys_[b.moment]);
+  }
+  bool Equal(const EuroRow& a, const EuroRow& b) const {
+    return numbered_ ? a.moment == b.moment : texts_.Equal(keys_[a.moment], keys_[b.moment]);
+  }
+
+ private:
+  bool numbered_;
+  OrderKeys texts_;
+  std::vector<OrderKeys::Key> keys_;
 };
 
 // "MM.YYYY" of a "DD.MM.YYYY" date; empty for a date of another length.
@@ -76,12 +130,13 @@ std::string_view MonthOf(const StatementTable& statement, const BalanceColumns& 
   return date.size() == 10 ? date.substr(3) : std::string_view();
 }
 
+// The euro rows with a balance; numbered tells whether each has a MomentNumber.
 std::vector<EuroRow> EuroRows(const StatementTable& statement, const BalanceColumns& columns,
-                              OrderKeys& keys) {
+                              bool& numbered) {
   std::vector<EuroRow> rows;
   const int dataRows = static_cast<int>(statement.size()) - 1;
   rows.reserve(static_cast<std::size_t>(std::max(dataRows, 0)));
-  keys.Reserve(static_cast<std::size_t>(std::max(dataRows, 0)) * 18);
+  numbered = true;
   for (int row = 0; row < dataRows; ++row) {
     const std::string_view currency = StatementField(statement, columns.currency, row);
     if (!currency.empty() && currency != kEuro) continue;
@@ -94,8 +149,10 @@ std::vector<EuroRow> EuroRows(const StatementTable& statement, const BalanceColu
     euro.moved = memo ? 0
                       : AmountCents(StatementField(statement, columns.gross, row)) +
                             AmountCents(StatementField(statement, columns.fee, row));
-    const std::string_view date = StatementField(statement, columns.date, row);
-    euro.order = keys.Add(date, StatementField(statement, columns.time, row));
+    const std::optional<std::uint64_t> moment = MomentNumber(
+        StatementField(statement, columns.date, row), StatementField(statement, columns.time, row));
+    if (moment) euro.moment = *moment;
+    numbered = numbered && moment.has_value();
     rows.push_back(euro);
   }
   return rows;
@@ -103,13 +160,11 @@ std::vector<EuroRow> EuroRows(const StatementTable& statement, const BalanceColu
 
 // Time order: by date and time; rows of the same moment keep their file order, which for a
 // newest-first file is reversed first, so that they come as the file's own order implies.
-void PutInTimeOrder(std::vector<EuroRow>& rows, const OrderKeys& keys) {
-  if (rows.size() > 1 && keys.Less(rows.back().order, rows.front().order)) {
+void PutInTimeOrder(std::vector<EuroRow>& rows, const MomentOrder& order) {
+  if (rows.size() > 1 && order.Less(rows.back(), rows.front())) {
     std::reverse(rows.begin(), rows.end());
   }
-  const auto earlier = [&](const EuroRow& a, const EuroRow& b) {
-    return keys.Less(a.order, b.order);
-  };
+  const auto earlier = [&](const EuroRow& a, const EuroRow& b) { return order.Less(a, b); };
   // Statements come in time order, one way or the other: a sort would only cost its buffer.
   if (!std::is_sorted(rows.begin(), rows.end(), earlier)) {
     std::stable_sort(rows.begin(), rows.end(), earlier);
@@ -119,13 +174,13 @@ void PutInTimeOrder(std::vector<EuroRow>& rows, const OrderKeys& keys) {
 // What each row moved in PayPal's balance: its step in the balance column. Rows of one moment
 // are taken as they come: when together they step by what they moved together, each counts as
 // its own net, however the column runs between them.
-std::vector<std::int64_t> Steps(const std::vector<EuroRow>& rows, const OrderKeys& keys,
+std::vector<std::int64_t> Steps(const std::vector<EuroRow>& rows, const MomentOrder& order,
                                 std::int64_t before) {
   std::vector<std::int64_t> steps(rows.size());
   std::int64_t previous = before;
   for (std::size_t first = 0; first < rows.size();) {
     std::size_t end = first + 1;
-    while (end < rows.size() && keys.Equal(rows[end].order, rows[first].order)) ++end;
+    while (end < rows.size() && order.Equal(rows[end], rows[first])) ++end;
     std::int64_t moved = 0;
     for (std::size_t i = first; i < end; ++i) moved += rows[i].moved;
     const bool together = rows[end - 1].balance - previous == moved;
@@ -176,14 +231,15 @@ std::optional<Reconciliation> Reconcile(const StatementTable& statement,
   Reconciliation result;
   std::vector<std::int64_t> steps;
   {
-    // The keys are needed for the order alone: their room goes before the gaps take theirs.
-    OrderKeys keys;
-    rows = EuroRows(statement, columns, keys);
+    // The order is needed for the steps alone: its room goes before the gaps take theirs.
+    bool numbered = true;
+    rows = EuroRows(statement, columns, numbered);
     if (rows.empty()) return std::nullopt;
-    PutInTimeOrder(rows, keys);
+    const MomentOrder order(rows, numbered, statement, columns);
+    PutInTimeOrder(rows, order);
     result.paypalBefore = rows.front().balance - rows.front().moved;
     result.paypalAfter = rows.back().balance;
-    steps = Steps(rows, keys, result.paypalBefore);
+    steps = Steps(rows, order, result.paypalBefore);
   }
   auto booked = [&](int row) {
     return static_cast<std::size_t>(row) < bookedCents.size()

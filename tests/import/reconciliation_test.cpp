@@ -138,6 +138,36 @@ TEST(ReconciliationTest, TimeOrderGoesDownToTheLastDigitOfTheSeconds) {
   EXPECT_TRUE(result->gaps.empty());
 }
 
+// Times written without their leading zero ("8:00:02") order as texts, as do dates of another
+// form: the same rows in any file order reconcile alike.
+TEST(ReconciliationTest, TimesAndDatesOfAnotherFormStillOrderTheRows) {
+  struct Case {
+    const char* name;
+    std::string rows;
+    std::vector<std::int64_t> booked;
+  };
+  const std::vector<Case> cases = {
+      {"short times, scrambled",
+       "07.03.2026,8:00:02,Shop,Zahlung,EUR,\"-5,00\",\"0,00\",\"15,00\",Soll\n"
+       "07.03.2026,8:00:01,Bank,Bankgutschrift,EUR,\"10,00\",\"0,00\",\"20,00\",Haben\n"
+       "07.03.2026,8:00:03,Shop,Zahlung,EUR,\"-1,00\",\"0,00\",\"14,00\",Soll\n",
+       {-500, 1000, -100}},
+      {"one date of another form among the usual ones",
+       "07.03.2026,08:00:02,Shop,Zahlung,EUR,\"-5,00\",\"0,00\",\"15,00\",Soll\n"
+       "07.03.2026,08:00:01,Bank,Bankgutschrift,EUR,\"10,00\",\"0,00\",\"20,00\",Haben\n"
+       "8.3.2026,08:00:03,Shop,Zahlung,EUR,\"-1,00\",\"0,00\",\"14,00\",Soll\n",
+       {-500, 1000, -100}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto result = ReconcileRows(Statement(c.rows), c.booked);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->paypalBefore, 1000);
+    EXPECT_EQ(result->paypalAfter, 1400);
+    EXPECT_TRUE(result->gaps.empty());
+  }
+}
+
 TEST(ReconciliationTest, MonthEndsCarryBothBalances) {
   const std::string rows = kOldestFirst +
                            "02.04.2026,10:00:00,Bank,Bankgutschrift,EUR,\"10,00\",\"0,00\","
