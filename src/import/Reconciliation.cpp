@@ -204,6 +204,7 @@ std::optional<BalanceGap> GapOf(std::int64_t step, std::int64_t booked) {
 }  // namespace
 
 std::int64_t AmountCents(std::string_view text) {
+  if (const std::optional<std::int64_t> cents = WrittenAmountCents(text)) return *cents;
   return std::llround(AmountToDouble(text) * 100.0);
 }
 

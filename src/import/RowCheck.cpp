@@ -1,5 +1,6 @@
 #include "import/RowCheck.h"
 
+#include <optional>
 #include <string>
 
 #include "import/ImportColumns.h"
@@ -18,7 +19,11 @@ class RowChecker {
 
   std::string_view Text(int column) const { return table_.ItemText(row_, column); }
   bool AccountSet(int column) const { return IsAccountSet(Text(column)); }
-  bool AmountZero(int column) const { return IsZeroAmount(AmountToDouble(Text(column))); }
+  bool AmountZero(int column) const {
+    const std::string_view text = Text(column);
+    if (const std::optional<std::int64_t> cents = WrittenAmountCents(text)) return *cents == 0;
+    return IsZeroAmount(AmountToDouble(text));
+  }
 
   void FailIf(bool failing, RowReason reason) {
     if (!failing) return;

@@ -184,3 +184,27 @@ std::string AmountText(double value) {
   }
   return text;
 }
+
+std::optional<std::int64_t> WrittenAmountCents(std::string_view text) {
+  const bool negative = !text.empty() && text.front() == '-';
+  if (negative) text.remove_prefix(1);
+  const std::size_t comma = text.find(',');
+  if (comma == std::string_view::npos || text.size() != comma + 3) return std::nullopt;
+  const std::string_view whole = text.substr(0, comma);
+  // At most "9.999.999.999": ten digits, their groups complete and the first one 1 to 3 long.
+  if (whole.empty() || whole.size() > 13 || whole.size() % 4 == 0) return std::nullopt;
+  if (whole.front() == '0' && whole.size() > 1) return std::nullopt;
+  std::int64_t cents = 0;
+  for (std::size_t i = 0; i < whole.size(); ++i) {
+    const bool dotPlace = (whole.size() - i) % 4 == 0;
+    if (dotPlace != (whole[i] == '.')) return std::nullopt;
+    if (dotPlace) continue;
+    if (!IsDigit(whole[i])) return std::nullopt;
+    cents = cents * 10 + (whole[i] - '0');
+  }
+  for (char c : text.substr(comma + 1)) {
+    if (!IsDigit(c)) return std::nullopt;
+    cents = cents * 10 + (c - '0');
+  }
+  return negative ? -cents : cents;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,3 +36,9 @@ inline bool IsZeroAmount(double value) {
 // Shorthands for the two conversions.
 double AmountToDouble(std::string_view text);
 std::string AmountText(double value);
+
+// The cents of a text exactly as AmountText writes amounts below ten billion ("-1.234,56": an
+// optional minus, no leading zero, full stops between groups of three, two decimals); none for
+// any other text. Statements write their amounts so, and such a text needs no conversion through
+// a double: AmountText(AmountToDouble(text)) gives it back unchanged.
+std::optional<std::int64_t> WrittenAmountCents(std::string_view text);

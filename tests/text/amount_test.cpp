@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <iomanip>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -185,6 +186,60 @@ TEST(AmountTest, DigitsMatchPrintfWhereRoundingIsClose) {
       if (c != '.') digits += c == ',' ? '.' : c;
     }
     ASSERT_EQ(digits, expected) << std::hexfloat << value;
+  }
+}
+
+TEST(AmountTest, WrittenAmountCentsReadsOnlyTheWrittenForm) {
+  struct Case {
+    const char* text;
+    std::optional<std::int64_t> cents;
+  };
+  const Case cases[] = {
+      {"0,00", 0},
+      {"-0,00", 0},
+      {"0,01", 1},
+      {"-35,67", -3567},
+      {"999,99", 99999},
+      {"1.000,00", 100000},
+      {"-1.234,56", -123456},
+      {"9.999.999.999,99", 999999999999},
+      {"10.000.000.000,00", std::nullopt},  // beyond ten digits
+      {"1234,56", std::nullopt},            // no group dot
+      {"1.23,45", std::nullopt},            // a group of two
+      {".123,45", std::nullopt},
+      {"01,00", std::nullopt},  // a leading zero
+      {"00,00", std::nullopt},
+      {"1,5", std::nullopt},  // one decimal
+      {"1,500", std::nullopt},
+      {"1", std::nullopt},
+      {",50", std::nullopt},
+      {"+1,00", std::nullopt},
+      {" 1,00", std::nullopt},
+      {"1,00 ", std::nullopt},
+      {"--1,00", std::nullopt},
+      {"1.5,00", std::nullopt},
+      {"1,0a", std::nullopt},
+      {"", std::nullopt},
+      {"-", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WrittenAmountCents(c.text), c.cents) << c.text;
+  }
+}
+
+// Every text in the written form is what AmountText writes for its value, so reading it by its
+// digits gives what converting it through a double gives.
+TEST(AmountTest, WrittenFormIsAmountTextOfItsValue) {
+  std::uint64_t state = 99;
+  for (int i = 0; i < 300000; ++i) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    const int digits = static_cast<int>(state % 13);  // up to twelve digits of cents
+    std::int64_t cents = static_cast<std::int64_t>((state >> 20) % 1000000000000ULL);
+    for (int d = digits; d < 12; ++d) cents /= 10;
+    if (state & 1) cents = -cents;
+    const std::string text = AmountText(static_cast<double>(cents) / 100.0);
+    ASSERT_EQ(WrittenAmountCents(text), cents) << text;
+    ASSERT_EQ(AmountText(AmountToDouble(text)), text);
   }
 }
 
