@@ -44,9 +44,19 @@ class RecordingHost : public ForwardingHost {
     std::size_t operator()(const PostedRowKey& key) const;
   };
 
+  // The remembered answer to row, or nothing when the books were not asked about it. Rows asked
+  // in the order first asked (the posting run asks about some of the fill's rows, in table
+  // order) are found by walking along; any other order builds an index once.
+  const std::optional<PostedTransaction>* Remembered(const PostedRowKey& row);
+  void Remember(std::vector<PostedRowKey> rows,
+                std::vector<std::optional<PostedTransaction>> answers);
+
   std::string batch_;
-  // Every row asked about so far, with the books' answer.
-  std::unordered_map<PostedRowKey, std::optional<PostedTransaction>, KeyHash> postedRows_;
+  // Every row asked about so far, in the order asked, with the books' answer.
+  std::vector<PostedRowKey> askedRows_;
+  std::vector<std::optional<PostedTransaction>> answers_;
+  std::size_t walk_ = 0;  // where the next row asked in order is looked for first
+  std::unordered_map<PostedRowKey, std::size_t, KeyHash> index_;  // built at the first need
 };
 
 // The books of a dry run when no host runs: every account exists and carries no tax key, every

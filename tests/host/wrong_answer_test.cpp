@@ -77,6 +77,41 @@ class WrongAnswers : public BusFixture {
 
 }  // namespace
 
+namespace {
+// A host that knows the packed question and answers it with a position out of order.
+class WrongPackedAnswer : public WrongAnswers {
+ protected:
+  WrongPackedAnswer() {
+    packedBooks_.moveToThread(&thread_);
+    hostConnection_.unregisterObject("/Books");
+    EXPECT_TRUE(hostConnection_.registerVirtualObject("/Books", &packedBooks_));
+  }
+  // Its object goes before the fixture's thread would stop: the thread stops here.
+  ~WrongPackedAnswer() override {
+    hostConnection_.unregisterObject("/Books");
+    thread_.quit();
+    thread_.wait();
+  }
+
+  ScriptedObject packedBooks_{{
+      {"FindPostedRowsPacked",
+       {QVariant::fromValue(QList<int>{1, 0}), QStringList{"RE", "RE"},
+        QVariant::fromValue(QList<int>{170, 171})}},
+  }};
+};
+}  // namespace
+
+TEST_F(WrongPackedAnswer, NoValueIsTakenFromIt) {
+  DbusHost host(Connect(), hostConnection_.baseService());
+  try {
+    host.FindPostedRows({{"T1", 100}, {"T2", 200}});
+    ADD_FAILURE() << "the answer was taken";
+  } catch (const HostError& error) {
+    EXPECT_STREQ(error.what(),
+                 "Das Buchhaltungsprogramm hat auf FindPostedRowsPacked ungültig geantwortet.");
+  }
+}
+
 TEST_F(WrongAnswers, NoValueIsTakenFromAnAnswerOutsideTheContract) {
   DbusHost host(Connect(), hostConnection_.baseService());
   EXPECT_EQ(host.GetDocumentRange(1), "RE");  // the scripted host answers what it should here
