@@ -1,3 +1,4 @@
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVirtualObject>
@@ -22,7 +23,12 @@ class ScriptedObject : public QDBusVirtualObject {
 
   bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
     const auto found = answers_.find(message.member());
-    if (found == answers_.end()) return false;
+    if (found == answers_.end()) {
+      // A method it was given no answer for is one it lacks, as quorva's adaptor tells it.
+      connection.send(message.createErrorReply(
+          QDBusError::UnknownMethod, QString("No such method '%1'").arg(message.member())));
+      return true;
+    }
     connection.send(message.createReply(found->second));
     return true;
   }
