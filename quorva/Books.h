@@ -89,6 +89,8 @@ class Books {
   // codes are not asked. codes and grossCents are of equal length.
   std::vector<std::optional<PostedCode>> FindPostedRows(const std::vector<std::string>& codes,
                                                         std::span<const std::int64_t> grossCents);
+  std::vector<std::optional<PostedCode>> FindPostedRows(std::span<const std::string_view> codes,
+                                                        std::span<const std::int64_t> grossCents);
   // Every stored code, in the order stored, with the batch it came with.
   std::vector<std::pair<std::int64_t, PostedCode>> PostedCodes();
 

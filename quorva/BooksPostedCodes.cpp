@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <tuple>
 
 #include "Books.h"
@@ -66,27 +67,44 @@ std::vector<Books::PostedCode> Books::FindPostedCodes(const std::vector<std::str
 
 std::vector<std::optional<Books::PostedCode>> Books::FindPostedRows(
     const std::vector<std::string>& codes, std::span<const std::int64_t> grossCents) {
+  const std::vector<std::string_view> views(codes.begin(), codes.end());
+  return FindPostedRows(std::span<const std::string_view>(views), grossCents);
+}
+
+std::vector<std::optional<Books::PostedCode>> Books::FindPostedRows(
+    std::span<const std::string_view> codes, std::span<const std::int64_t> grossCents) {
   // An entry without an amount stands for every row of its code, as it always did.
   Statement find(db_.Handle(),
                  "SELECT range, document_number FROM posted_codes WHERE code = ?1 "
                  "AND (gross_cents = ?2 OR gross_cents IS NULL) ORDER BY id DESC LIMIT 1");
-  // Looked up in code order, each row once; answered in the order asked.
-  std::vector<std::size_t> order = ByCode(codes);
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return std::tie(codes[a], grossCents[a]) < std::tie(codes[b], grossCents[b]);
-  });
+  // Looked up in code order, each row once; answered in the order asked. The keys are sorted
+  // side by side rather than through their positions: a statement's worth of them is compared
+  // millions of times.
+  struct Asked {
+    std::string_view code;
+    std::int64_t grossCents;
+    std::size_t row;
+    auto operator<=>(const Asked&) const = default;
+  };
+  std::vector<Asked> order;
+  order.reserve(codes.size());
+  for (std::size_t i = 0; i < codes.size(); ++i)
+    if (!codes[i].empty()) order.push_back({codes[i], grossCents[i], i});
+  std::sort(order.begin(), order.end());
   std::vector<std::optional<PostedCode>> found(codes.size());
   ReadTransaction snapshot(db_);
-  std::optional<std::size_t> previous;
-  for (const std::size_t i : order) {
-    if (previous && codes[*previous] == codes[i] && grossCents[*previous] == grossCents[i]) {
-      found[i] = found[*previous];  // asked and answered
+  const Asked* previous = nullptr;
+  for (const Asked& asked : order) {
+    if (previous && previous->code == asked.code && previous->grossCents == asked.grossCents) {
+      found[asked.row] = found[previous->row];  // asked and answered
       continue;
     }
-    previous = i;
-    find.BindView(1, codes[i]).Bind(2, grossCents[i]);
-    if (find.Step())
-      found[i] = PostedCode{codes[i], find.Text(0), static_cast<std::int32_t>(find.Int(1))};
+    previous = &asked;
+    find.BindView(1, asked.code).Bind(2, asked.grossCents);
+    if (find.Step()) {
+      found[asked.row] =
+          PostedCode{std::string(asked.code), find.Text(0), static_cast<std::int32_t>(find.Int(1))};
+    }
     find.Reset();
   }
   return found;

@@ -28,6 +28,21 @@ QString FromUtf8(const std::string& text) {
   return QString::fromStdString(text);
 }
 
+// FindPostedRows's answer: the positions of the posted rows, and each one's range and number.
+QList<int> PostedRowsAnswer(const std::vector<std::optional<Books::PostedCode>>& found,
+                            QStringList& ranges, QList<int>& numbers) {
+  QList<int> rows;
+  ranges.clear();
+  numbers.clear();
+  for (std::size_t row = 0; row < found.size(); ++row) {
+    if (!found[row]) continue;
+    rows.push_back(static_cast<int>(row));
+    ranges.push_back(FromUtf8(found[row]->range));
+    numbers.push_back(found[row]->documentNumber);
+  }
+  return rows;
+}
+
 // Runs one operation; any failure (of the books, of memory, or else) becomes the call's D-Bus
 // error reply, so that one call can never end the host.
 template <typename Operation>
@@ -149,17 +164,17 @@ short BusObject::PostBatchFromFileWithGross(const QDBusUnixFileDescriptor& recor
 QList<int> BusObject::FindPostedRows(const QStringList& codes, const QList<qlonglong>& grossCents,
                                      QStringList& ranges, QList<int>& numbers) {
   return Guarded(*this, [&] {
-    QList<int> rows;
-    ranges.clear();
-    numbers.clear();
-    const auto found = service_.FindPostedRows(Utf8(codes), Cents(grossCents));
-    for (std::size_t row = 0; row < found.size(); ++row) {
-      if (!found[row]) continue;
-      rows.push_back(static_cast<int>(row));
-      ranges.push_back(FromUtf8(found[row]->range));
-      numbers.push_back(found[row]->documentNumber);
-    }
-    return rows;
+    return PostedRowsAnswer(service_.FindPostedRows(Utf8(codes), Cents(grossCents)), ranges,
+                            numbers);
+  });
+}
+
+QList<int> BusObject::FindPostedRowsPacked(const QByteArray& packedRows, QStringList& ranges,
+                                           QList<int>& numbers) {
+  return Guarded(*this, [&] {
+    const std::string_view packed(packedRows.constData(),
+                                  static_cast<std::size_t>(packedRows.size()));
+    return PostedRowsAnswer(service_.FindPostedRowsPacked(packed), ranges, numbers);
   });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDBusContext>
 #include <QDBusObjectPath>
 #include <QDBusUnixFileDescriptor>
@@ -54,6 +55,8 @@ class BusObject : public QObject, public QDBusContext {
                                      QList<int>& numbers);
   QList<int> FindPostedRows(const QStringList& codes, const QList<qlonglong>& grossCents,
                             QStringList& ranges, QList<int>& numbers);
+  QList<int> FindPostedRowsPacked(const QByteArray& packedRows, QStringList& ranges,
+                                  QList<int>& numbers);
 
   // The adaptor passes the eleven outputs in contract order; they are filled from the account's
   // fields in that order.

@@ -11,6 +11,7 @@
 #include "DebtorChecks.h"
 #include "TextChecks.h"
 #include "contract/HostLimits.h"
+#include "contract/PackedRows.h"
 
 namespace err = host_errors;
 
@@ -172,6 +173,16 @@ std::vector<std::optional<Books::PostedCode>> HostService::FindPostedRows(
                                 " Transaktionscodes, aber " + std::to_string(grossCents.size()) +
                                 " Bruttobeträge");
   return books_.FindPostedRows(codes, grossCents);
+}
+
+std::vector<std::optional<Books::PostedCode>> HostService::FindPostedRowsPacked(
+    std::string_view packed) {
+  const std::optional<contract::UnpackedRows> rows = contract::UnpackRows(packed);
+  if (!rows)
+    throw std::invalid_argument(
+        "FindPostedRowsPacked: Die Zeilen sind nicht je Transaktionscode, Nullbyte, Bruttobetrag "
+        "in Cent, Nullbyte gepackt");
+  return books_.FindPostedRows(std::span<const std::string_view>(rows->codes), rows->grossCents);
 }
 
 std::int16_t HostService::RefuseOversizeBatch(const std::string& caller) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "host/ForwardingHost.h"
@@ -12,7 +13,11 @@
 #include "host/HostLocator.h"
 
 // A dry run of the posting run: the host it talks to answers every question as the books do
-// but keeps the batch, so nothing is stored and no document number advances.
+// but keeps the batch, so nothing is stored and no document number advances. The dry run is one
+// action from the fill to the records, so which rows the books have booked is asked once per row:
+// the posting run's question about the rows it would post is answered from the fill's answers
+// (only rows the fill did not ask about go to the books), as a window's run right after its
+// load would find them. A statement's worth of rows is the largest question of the run.
 class RecordingHost : public ForwardingHost {
  public:
   explicit RecordingHost(std::unique_ptr<Host> books) : ForwardingHost(std::move(books)) {}
@@ -31,9 +36,27 @@ class RecordingHost : public ForwardingHost {
     return 0;
   }
   std::int32_t CreateDebtor(const DebtorArgs&) override { return 0; }
+  std::vector<std::optional<PostedTransaction>> FindPostedRows(
+      const std::vector<PostedRowKey>& rows) override;
 
  private:
+  struct KeyHash {
+    std::size_t operator()(const PostedRowKey& key) const;
+  };
+
+  // The remembered answer to row, or nothing when the books were not asked about it. Rows asked
+  // in the order first asked (the posting run asks about some of the fill's rows, in table
+  // order) are found by walking along; any other order builds an index once.
+  const std::optional<PostedTransaction>* Remembered(const PostedRowKey& row);
+  void Remember(std::vector<PostedRowKey> rows,
+                std::vector<std::optional<PostedTransaction>> answers);
+
   std::string batch_;
+  // Every row asked about so far, in the order asked, with the books' answer.
+  std::vector<PostedRowKey> askedRows_;
+  std::vector<std::optional<PostedTransaction>> answers_;
+  std::size_t walk_ = 0;  // where the next row asked in order is looked for first
+  std::unordered_map<PostedRowKey, std::size_t, KeyHash> index_;  // built at the first need
 };
 
 // The books of a dry run when no host runs: every account exists and carries no tax key, every

@@ -95,12 +95,15 @@ QVariant Number(short value) {
 class CodeOnlyHost : public BusFixture {
  protected:
   explicit CodeOnlyHost(QVariantList findAnswer = {QStringList{"P-1"}, QStringList{"RE"},
-                                                   QVariant::fromValue(QList<int>{170})})
-      : books_{{
-            {"PostBatch", {Number(0)}},
-            {"PostBatchFromFile", {Number(0)}},
-            {"FindPostedTransactions", std::move(findAnswer)},
-        }} {
+                                                   QVariant::fromValue(QList<int>{170})},
+                        std::map<QString, QVariantList> newerAnswers = {})
+      : books_(WithNewer(
+            {
+                {"PostBatch", {Number(0)}},
+                {"PostBatchFromFile", {Number(0)}},
+                {"FindPostedTransactions", std::move(findAnswer)},
+            },
+            std::move(newerAnswers))) {
     thread_.start();  // the client blocks its thread while it waits
     document_.moveToThread(&thread_);
     books_.moveToThread(&thread_);
@@ -112,6 +115,12 @@ class CodeOnlyHost : public BusFixture {
     hostConnection_.unregisterObject("/Books");
     thread_.quit();
     thread_.wait();
+  }
+
+  static std::map<QString, QVariantList> WithNewer(std::map<QString, QVariantList> answers,
+                                                   std::map<QString, QVariantList> newer) {
+    answers.merge(newer);
+    return answers;
   }
 
   QDBusConnection hostConnection_ = Connect();
@@ -134,8 +143,33 @@ TEST_F(CodeOnlyHost, RowsAreFoundByTheirCodeAlone) {
   EXPECT_EQ(host.FindPostedRows(rows), expected);
   EXPECT_EQ(books_.AskedCodes(), (QStringList{"P-1", "P-1", "T-2"}));
   EXPECT_EQ(host.FindPostedRows(rows), expected);
+  EXPECT_EQ(books_.Calls(), (QStringList{"FindPostedRowsPacked", "FindPostedRows",
+                                         "FindPostedTransactions", "FindPostedTransactions"}));
+}
+
+namespace {
+// A quorva that keeps amounts but predates the packed question: it answers FindPostedRows
+// (here: the second row asked is posted as RE 171).
+class HostWithoutPackedRows : public CodeOnlyHost {
+ protected:
+  HostWithoutPackedRows()
+      : CodeOnlyHost({QStringList{}, QStringList{}, QVariant::fromValue(QList<int>{})},
+                     {{"FindPostedRows",
+                       {QVariant::fromValue(QList<int>{1}), QStringList{"RE"},
+                        QVariant::fromValue(QList<int>{171})}}}) {}
+};
+}  // namespace
+
+// The rows are asked packed first; a host without that method is asked by FindPostedRows, with
+// amounts, from then on, and its answer goes to the rows asked.
+TEST_F(HostWithoutPackedRows, RowsAreAskedByTheListsInstead) {
+  DbusHost host(Connect(), hostConnection_.baseService());
+  const std::vector<PostedRowKey> rows = {{"P-1", -19990}, {"P-1", 19990}, {"T-2", -500}};
+  const Answers expected = {std::nullopt, PostedTransaction{"P-1", "RE", 171}, std::nullopt};
+  EXPECT_EQ(host.FindPostedRows(rows), expected);
+  EXPECT_EQ(host.FindPostedRows(rows), expected);
   EXPECT_EQ(books_.Calls(),
-            (QStringList{"FindPostedRows", "FindPostedTransactions", "FindPostedTransactions"}));
+            (QStringList{"FindPostedRowsPacked", "FindPostedRows", "FindPostedRows"}));
 }
 
 // The batch goes to the older method with the codes alone, by the route it would have taken,

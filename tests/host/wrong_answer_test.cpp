@@ -1,3 +1,4 @@
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVirtualObject>
@@ -22,7 +23,12 @@ class ScriptedObject : public QDBusVirtualObject {
 
   bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
     const auto found = answers_.find(message.member());
-    if (found == answers_.end()) return false;
+    if (found == answers_.end()) {
+      // A method it was given no answer for is one it lacks, as quorva's adaptor tells it.
+      connection.send(message.createErrorReply(
+          QDBusError::UnknownMethod, QString("No such method '%1'").arg(message.member())));
+      return true;
+    }
     connection.send(message.createReply(found->second));
     return true;
   }
@@ -76,6 +82,41 @@ class WrongAnswers : public BusFixture {
 };
 
 }  // namespace
+
+namespace {
+// A host that knows the packed question and answers it with a position out of order.
+class WrongPackedAnswer : public WrongAnswers {
+ protected:
+  WrongPackedAnswer() {
+    packedBooks_.moveToThread(&thread_);
+    hostConnection_.unregisterObject("/Books");
+    EXPECT_TRUE(hostConnection_.registerVirtualObject("/Books", &packedBooks_));
+  }
+  // Its object goes before the fixture's thread would stop: the thread stops here.
+  ~WrongPackedAnswer() override {
+    hostConnection_.unregisterObject("/Books");
+    thread_.quit();
+    thread_.wait();
+  }
+
+  ScriptedObject packedBooks_{{
+      {"FindPostedRowsPacked",
+       {QVariant::fromValue(QList<int>{1, 0}), QStringList{"RE", "RE"},
+        QVariant::fromValue(QList<int>{170, 171})}},
+  }};
+};
+}  // namespace
+
+TEST_F(WrongPackedAnswer, NoValueIsTakenFromIt) {
+  DbusHost host(Connect(), hostConnection_.baseService());
+  try {
+    host.FindPostedRows({{"T1", 100}, {"T2", 200}});
+    ADD_FAILURE() << "the answer was taken";
+  } catch (const HostError& error) {
+    EXPECT_STREQ(error.what(),
+                 "Das Buchhaltungsprogramm hat auf FindPostedRowsPacked ungültig geantwortet.");
+  }
+}
 
 TEST_F(WrongAnswers, NoValueIsTakenFromAnAnswerOutsideTheContract) {
   DbusHost host(Connect(), hostConnection_.baseService());

@@ -11,6 +11,7 @@
 #include "Books.h"
 #include "HostErrors.h"
 #include "HostService.h"
+#include "contract/PackedRows.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -86,7 +87,50 @@ TEST(PostedRowsByAmount, RowsSharingACodeAreToldApartByTheirAmount) {
       }
     }
     EXPECT_EQ(service.FindPostedRows(codes, gross), expected);
+    // Packed into one byte array, the same rows get the same answer.
+    std::string packed;
+    for (const Asked& row : c.asked)
+      ASSERT_TRUE(contract::AppendPackedRow(packed, row.code, row.grossCents));
+    EXPECT_EQ(service.FindPostedRowsPacked(packed), expected);
   }
+}
+
+// A byte array that is not whole rows of code, zero byte, amount in cents, zero byte is no
+// question; an empty one asks about no row.
+TEST(PostedRowsByAmount, PackedRowsMustBeWholeRows) {
+  TempFolder folder;
+  const std::string path = folder.Path() + "/books.db";
+  Books::Create(path, 2012, true);
+  Books books(path);
+  HostService service(books);
+  ASSERT_EQ(service.PostBatchWithGross(":1.1", PayoutLine(170), "RE", 170, 1, {"P-1"}, {-19990}),
+            0);
+  using namespace std::string_literals;
+  struct Case {
+    const char* name;
+    std::string packed;
+  };
+  const Case malformed[] = {
+      {"no zero byte after the code", "P-1"s},
+      {"no zero byte after the amount", "P-1\0-19990"s},
+      {"no amount", "P-1\0\0"s},
+      {"an amount with a decimal comma", "P-1\0-199,90\0"s},
+      {"an amount with a plus sign", "P-1\0+19990\0"s},
+      {"an amount past 64 bits", "P-1\0-99999999999999999999\0"s},
+      {"a whole row, then one cut short", "P-1\0-19990\0P-2\0"s},
+  };
+  for (const Case& c : malformed) {
+    SCOPED_TRACE(c.name);
+    EXPECT_THROW(service.FindPostedRowsPacked(c.packed), std::invalid_argument);
+  }
+  EXPECT_TRUE(service.FindPostedRowsPacked("").empty());
+  EXPECT_EQ(service.FindPostedRowsPacked("P-1\0-19990\0\0-19990\0"s),
+            (std::vector<std::optional<Books::PostedCode>>{Books::PostedCode{"P-1", "RE", 170},
+                                                           std::nullopt}));
+  // A code holding a zero byte cannot be packed, and packing it leaves the array as it was.
+  std::string packed = "P-1\0-19990\0"s;
+  EXPECT_FALSE(contract::AppendPackedRow(packed, "P\0-1"s, 1));
+  EXPECT_EQ(packed, "P-1\0-19990\0"s);
 }
 
 // The code-only lookup keeps its meaning for rows posted with their amounts: a code is known.

@@ -10,6 +10,7 @@
 #include "contract/AccountInfoFields.h"
 #include "contract/BusNames.h"
 #include "contract/DebtorFields.h"
+#include "contract/PackedRows.h"
 #include "host/dbus/MemoryFile.h"
 
 namespace {
@@ -99,6 +100,40 @@ template <typename... Values>
 bool LacksMethod(QDBusPendingReply<Values...>& reply) {
   reply.waitForFinished();
   return reply.isError() && reply.error().type() == QDBusError::UnknownMethod;
+}
+
+// The rows as FindPostedRowsPacked takes them; nothing when a code cannot be packed.
+std::optional<QByteArray> PackedRows(const std::vector<PostedRowKey>& rows) {
+  std::string packed;
+  packed.reserve(rows.size() * 32);
+  for (const PostedRowKey& row : rows)
+    if (!contract::AppendPackedRow(packed, row.code, row.grossCents)) return std::nullopt;
+  return QByteArray(packed.data(), static_cast<qsizetype>(packed.size()));
+}
+
+// The answer of FindPostedRows or FindPostedRowsPacked to rows: the positions of the posted
+// rows, each once, in the order asked, with the range and number of each.
+std::vector<std::optional<PostedTransaction>> PostedFromAnswer(
+    const char* method, const std::vector<PostedRowKey>& rows,
+    QDBusPendingReply<QList<int>, QStringList, QList<int>>& pending) {
+  const auto reply = Await(method, pending);
+  const QList<int> found = reply.argumentAt<0>();
+  const QStringList ranges = reply.argumentAt<1>();
+  const QList<int> numbers = reply.argumentAt<2>();
+  std::vector<std::optional<PostedTransaction>> posted(rows.size());
+  const auto invalid = [method] {
+    return HostError(std::string("Das Buchhaltungsprogramm hat auf ") + method +
+                     " ungültig geantwortet.");
+  };
+  if (ranges.size() != found.size() || numbers.size() != found.size()) throw invalid();
+  for (qsizetype i = 0; i < found.size(); ++i) {
+    if (found[i] < 0 || static_cast<std::size_t>(found[i]) >= rows.size() ||
+        (i > 0 && found[i] <= found[i - 1]))
+      throw invalid();
+    const auto row = static_cast<std::size_t>(found[i]);
+    posted[row] = PostedTransaction{rows[row].code, ranges[i].toStdString(), numbers[i]};
+  }
+  return posted;
 }
 
 // The record lines of a batch text that has no line feed after its last line.
@@ -223,32 +258,22 @@ std::int16_t DbusHost::PostCodes(const std::string& records, const QString& rang
 
 std::vector<std::optional<PostedTransaction>> DbusHost::FindPostedRows(
     const std::vector<PostedRowKey>& rows) {
+  if (hostTakesPackedRows_) {
+    if (std::optional<QByteArray> packed = PackedRows(rows)) {
+      // A statement's worth of rows is one index search each, a second or so for 100,000: the
+      // ordinary wait.
+      auto pending = books_->FindPostedRowsPacked(*packed);
+      if (!LacksMethod(pending)) return PostedFromAnswer("FindPostedRowsPacked", rows, pending);
+      hostTakesPackedRows_ = false;
+    }
+  }
   if (!hostKeepsGross_) return FindPostedCodes(rows);
-  // A statement's worth of rows is one index search each, a second or so for 100,000: the
-  // ordinary wait.
   auto pending = books_->FindPostedRows(Codes(rows), GrossCents(rows));
   if (LacksMethod(pending)) {
     hostKeepsGross_ = false;
     return FindPostedCodes(rows);
   }
-  const auto reply = Await("FindPostedRows", pending);
-  const QList<int> found = reply.argumentAt<0>();
-  const QStringList ranges = reply.argumentAt<1>();
-  const QList<int> numbers = reply.argumentAt<2>();
-  std::vector<std::optional<PostedTransaction>> posted(rows.size());
-  const auto invalid = [] {
-    return HostError("Das Buchhaltungsprogramm hat auf FindPostedRows ungültig geantwortet.");
-  };
-  if (ranges.size() != found.size() || numbers.size() != found.size()) throw invalid();
-  for (qsizetype i = 0; i < found.size(); ++i) {
-    // Positions of asked rows, each once, in the order asked.
-    if (found[i] < 0 || static_cast<std::size_t>(found[i]) >= rows.size() ||
-        (i > 0 && found[i] <= found[i - 1]))
-      throw invalid();
-    const auto row = static_cast<std::size_t>(found[i]);
-    posted[row] = PostedTransaction{rows[row].code, ranges[i].toStdString(), numbers[i]};
-  }
-  return posted;
+  return PostedFromAnswer("FindPostedRows", rows, pending);
 }
 
 std::vector<std::optional<PostedTransaction>> DbusHost::FindPostedCodes(

@@ -40,7 +40,9 @@ struct HostTimeouts {
 // (or a lost bus, or one that lets a call's wait run out) throws HostGoneError with kHostGoneText.
 // A host that keeps transaction codes only (a quorva from before PostBatchWithGross and
 // FindPostedRows) is told by its answer to the first such call, and from then on is handed the
-// codes alone and asked by code: it then takes every row of a posted code for posted.
+// codes alone and asked by code: it then takes every row of a posted code for posted. The rows
+// are asked packed into one byte array (FindPostedRowsPacked); a host without that method is
+// told the same way and asked by FindPostedRows from then on.
 class DbusHost : public Host {
  public:
   // How PostBatch hands the records over. As a file where the connection passes file
@@ -81,6 +83,8 @@ class DbusHost : public Host {
 
   BatchRoute batchRoute_;
   bool hostKeepsGross_ = true;  // until the host answers that it lacks the methods
+  // Until the host answers that it lacks FindPostedRowsPacked; then FindPostedRows is asked.
+  bool hostTakesPackedRows_ = true;
   HostTimeouts timeouts_;
   std::unique_ptr<QuorvaDocumentInterface> document_;
   std::unique_ptr<QuorvaBooksInterface> books_;
