@@ -38,8 +38,8 @@ constexpr int kRowsPerProgressStep = 1024;
 constexpr std::size_t kBytesPerRowEstimate = 160;
 
 // How the host files the row once posted: its code with the gross amount the table books.
-PostedRowKey RowKey(const PostingWindow& window, int row, const PostingRow& cells) {
-  return {window.TransactionCode(row), AmountCents(cells.gross)};
+PostedRowKey RowKey(const PostingWindow& window, int row, std::string_view gross) {
+  return {window.TransactionCode(row), AmountCents(gross)};
 }
 
 PostingOutcome Stopped(PostingResult result, int rowNumber, std::string detail = {}) {
@@ -132,7 +132,7 @@ std::optional<PostingOutcome> PostingRun::ConfirmRepost(Host& host, int rowCount
   for (int row = 0; row < rowCount; ++row) {
     if (!window_.IsRowActive(row)) continue;
     if (RecordKindOf(CaseKindOf(window_.CaseText(row))) == RecordKind::None) continue;
-    rows[static_cast<std::size_t>(row)] = RowKey(window_, row, window_.Row(row));
+    rows[static_cast<std::size_t>(row)] = RowKey(window_, row, window_.GrossText(row));
   }
   const auto posted = FindPostedRows(host, rows);
   const auto first = std::find_if(posted.begin(), posted.end(), [](const auto& p) { return p; });
@@ -169,7 +169,7 @@ std::optional<PostingOutcome> PostingRun::BuildRecords(Host& host, const std::st
                            ? builder.BuildSaleRecord(cells, row, ++position, records)
                            : builder.BuildBookingRecord(cells, row, ++position, records);
     if (!built) return Stopped(PostingResult::RecordRefused, row + 1, builder.Refusal());
-    postedRows.push_back(RowKey(window_, row, cells));
+    postedRows.push_back(RowKey(window_, row, cells.gross));
   }
   return std::nullopt;
 }

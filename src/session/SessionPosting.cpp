@@ -28,6 +28,9 @@ class SessionRows : public PostingWindow {
     return session_.Table().GetItemText(row, col::kCase);
   }
   PostingRow Row(int row) const override { return ReadPostingRow(session_.Table(), row); }
+  std::string GrossText(int row) const override {
+    return session_.Table().GetItemText(row, col::kGross);
+  }
   std::string RangeText() const override { return inputs_.RangeText(); }
   // A payment PayPal converted to or from euros is booked in euros.
   std::string Currency(int row) const override {
