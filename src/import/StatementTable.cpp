@@ -1,11 +1,71 @@
 #include "import/StatementTable.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
+#include <utility>
 
 namespace {
 constexpr std::size_t kMaxOffset = std::numeric_limits<std::uint32_t>::max();
+constexpr std::size_t kMaxNarrowEnd = std::numeric_limits<std::uint16_t>::max();
+}  // namespace
+
+TextBuffer::TextBuffer(std::string_view text) {
+  resize(text.size());
+  if (!text.empty()) std::memcpy(data_, text.data(), text.size());
+}
+
+TextBuffer::TextBuffer(TextBuffer&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      capacity_(std::exchange(other.capacity_, 0)) {}
+
+TextBuffer& TextBuffer::operator=(TextBuffer other) noexcept {
+  std::swap(data_, other.data_);
+  std::swap(size_, other.size_);
+  std::swap(capacity_, other.capacity_);
+  return *this;
+}
+
+TextBuffer::~TextBuffer() {
+  std::free(data_);
+}
+
+void TextBuffer::Reallocate(std::size_t capacity) {
+  if (capacity == 0) {
+    std::free(data_);
+    data_ = nullptr;
+  } else {
+    // realloc keeps a shrinking block where it lies, and moves a large one by remapping it.
+    void* moved = std::realloc(data_, capacity);
+    if (!moved) throw std::bad_alloc();
+    data_ = static_cast<char*>(moved);
+  }
+  capacity_ = capacity;
+}
+
+void TextBuffer::resize(std::size_t size) {
+  if (size > capacity_) Reallocate(size);
+  size_ = size;
+}
+
+void TextBuffer::reserve(std::size_t capacity) {
+  if (capacity > capacity_) Reallocate(capacity);
+}
+
+void TextBuffer::shrink_to_fit() {
+  if (capacity_ > size_) Reallocate(size_);
+}
+
+void TextBuffer::append(std::string_view text) {
+  if (text.empty()) return;
+  if (text.size() > capacity_ - size_) {
+    Reallocate(std::max(size_ + text.size(), capacity_ + capacity_ / 2));
+  }
+  std::memcpy(data_ + size_, text.data(), text.size());
+  size_ += text.size();
 }
 
 StatementTable::StatementTable(
@@ -18,23 +78,26 @@ StatementTable::StatementTable(
 
 void StatementTable::clear() {
   // Gives the memory back: the next statement may be far smaller.
-  text_ = std::string();
-  fieldEnds_ = std::vector<std::uint32_t>();
-  rowStarts_ = std::vector<std::uint32_t>();
+  text_ = TextBuffer();
+  filled_ = 0;
+  rows_ = std::vector<RowStart>();
+  narrowEnds_ = std::vector<std::uint16_t>();
+  wideEnds_ = std::vector<std::uint32_t>();
+  wide_ = false;
   strayQuoteRows_ = std::vector<std::uint32_t>();
 }
 
 std::size_t StatementTable::FieldCount(std::size_t row) const {
-  if (row >= rowStarts_.size()) return 0;
-  std::size_t next = row + 1 < rowStarts_.size() ? rowStarts_[row + 1] : fieldEnds_.size();
-  return next - rowStarts_[row];
+  if (row >= rows_.size()) return 0;
+  std::size_t next = row + 1 < rows_.size() ? rows_[row + 1].firstField : FieldTotal();
+  return next - rows_[row].firstField;
 }
 
 std::string_view StatementTable::Field(std::size_t row, std::size_t column) const {
   if (column >= FieldCount(row)) return {};
-  std::size_t field = rowStarts_[row] + column;
-  std::size_t begin = field == 0 ? 0 : fieldEnds_[field - 1];
-  return std::string_view(text_).substr(begin, fieldEnds_[field] - begin);
+  const std::size_t field = rows_[row].firstField + column;
+  const std::size_t begin = column == 0 ? 0 : FieldEnd(field - 1);
+  return {text_.data() + rows_[row].text + begin, FieldEnd(field) - begin};
 }
 
 CMyStringArray StatementTable::Row(std::size_t row) const {
@@ -46,56 +109,93 @@ CMyStringArray StatementTable::Row(std::size_t row) const {
 }
 
 void StatementTable::AddRow() {
-  rowStarts_.push_back(static_cast<std::uint32_t>(fieldEnds_.size()));
+  rows_.push_back({static_cast<std::uint32_t>(FieldTotal()), static_cast<std::uint32_t>(filled_)});
+}
+
+bool StatementTable::CanAdd(std::size_t bytes) const {
+  return bytes <= kMaxOffset - filled_ && FieldTotal() < kMaxOffset;
+}
+
+void StatementTable::PushFieldEnd(std::size_t end) {
+  const std::size_t fromRowStart = end - rows_.back().text;
+  if (!wide_ && fromRowStart > kMaxNarrowEnd) Widen();
+  if (wide_) {
+    wideEnds_.push_back(static_cast<std::uint32_t>(fromRowStart));
+  } else {
+    narrowEnds_.push_back(static_cast<std::uint16_t>(fromRowStart));
+  }
+  filled_ = end;
+}
+
+void StatementTable::Widen() {
+  wideEnds_.reserve(narrowEnds_.capacity());
+  wideEnds_.assign(narrowEnds_.begin(), narrowEnds_.end());
+  narrowEnds_ = std::vector<std::uint16_t>();
+  wide_ = true;
 }
 
 bool StatementTable::AddField(std::string_view text) {
-  if (rowStarts_.empty()) AddRow();
-  if (text.size() > kMaxOffset - text_.size() || fieldEnds_.size() >= kMaxOffset) return false;
+  if (rows_.empty()) AddRow();
+  if (!CanAdd(text.size())) return false;
   text_.append(text);
-  fieldEnds_.push_back(static_cast<std::uint32_t>(text_.size()));
+  PushFieldEnd(text_.size());
   return true;
 }
 
 void StatementTable::ReserveFields(std::size_t rows, std::size_t fields) {
-  rowStarts_.reserve(rows);
-  fieldEnds_.reserve(fields);
+  rows_.reserve(rows);
+  if (wide_) {
+    wideEnds_.reserve(fields);
+  } else {
+    narrowEnds_.reserve(fields);
+  }
 }
 
 std::string_view StatementTable::BeginInPlace(std::string text) {
+  return BeginInPlace(TextBuffer(text));
+}
+
+std::string_view StatementTable::BeginInPlace(TextBuffer text) {
   clear();
   text_ = std::move(text);
-  return text_;
+  return text_.view();
 }
 
 bool StatementTable::AddFieldInPlace(std::string_view field) {
-  if (rowStarts_.empty()) AddRow();
-  const std::size_t end = fieldEnds_.empty() ? 0 : fieldEnds_.back();
-  if (field.size() > text_.size() - end || end + field.size() > kMaxOffset ||
-      fieldEnds_.size() >= kMaxOffset) {
-    return false;
-  }
+  if (rows_.empty()) AddRow();
+  if (field.size() > text_.size() - filled_ || !CanAdd(field.size())) return false;
   // The field may overlap its new place: it lies at or after it in the same buffer.
-  if (!field.empty()) std::memmove(text_.data() + end, field.data(), field.size());
-  fieldEnds_.push_back(static_cast<std::uint32_t>(end + field.size()));
+  if (!field.empty()) std::memmove(text_.data() + filled_, field.data(), field.size());
+  PushFieldEnd(filled_ + field.size());
   return true;
 }
 
 void StatementTable::EndInPlace() {
-  text_.resize(fieldEnds_.empty() ? 0 : fieldEnds_.back());
   // Quotation marks, separators and line ends took a quarter of a usual export: that room goes
   // back before the statement is filled into the table, which is when memory use peaks.
-  if (text_.capacity() - text_.size() > text_.size() / 8) text_.shrink_to_fit();
+  text_.resize(filled_);
+  text_.shrink_to_fit();
 }
 
 void StatementTable::MarkStrayQuote() {
-  if (rowStarts_.empty()) return;
-  const auto last = static_cast<std::uint32_t>(rowStarts_.size() - 1);
+  if (rows_.empty()) return;
+  const auto last = static_cast<std::uint32_t>(rows_.size() - 1);
   if (strayQuoteRows_.empty() || strayQuoteRows_.back() != last) strayQuoteRows_.push_back(last);
 }
 
 bool StatementTable::HasStrayQuote(std::size_t row) const {
-  return row < rowStarts_.size() &&
-         std::binary_search(strayQuoteRows_.begin(), strayQuoteRows_.end(),
-                            static_cast<std::uint32_t>(row));
+  return row < rows_.size() && std::binary_search(strayQuoteRows_.begin(), strayQuoteRows_.end(),
+                                                  static_cast<std::uint32_t>(row));
+}
+
+bool StatementTable::operator==(const StatementTable& other) const {
+  if (size() != other.size() || strayQuoteRows_ != other.strayQuoteRows_) return false;
+  for (std::size_t row = 0; row < size(); ++row) {
+    const std::size_t count = FieldCount(row);
+    if (count != other.FieldCount(row)) return false;
+    for (std::size_t column = 0; column < count; ++column) {
+      if (Field(row, column) != other.Field(row, column)) return false;
+    }
+  }
+  return true;
 }

@@ -9,17 +9,52 @@
 
 #include "text/Fields.h"
 
+// Text in one block of memory that can shrink where it lies, which std::string cannot: a
+// statement is cut into fields inside the bytes read from its file, and the room the cutting
+// frees goes back without a second copy of the text. Large blocks also grow without a copy.
+class TextBuffer {
+ public:
+  TextBuffer() = default;
+  explicit TextBuffer(std::string_view text);
+  TextBuffer(const TextBuffer& other) : TextBuffer(other.view()) {}
+  TextBuffer(TextBuffer&& other) noexcept;
+  TextBuffer& operator=(TextBuffer other) noexcept;
+  ~TextBuffer();
+
+  char* data() { return data_; }
+  const char* data() const { return data_; }
+  std::size_t size() const { return size_; }
+  std::size_t capacity() const { return capacity_; }
+  std::string_view view() const { return {data_, size_}; }
+
+  // A new length; the text before it stays, new bytes are unset. Throws std::bad_alloc.
+  void resize(std::size_t size);
+  void reserve(std::size_t capacity);
+  void shrink_to_fit();
+  // Adds text at the end, growing the block by half again when it is full.
+  void append(std::string_view text);
+
+ private:
+  void Reallocate(std::size_t capacity);
+
+  char* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
+
 // The loaded statement: row 0 holds the field names, table row r + 1 is data row r.
 // Held compactly, because statements run to a million rows: every field's text in one buffer,
-// one end offset per field and one first-field index per row, instead of a string per field.
+// one end offset per field, counted from its row's start, and per row its first field and where
+// its text starts, instead of a string per field. The end offsets take 16 bits while every row's
+// text is shorter than 64 KiB, as a statement's are; a longer row widens them all to 32 bits.
 class StatementTable {
  public:
   StatementTable() = default;
   // A table of these rows, for small tables written out in code.
   StatementTable(std::initializer_list<std::initializer_list<std::string_view>> rows);
 
-  std::size_t size() const { return rowStarts_.size(); }
-  bool empty() const { return rowStarts_.empty(); }
+  std::size_t size() const { return rows_.size(); }
+  bool empty() const { return rows_.empty(); }
   void clear();
 
   std::size_t FieldCount(std::size_t row) const;
@@ -41,8 +76,9 @@ class StatementTable {
   // table and gives back the taken text to cut. Each field added with AddFieldInPlace is a piece
   // of that text at or after the end of the fields before it, or a text of its own; it moves down
   // beside them. Cut and trimmed fields never take more room than their line, so nothing read is
-  // overwritten. EndInPlace drops the rest of the taken text.
+  // overwritten. EndInPlace gives back the rest of the taken text, where it lies for a TextBuffer.
   std::string_view BeginInPlace(std::string text);
+  std::string_view BeginInPlace(TextBuffer text);
   // False, with the table unchanged, when the table cannot hold more fields.
   bool AddFieldInPlace(std::string_view field);
   void EndInPlace();
@@ -51,11 +87,30 @@ class StatementTable {
   void MarkStrayQuote();
   bool HasStrayQuote(std::size_t row) const;
 
-  bool operator==(const StatementTable& other) const = default;
+  // Equal rows of equal fields, marked alike; how the table holds them does not count.
+  bool operator==(const StatementTable& other) const;
 
  private:
-  std::string text_;
-  std::vector<std::uint32_t> fieldEnds_;       // field f is text_[end of f - 1, fieldEnds_[f])
-  std::vector<std::uint32_t> rowStarts_;       // the index of each row's first field
+  struct RowStart {
+    std::uint32_t firstField;  // the index of the row's first field
+    std::uint32_t text;        // where its text starts
+  };
+
+  std::size_t FieldTotal() const { return wide_ ? wideEnds_.size() : narrowEnds_.size(); }
+  // Where field f ends, counted from its row's start.
+  std::size_t FieldEnd(std::size_t field) const {
+    return wide_ ? wideEnds_[field] : narrowEnds_[field];
+  }
+  bool CanAdd(std::size_t bytes) const;
+  void PushFieldEnd(std::size_t end);
+  void Widen();
+
+  TextBuffer text_;
+  std::size_t filled_ = 0;  // the end of the fields' text: where the next field's text goes
+  std::vector<RowStart> rows_;
+  // Field f is the text of its row from the end of field f - 1 (0 for the row's first) to its own.
+  std::vector<std::uint16_t> narrowEnds_;
+  std::vector<std::uint32_t> wideEnds_;  // used instead once a row's text passes 64 KiB
+  bool wide_ = false;
   std::vector<std::uint32_t> strayQuoteRows_;  // ascending; few, if any
 };

@@ -14,6 +14,7 @@ bool FieldReader::Next(std::string_view& field) {
   std::size_t end = text_.find(separator_, next_);
   if (end == std::string_view::npos) end = text_.size();
   field = text_.substr(next_, end - next_);
+  if (field.find('"') != std::string_view::npos) strayQuote_ = true;
   next_ = end < text_.size() ? end + 1 : end;
   return true;
 }
@@ -46,10 +47,20 @@ std::string_view FieldReader::CollectQuoted() {
 
 void FieldReader::SkipAfterClosingMark(std::size_t mark) {
   next_ = mark;
-  if (next_ >= text_.size()) return;  // no closing mark: the field ran to the end
+  if (next_ >= text_.size()) {  // no closing mark: the field ran to the end
+    strayQuote_ = true;
+    return;
+  }
   ++next_;
-  // Exactly one character after it goes, whatever it is: normally the separator.
-  if (next_ < text_.size()) next_ += Utf8CharLength(text_, next_);
+  if (next_ == text_.size()) return;
+  // Exactly one character after it goes, whatever it is: normally the separator. Harmless too
+  // when it ends the text and is white space, which trimming would drop anyway (a carriage return).
+  const std::size_t length = Utf8CharLength(text_, next_);
+  if (text_[next_] != separator_ && (next_ + length != text_.size() ||
+                                     !TrimStatementField(text_.substr(next_, length)).empty())) {
+    strayQuote_ = true;
+  }
+  next_ += length;
 }
 
 void SplitFields(std::string_view text, CMyStringArray& fields, char separator) {

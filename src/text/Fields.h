@@ -29,6 +29,11 @@ class FieldReader {
   FieldReader(std::string_view text, char separator);
   // The next field, or false at the end of the text.
   bool Next(std::string_view& field);
+  // Whether a field so far held a quotation mark that the cutting does not take as a protected
+  // field's mark: one inside a field that does not begin with it, a protected field that is never
+  // closed, or a closing mark followed by anything but the separator (the cutting drops that
+  // character), unless that is one white-space character ending the text.
+  bool SawStrayQuote() const { return strayQuote_; }
 
  private:
   std::string_view CollectQuoted();
@@ -37,5 +42,6 @@ class FieldReader {
   std::string_view text_;
   char separator_;
   std::size_t next_ = 0;
+  bool strayQuote_ = false;
   std::string unescaped_;
 };

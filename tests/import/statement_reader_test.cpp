@@ -50,6 +50,10 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"QuotedCommasAndDoubledMarks", "\"x, \"\"y\"\"\",z", {{"x, \"y\"", "z"}}},
         ParseCase{"TrailingCommaAddsNoField", "a,b,\n", {{"a", "b"}}},
         ParseCase{"EmptyFieldBetweenCommas", "a,,b", {{"a", "", "b"}}},
+        ParseCase{"OnlyEmptyFields", ",,\n\"\",\"\"", {{"", ""}, {"", ""}}},
+        ParseCase{"OnlyLineEnds", "\r\n\n\r\n", {{}, {}, {}}},
+        ParseCase{"LastLineWithoutLineFeedKeepsItsField", "a\nb,c", {{"a"}, {"b", "c"}}},
+        ParseCase{"CrEndingTheFileIsTrimmed", "a\nb\r", {{"a"}, {"b"}}},
         ParseCase{"WhiteSpaceTrimmedInsideQuotesToo",
                   " a\t,\xA0"
                   "b\xA0,\" c \"\v",
@@ -95,27 +99,33 @@ TEST_P(StrayQuotes, RowsCutAsBeforeAndMarked) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, StrayQuotes,
-    ::testing::Values(QuoteCase{"PlainFields", "a,b,c", {{"a", "b", "c"}}, {}},
-                      QuoteCase{"ProtectedFields", "\"a\",\"b,c\",\"\"", {{"a", "b,c", ""}}, {}},
-                      QuoteCase{"DoubledMarks", "\"x \"\"y\"\"\",z", {{"x \"y\"", "z"}}, {}},
-                      QuoteCase{"CrAfterTheLastMarkOfTheFile", "\"a\",\"b\"\r", {{"a", "b"}}, {}},
-                      QuoteCase{"BlankAfterTheLastMarkOfALine", "\"a\"\v\nb", {{"a"}, {"b"}}, {}},
-                      QuoteCase{"MarkInsideAField", "a,b\"c,d", {{"a", "b\"c", "d"}}, {0}},
-                      QuoteCase{"MarkAfterABlank", " \"a\",b", {{"\"a\"", "b"}}, {0}},
-                      QuoteCase{"UnclosedMark", "a,\"b,c", {{"a", "b,c"}}, {0}},
-                      QuoteCase{"UnclosedAfterADoubledMark", "\"a\"\"", {{"a\""}}, {0}},
-                      // The character after the closing mark is dropped.
-                      QuoteCase{"LetterAfterTheClosingMark", "\"ab\"c,d", {{"ab", "", "d"}}, {0}},
-                      QuoteCase{"BlankBeforeTheSeparator", "\"a\" ,b", {{"a", "", "b"}}, {0}},
-                      QuoteCase{"OnlyTheFaultyRows",
-                                "h\na\n\"b\n\"c\",d\ne\"\n",
-                                {{"h"}, {"a"}, {"b"}, {"c", "d"}, {"e\""}},
-                                {2, 4}},
-                      QuoteCase{"EightBitFileToo",
-                                "a,\"Stra\xDF"
-                                "e",
-                                {{"a", "Straße"}},
-                                {0}}),
+    ::testing::Values(
+        QuoteCase{"PlainFields", "a,b,c", {{"a", "b", "c"}}, {}},
+        QuoteCase{"ProtectedFields", "\"a\",\"b,c\",\"\"", {{"a", "b,c", ""}}, {}},
+        QuoteCase{"DoubledMarks", "\"x \"\"y\"\"\",z", {{"x \"y\"", "z"}}, {}},
+        QuoteCase{"CrAfterTheLastMarkOfTheFile", "\"a\",\"b\"\r", {{"a", "b"}}, {}},
+        QuoteCase{"BlankAfterTheLastMarkOfALine", "\"a\"\v\nb", {{"a"}, {"b"}}, {}},
+        QuoteCase{"SeparatorAfterTheLastMark", "\"a\",\nb", {{"a"}, {"b"}}, {}},
+        QuoteCase{
+            "NoBreakSpaceAfterTheLastMark", "\xEF\xBB\xBF\"a\"\xC2\xA0\nb", {{"a"}, {"b"}}, {}},
+        QuoteCase{"LetterAfterTheLastMark", "\xEF\xBB\xBF\"a\"\xC3\xA4\nb", {{"a"}, {"b"}}, {0}},
+        QuoteCase{"BlankAndMoreAfterTheLastMark", "\"a\" x\nb", {{"a", "x"}, {"b"}}, {0}},
+        QuoteCase{"MarkInsideAField", "a,b\"c,d", {{"a", "b\"c", "d"}}, {0}},
+        QuoteCase{"MarkAfterABlank", " \"a\",b", {{"\"a\"", "b"}}, {0}},
+        QuoteCase{"UnclosedMark", "a,\"b,c", {{"a", "b,c"}}, {0}},
+        QuoteCase{"UnclosedAfterADoubledMark", "\"a\"\"", {{"a\""}}, {0}},
+        // The character after the closing mark is dropped.
+        QuoteCase{"LetterAfterTheClosingMark", "\"ab\"c,d", {{"ab", "", "d"}}, {0}},
+        QuoteCase{"BlankBeforeTheSeparator", "\"a\" ,b", {{"a", "", "b"}}, {0}},
+        QuoteCase{"OnlyTheFaultyRows",
+                  "h\na\n\"b\n\"c\",d\ne\"\n",
+                  {{"h"}, {"a"}, {"b"}, {"c", "d"}, {"e\""}},
+                  {2, 4}},
+        QuoteCase{"EightBitFileToo",
+                  "a,\"Stra\xDF"
+                  "e",
+                  {{"a", "Straße"}},
+                  {0}}),
     [](const ::testing::TestParamInfo<QuoteCase>& test) { return test.param.name; });
 
 class ReadStatementFileTest : public ImportFixture {};

@@ -67,6 +67,40 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"TrailingPipe", "kauf|3400|", '|', {"kauf", "3400"}},
                       SplitCase{"TwoItemsNoText", "kauf|3400", '|', {"kauf", "3400"}}));
 
+// The reader notes a quotation mark that its cutting does not take as a protected field's mark.
+struct StrayQuoteCase {
+  const char* text;
+  bool stray;
+};
+
+TEST(FieldsTest, ReaderSeesStrayQuotes) {
+  for (const StrayQuoteCase& c : {
+           StrayQuoteCase{"", false}, StrayQuoteCase{"a,b", false},
+           StrayQuoteCase{"\"a\",\"b,c\",\"\"", false}, StrayQuoteCase{"\"x \"\"y\"\"\",z", false},
+           StrayQuoteCase{"\"a\",", false},
+           StrayQuoteCase{"\"a\"\r", false},        // white space ends the text after the mark
+           StrayQuoteCase{"\"a\"\xC2\xA0", false},  // a no-break space too
+           StrayQuoteCase{"a,b\"c", true},          // inside a plain field
+           StrayQuoteCase{" \"a\"", true},          // after a blank
+           StrayQuoteCase{"a,\"b", true},           // never closed
+           StrayQuoteCase{"\"a\"\"", true},         // closed only by a doubled mark
+           StrayQuoteCase{"\"a\"b,c", true},        // a letter after the closing mark
+           StrayQuoteCase{"\"a\" ,c", true},        // a blank, but not at the end
+           StrayQuoteCase{"\"a\"\xC3\xA4", true},   // a letter at the end
+           StrayQuoteCase{"\"a\"\r\n", true},       // two characters after the mark
+       }) {
+    SCOPED_TRACE(c.text);
+    FieldReader reader(c.text, ',');
+    std::string_view field;
+    std::vector<std::string> fields;
+    while (reader.Next(field)) fields.emplace_back(field);
+    EXPECT_EQ(reader.SawStrayQuote(), c.stray);
+    // Seeing it changes nothing in the cutting.
+    CMyStringArray split = SplitFields(c.text, ',');
+    EXPECT_EQ(fields, std::vector<std::string>(split.begin(), split.end()));
+  }
+}
+
 TEST(FieldsTest, StringArraysAreGrowableTextArrays) {
   CMyStringArray row;
   row.push_back("Datum");
