@@ -106,7 +106,7 @@ void TextArena::GrowShortIndex() {
 
 bool TextArena::WorthCompacting() const {
   const std::size_t waste = wasted_ + letGoBytes_;
-  return waste >= kWorthCompactingBytes && waste >= LiveBytes();
+  return waste >= kWorthCompactingBytes && 2 * waste >= buffer_.size();
 }
 
 void TextArena::Clear() {

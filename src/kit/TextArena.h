@@ -33,8 +33,8 @@ class TextArena {
   Ref Add(std::string_view text) { return Replace(kEmpty, text); }
 
   // Whether copying the live texts into a fresh arena would pay: the waste is large, both in
-  // itself and against the live texts. Short texts that a cell let go of count as waste, as
-  // other cells may still show them.
+  // itself and against the buffer. Short texts that a cell let go of count as waste, though
+  // other cells may still show them: the copy keeps only those some cell shows.
   bool WorthCompacting() const;
   std::size_t LiveBytes() const { return buffer_.size() - wasted_; }
   void Reserve(std::size_t bytes) { buffer_.reserve(bytes); }
