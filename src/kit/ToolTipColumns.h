@@ -11,9 +11,9 @@
 #include "kit/ToolTipSource.h"
 
 // The tool tips of a table's cells, column by column: a table has tool tips in a few of its
-// columns only, so a column holds them only once one of its cells gets one. A tip is a number of
-// a shared text, or a source's number and the key it is made from. Rows and columns are the
-// caller's to check.
+// columns only, so a column holds them only once one of its cells gets one: 4 bytes a row, and 4
+// more where a source makes them. A tip is a number of a shared text, or a source's number and the
+// key it is made from. Rows and columns are the caller's to check.
 class ToolTipColumns {
  public:
   void SetText(std::size_t row, std::size_t column, std::string_view text);
@@ -30,15 +30,18 @@ class ToolTipColumns {
   void Clear();
 
  private:
-  struct Tip {
-    std::uint32_t source = 0;  // 0: value is a number of texts_
-    std::uint32_t value = 0;   // the shared text's number, or the source's key
+  // A cell's tip: 0 for none, a number of texts_, or kFromSource and a number of sources_, whose
+  // key the column's keys hold.
+  static constexpr std::uint32_t kFromSource = 0x80000000;
+  struct Column {
+    std::vector<std::uint32_t> tips;  // empty, or one a row
+    std::vector<std::uint32_t> keys;  // empty, or one a row once a source gives a tip here
   };
-  const Tip* Find(std::size_t row, std::size_t column) const;
-  Tip& Make(std::size_t row, std::size_t column);
-  void Release(Tip& tip);
+  const Column* Find(std::size_t column) const;
+  Column& Make(std::size_t column);
+  void Release(std::uint32_t tip);
 
-  std::vector<std::vector<Tip>> columns_;  // each empty or one tip a row
+  std::vector<Column> columns_;
   std::size_t rows_ = 0;
   std::size_t reservedRows_ = 0;
   SharedTexts texts_;
