@@ -1,7 +1,6 @@
 #include "kit/CellTable.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace {
 // Rows and columns are counted in int, as the list-control kit's callers count them; the checks
@@ -18,7 +17,7 @@ int CellTable::InsertColumn(const std::string& title, Alignment alignment, int w
   if (newWidth != oldWidth && !cells_.empty()) {
     // Rows widen: each keeps its cells and gets empty ones at its end.
     std::size_t rows = cells_.size() / oldWidth;
-    std::vector<PackedCell> widened(rows * newWidth, NewCell());
+    std::vector<PackedCell> widened(rows * newWidth);
     for (std::size_t row = 0; row < rows; ++row) {
       std::copy_n(cells_.begin() + static_cast<std::ptrdiff_t>(row * oldWidth), oldWidth,
                   widened.begin() + static_cast<std::ptrdiff_t>(row * newWidth));
@@ -46,33 +45,26 @@ void CellTable::DeleteAllItems() {
   rowCount_ = 0;
   texts_.Clear();
   toolTips_.Clear();
-  deferred_ = std::vector<DeferredToolTip>();
-  freeDeferred_ = std::vector<std::uint32_t>();
   NotifyRowsChanged();
 }
 
 void CellTable::Reserve(std::size_t rows) {
   cells_.reserve(rows * RowWidth());
+  toolTips_.Reserve(rows);
 }
 
 int CellTable::InsertItem(int row, std::string_view text, Colour textColour, Colour background) {
   row = std::clamp(row, 0, GetItemCount());
   // Appending, as a fill does row by row, needs no cells moved and no row built aside.
-  const auto at = cells_.insert(
-      cells_.begin() + static_cast<std::ptrdiff_t>(Slot(row) * RowWidth()), RowWidth(), NewCell());
+  const auto at =
+      cells_.insert(cells_.begin() + static_cast<std::ptrdiff_t>(Slot(row) * RowWidth()),
+                    RowWidth(), PackedCell());
   ++rowCount_;
+  toolTips_.InsertRow(Slot(row));
   SetText(*at, text);
-  at->textColour = palette_.IndexOf(textColour);
-  at->background = palette_.IndexOf(background);
+  at->colours = palette_.IndexOf(textColour, background);
   NotifyRowsChanged();
   return row;
-}
-
-CellTable::PackedCell CellTable::NewCell() {
-  PackedCell cell;
-  cell.textColour = ColourPalette::kWindowTextIndex;
-  cell.background = ColourPalette::kWindowIndex;
-  return cell;
 }
 
 const CellTable::PackedCell* CellTable::Find(int row, int column) const {
@@ -89,18 +81,22 @@ CellTable::PackedCell* CellTable::MutableCell(int row, int column) {
 std::optional<Cell> CellTable::CellAt(int row, int column) const {
   const PackedCell* cell = Find(row, column);
   if (!cell) return std::nullopt;
-  return Cell{std::string(texts_.View(cell->text)), ToolTipOf(*cell), palette_.At(cell->textColour),
-              palette_.At(cell->background),        cell->check,      cell->editable};
+  return Cell{std::string(texts_.View(cell->text)),
+              toolTips_.Text(Slot(row), Slot(column)),
+              palette_.TextColour(cell->colours),
+              palette_.Background(cell->colours),
+              cell->check,
+              cell->editable};
 }
 
 Colour CellTable::ItemTextColour(int row, int column) const {
   const PackedCell* cell = Find(row, column);
-  return cell ? palette_.At(cell->textColour) : Colour::WindowText();
+  return cell ? palette_.TextColour(cell->colours) : Colour::WindowText();
 }
 
 Colour CellTable::ItemBackground(int row, int column) const {
   const PackedCell* cell = Find(row, column);
-  return cell ? palette_.At(cell->background) : Colour::Window();
+  return cell ? palette_.Background(cell->colours) : Colour::Window();
 }
 
 void CellTable::SetText(PackedCell& cell, std::string_view text) {
@@ -110,7 +106,7 @@ void CellTable::SetText(PackedCell& cell, std::string_view text) {
 }
 
 // Rewritten texts leave gaps behind; once the gaps outweigh the texts, the live texts move into
-// a fresh arena.
+// a fresh arena (which also drops the short texts no cell shows any more).
 void CellTable::CompactTextsIfWorthIt() {
   if (!texts_.WorthCompacting()) return;
   TextArena compacted;
@@ -124,16 +120,14 @@ void CellTable::SetItemText(int row, int column, std::string_view text, Colour t
   PackedCell* cell = MutableCell(row, column);
   if (!cell) return;
   SetText(*cell, text);
-  cell->textColour = palette_.IndexOf(textColour);
-  cell->background = palette_.IndexOf(background);
+  cell->colours = palette_.IndexOf(textColour, background);
   NotifyCell(row, column);
 }
 
 void CellTable::SetItemColours(int row, int column, Colour textColour, Colour background) {
   PackedCell* cell = MutableCell(row, column);
   if (!cell) return;
-  cell->textColour = palette_.IndexOf(textColour);
-  cell->background = palette_.IndexOf(background);
+  cell->colours = palette_.IndexOf(textColour, background);
   NotifyCell(row, column);
 }
 
@@ -171,64 +165,25 @@ bool CellTable::IsEditable(int row, int column) const {
 }
 
 void CellTable::SetItemToolTipText(int row, int column, std::string_view text) {
-  PackedCell* cell = MutableCell(row, column);
-  if (!cell) return;
-  if ((cell->toolTip & kDeferred) != 0 || toolTips_.Text(cell->toolTip) != text) {
-    const std::uint32_t tip = toolTips_.Acquire(text);
-    if ((tip & kDeferred) != 0) throw std::length_error("too many distinct tool tips");
-    ReleaseToolTip(*cell);
-    cell->toolTip = tip;
-  }
+  if (!HasCell(row, column)) return;
+  toolTips_.SetText(Slot(row), Slot(column), text);
   NotifyCell(row, column);
 }
 
 void CellTable::SetItemToolTipSource(int row, int column,
                                      std::shared_ptr<const ToolTipSource> source,
                                      std::uint32_t key) {
-  PackedCell* cell = MutableCell(row, column);
-  if (!cell) return;
-  if ((cell->toolTip & kDeferred) == 0) {
-    toolTips_.Release(cell->toolTip);
-    std::uint32_t index;
-    if (!freeDeferred_.empty()) {
-      index = freeDeferred_.back();
-      freeDeferred_.pop_back();
-    } else {
-      if (deferred_.size() >= kDeferred) throw std::length_error("too many deferred tool tips");
-      index = static_cast<std::uint32_t>(deferred_.size());
-      deferred_.emplace_back();
-    }
-    cell->toolTip = kDeferred | index;
-  }
-  deferred_[cell->toolTip & ~kDeferred] = {std::move(source), key};
+  if (!HasCell(row, column)) return;
+  toolTips_.SetSource(Slot(row), Slot(column), std::move(source), key);
   NotifyCell(row, column);
 }
 
-void CellTable::ReleaseToolTip(PackedCell& cell) {
-  if ((cell.toolTip & kDeferred) != 0) {
-    const std::uint32_t index = cell.toolTip & ~kDeferred;
-    deferred_[index] = {};
-    freeDeferred_.push_back(index);
-  } else {
-    toolTips_.Release(cell.toolTip);
-  }
-  cell.toolTip = 0;
-}
-
-std::string CellTable::ToolTipOf(const PackedCell& cell) const {
-  if ((cell.toolTip & kDeferred) == 0) return toolTips_.Text(cell.toolTip);
-  const DeferredToolTip& tip = deferred_[cell.toolTip & ~kDeferred];
-  return tip.source ? tip.source->Text(tip.key) : std::string();
-}
-
 std::string CellTable::GetItemToolTipText(int row, int column) const {
-  const PackedCell* cell = Find(row, column);
-  return cell ? ToolTipOf(*cell) : std::string();
+  return HasCell(row, column) ? toolTips_.Text(Slot(row), Slot(column)) : std::string();
 }
 
 bool CellTable::HasItemToolTip(int row, int column) const {
-  const PackedCell* cell = Find(row, column);
-  return cell && cell->toolTip != 0;
+  return HasCell(row, column) && toolTips_.Has(Slot(row), Slot(column));
 }
 
 void CellTable::SetRedraw(bool on) {

@@ -10,16 +10,19 @@
 
 #include "kit/Colour.h"
 #include "kit/ColourPalette.h"
-#include "kit/SharedTexts.h"
 #include "kit/TextArena.h"
+#include "kit/ToolTipColumns.h"
+#include "kit/ToolTipSource.h"
 
 // The list-control kit, toolkit-free: a table of cells with text, text colour, background,
 // check box (-1 none, 0 cleared, 1 ticked), editable flag and tool tip, and columns whose header
 // may carry a check box. kit/qt/CellTableModel shows it on screen.
 //
-// Tables run to a million rows, so the cells are held packed: the texts in one arena, the colours
-// as numbers in the table's palette, the tool tips as numbers of shared texts (a table has few
-// distinct tool tips, many of them on many rows). Reads therefore give copies.
+// Tables run to a million rows, so the cells are held packed, in 8 bytes each: the texts in one
+// arena (short ones held once for all cells that show them), the colours as the number of their
+// pair in the table's palette, and the tool tips apart, in the few columns that have them, as
+// numbers of shared texts or of registered sources (a table has few distinct tool tips, many of
+// them on many rows). Reads therefore give copies.
 
 enum class Alignment { Left, Right, Center };
 
@@ -38,14 +41,6 @@ struct ColumnSpec {
   Alignment alignment = Alignment::Left;
   int width = 0;                 // pixels
   std::int8_t headerCheck = -1;  // -1: no box in the header
-};
-
-// Tool tips that a table makes only when one is read: many rows of a column, each with its own
-// text, of which the screen shows a few at a time.
-class ToolTipSource {
- public:
-  virtual ~ToolTipSource() = default;
-  virtual std::string Text(std::uint32_t key) const = 0;
 };
 
 // Told about changes so that a view can repaint; while drawing is off nothing is told, and
@@ -122,23 +117,19 @@ class CellTable {
 
  private:
   struct PackedCell {
-    TextArena::Slice text;
-    std::uint32_t toolTip = 0;  // a number of toolTips_, or kDeferred and a deferred_ index
-    std::uint16_t textColour = 0;
-    std::uint16_t background = 0;
+    TextArena::Ref text = TextArena::kEmpty;
+    std::uint16_t colours = ColourPalette::kDefaultIndex;  // the pair's number in palette_
     std::int8_t check = -1;
     bool editable = false;
   };
+  static_assert(sizeof(PackedCell) == 8);
 
   // Cells per row: the columns, or one before there are any.
   std::size_t RowWidth() const { return columns_.empty() ? 1 : columns_.size(); }
   PackedCell* MutableCell(int row, int column);
   const PackedCell* Find(int row, int column) const;
-  PackedCell NewCell();
   void SetText(PackedCell& cell, std::string_view text);
   void CompactTextsIfWorthIt();
-  std::string ToolTipOf(const PackedCell& cell) const;
-  void ReleaseToolTip(PackedCell& cell);
   void NotifyCell(int row, int column);
   void NotifyHeader(int column);
   void NotifyRowsChanged();
@@ -148,14 +139,7 @@ class CellTable {
   int rowCount_ = 0;               // cells_.size() / RowWidth(), kept: every access checks it
   TextArena texts_;
   ColourPalette palette_;
-  SharedTexts toolTips_;
-  struct DeferredToolTip {
-    std::shared_ptr<const ToolTipSource> source;
-    std::uint32_t key = 0;
-  };
-  static constexpr std::uint32_t kDeferred = 0x80000000;
-  std::vector<DeferredToolTip> deferred_;
-  std::vector<std::uint32_t> freeDeferred_;  // indexes of deferred_ no cell uses
+  ToolTipColumns toolTips_;
   CellTableObserver* observer_ = nullptr;
   int redrawOffDepth_ = 0;
   bool changedWhileOff_ = false;
