@@ -128,20 +128,19 @@ std::optional<PostingOutcome> PostingRun::CheckOneRow(Host& host, int row, int b
 
 // Asked about the rows that will get records, as the second pass picks them.
 std::optional<PostingOutcome> PostingRun::ConfirmRepost(Host& host, int rowCount) {
-  std::vector<PostedRowKey> rows(static_cast<std::size_t>(rowCount));
-  for (int row = 0; row < rowCount; ++row) {
-    if (!window_.IsRowActive(row)) continue;
-    if (RecordKindOf(CaseKindOf(window_.CaseText(row))) == RecordKind::None) continue;
-    rows[static_cast<std::size_t>(row)] = RowKey(window_, row, window_.GrossText(row));
-  }
-  const auto posted = FindPostedRows(host, rows);
-  const auto first = std::find_if(posted.begin(), posted.end(), [](const auto& p) { return p; });
-  if (first == posted.end()) return std::nullopt;
-  const int others = static_cast<int>(
-      std::count_if(first + 1, posted.end(), [](const auto& p) { return p.has_value(); }));
-  const int rowNumber = static_cast<int>(first - posted.begin()) + 1;
+  auto keyOf = [&](std::size_t at) {
+    const int row = static_cast<int>(at);
+    if (!window_.IsRowActive(row)) return PostedRowKey{};
+    if (RecordKindOf(CaseKindOf(window_.CaseText(row))) == RecordKind::None) return PostedRowKey{};
+    return RowKey(window_, row, window_.GrossText(row));
+  };
+  const PostedRowMatches posted =
+      FindPostedRows(host, static_cast<std::size_t>(std::max(rowCount, 0)), keyOf);
+  if (posted.empty()) return std::nullopt;
+  const int others = static_cast<int>(posted.size()) - 1;
+  const int rowNumber = static_cast<int>(posted.front().first) + 1;
   const MsgAnswer answer = screen_.ShowMessage(
-      posting_text::RepostQuestion(rowNumber, **first, others), MsgButtons::YesNo);
+      posting_text::RepostQuestion(rowNumber, posted.front().second, others), MsgButtons::YesNo);
   if (answer == MsgAnswer::Yes) return std::nullopt;
   return Stopped(PostingResult::RepostDeclined, rowNumber);
 }

@@ -2,19 +2,6 @@
 
 #include <algorithm>
 
-PostedRowList::PostedRowList(std::vector<std::optional<PostedTransaction>> rows)
-    : rows_(rows.size()) {
-  for (std::size_t row = 0; row < rows.size(); ++row) {
-    if (rows[row]) posted_.emplace_back(row, std::move(*rows[row]));
-  }
-}
-
-PostedRowList PostedRowList::NoneBooked(std::size_t rows) {
-  PostedRowList list;
-  list.rows_ = rows;
-  return list;
-}
-
 std::optional<PostedTransaction> PostedRowList::operator[](std::size_t row) const {
   const PostedTransaction* posted = Find(row);
   return posted ? std::optional<PostedTransaction>(*posted) : std::nullopt;

@@ -2,21 +2,18 @@
 
 #include <cstddef>
 #include <optional>
-#include <utility>
-#include <vector>
 
 #include "host/Host.h"
+#include "host/PostedRows.h"
 
 // Per data row, what the host answered about its transaction code, held for the booked rows
-// only: of a statement's many rows few are booked already, and a slot for each would cost as
-// much as the rows' own table cells.
+// only.
 class PostedRowList {
  public:
   PostedRowList() = default;
-  // One entry per data row, as FindPostedRows answers.
-  explicit PostedRowList(std::vector<std::optional<PostedTransaction>> rows);
-  // A list of this many rows, none of them booked.
-  static PostedRowList NoneBooked(std::size_t rows);
+  // A list of rows rows, of which matches are booked.
+  PostedRowList(std::size_t rows, PostedRowMatches matches)
+      : rows_(rows), posted_(std::move(matches)) {}
 
   std::size_t size() const { return rows_; }
   bool empty() const { return rows_ == 0; }
@@ -28,5 +25,5 @@ class PostedRowList {
 
  private:
   std::size_t rows_ = 0;
-  std::vector<std::pair<std::size_t, PostedTransaction>> posted_;  // by row, ascending
+  PostedRowMatches posted_;  // by row, ascending
 };

@@ -265,32 +265,18 @@ void ImportSession::ShowBalances(RowsOutcome& outcome, const ImportContext& cont
 
 // ---- rows the host has booked already ----
 
-namespace {
-
-// Each data row's code with the gross amount the table shows for it, which the posting stores.
-std::vector<PostedRowKey> PostedRowKeys(const StatementTable& statement,
-                                        const ImportContext& context) {
-  std::vector<std::string> codes = TransactionCodes(statement);
-  std::vector<PostedRowKey> rows(codes.size());
-  for (std::size_t row = 0; row < codes.size(); ++row) {
-    if (codes[row].empty()) continue;
-    rows[row].grossCents = context.GrossCents(static_cast<int>(row));
-    rows[row].code = std::move(codes[row]);
-  }
-  return rows;
-}
-
-}  // namespace
-
 std::exception_ptr ImportSession::LookUpPostedRows(const ImportContext& context) {
-  // Unattached, no row is booked: the keys of a large statement would be made for nothing.
-  if (!host_->IsAttached()) {
-    const bool codes = FindStatementColumn(statement_, kTransactionCodeColumn).has_value();
-    postedRows_ = PostedRowList::NoneBooked(codes ? statement_.size() - 1 : 0);
-    return nullptr;
-  }
+  const std::optional<std::size_t> codeColumn =
+      FindStatementColumn(statement_, kTransactionCodeColumn);
+  const std::size_t rows = codeColumn && statement_.size() > 1 ? statement_.size() - 1 : 0;
+  // Each row's code with the gross amount the table shows for it, which the posting stores.
+  auto keyOf = [&](std::size_t row) {
+    const std::string_view code = StatementField(statement_, codeColumn, static_cast<int>(row));
+    if (code.empty()) return PostedRowKey{};
+    return PostedRowKey{std::string(code), context.GrossCents(static_cast<int>(row))};
+  };
   try {
-    postedRows_ = PostedRowList(FindPostedRows(*host_, PostedRowKeys(statement_, context)));
+    postedRows_ = PostedRowList(rows, FindPostedRows(*host_, rows, keyOf));
   } catch (const HostError&) {
     postedRows_ = PostedRowList();
     return std::current_exception();

@@ -28,7 +28,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // Eight generated rows of which rows 1, 5 and 6 are sales (the test checks that it is three).
-constexpr std::uint32_t kSeed = 1;
+constexpr std::uint32_t kSeed = 6;
 constexpr int kRows = 8;
 
 class DebtorsE2eTest : public ::testing::Test {

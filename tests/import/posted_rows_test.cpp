@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "ImportFixture.h"
+#include "host/PostedRows.h"
 
 namespace {
 
@@ -221,4 +223,54 @@ TEST_F(PostedRowsTest, RowsSharingACodeAreRecognisedByTheirAmountToo) {
     for (std::size_t row = 0; row < c.active.size(); ++row)
       EXPECT_EQ(Active(static_cast<int>(row)), c.active[row]) << row;
   }
+}
+
+// A large statement is asked about in parts: every row with a code once, in row order, and each
+// booked row found at its own place, whatever part it was asked in.
+TEST(PostedRowsQuestion, IsAskedInPartsAndAnsweredByRow) {
+  struct Case {
+    const char* name;
+    std::size_t rowsPerQuestion;
+    std::vector<std::size_t> partSizes;
+  };
+  const Case cases[] = {
+      {"one part", 100, {7}},
+      {"parts of three", 3, {3, 3, 1}},
+      {"parts that end on the last row", 7, {7}},
+      {"one row a part", 1, {1, 1, 1, 1, 1, 1, 1}},
+  };
+  // Rows 0-7; row 4 has no code. T5 is booked with its amount, T7 by its code alone.
+  auto keyOf = [](std::size_t row) {
+    if (row == 4) return PostedRowKey{};
+    return PostedRowKey{"T" + std::to_string(row), static_cast<std::int64_t>(row) * 100};
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeHost host;
+    host.postedRows = {{{"T5", 500}, {"T5", "RE", 15}}, {{"T6", 1}, {"T6", "RE", 16}}};
+    host.posted = {{"T7", {"T7", "KA", 17}}};
+    const PostedRowMatches matches = FindPostedRows(host, 8, keyOf, c.rowsPerQuestion);
+
+    std::vector<std::size_t> sizes;
+    std::vector<PostedRowKey> asked;
+    for (const auto& part : host.lookups) {
+      sizes.push_back(part.size());
+      asked.insert(asked.end(), part.begin(), part.end());
+    }
+    EXPECT_EQ(sizes, c.partSizes);
+    EXPECT_EQ(asked, (std::vector<PostedRowKey>{{"T0", 0},
+                                                {"T1", 100},
+                                                {"T2", 200},
+                                                {"T3", 300},
+                                                {"T5", 500},
+                                                {"T6", 600},
+                                                {"T7", 700}}));
+    EXPECT_EQ(matches, (PostedRowMatches{{5, {"T5", "RE", 15}}, {7, {"T7", "KA", 17}}}));
+  }
+}
+
+TEST(PostedRowsQuestion, NoQuestionWithoutACode) {
+  FakeHost host;
+  EXPECT_TRUE(FindPostedRows(host, 5, [](std::size_t) { return PostedRowKey{}; }).empty());
+  EXPECT_TRUE(host.lookups.empty());
 }
