@@ -85,113 +85,98 @@ std::optional<std::uint64_t> MomentNumber(std::string_view date, std::string_vie
   return number;
 }
 
-// One euro row with a balance, as the reconciliation sees it; small, since a statement has
-// many and sorting them moves each several times.
+// A euro row's balance and what it moved, as the reconciliation reads them from the statement:
+// each time it needs them, rather than held for every row.
 struct EuroRow {
   std::int64_t balance = 0;  // PayPal's balance after the row
   std::int64_t moved = 0;    // its net (gross plus fee), 0 for a memo row
-  std::uint64_t moment = 0;  // its MomentNumber, or the number of its key in MomentOrder
-  int row = 0;
 };
 
-// The order of the rows' moments: by their numbers when every row's date and time have the usual
-// form; else by their texts, which any form has.
-class MomentOrder {
- public:
-  // Gives the rows their text keys when not every row has a number.
-  MomentOrder(std::vector<EuroRow>& rows, bool numbered, const StatementTable& statement,
-              const BalanceColumns& columns)
-      : numbered_(numbered) {
-    if (numbered) return;
-    texts_.Reserve(rows.size() * 18);
-    keys_.reserve(rows.size());
-    for (EuroRow& row : rows) {
-      row.moment = keys_.size();
-      keys_.push_back(texts_.Add(StatementField(statement, columns.date, row.row),
-                                 StatementField(statement, columns.time, row.row)));
-    }
+EuroRow ReadEuroRow(const StatementTable& statement, const BalanceColumns& columns, int row) {
+  EuroRow euro;
+  euro.balance = AmountCents(StatementField(statement, columns.balance, row));
+  if (StatementField(statement, columns.effect, row) != kMemo) {
+    euro.moved = AmountCents(StatementField(statement, columns.gross, row)) +
+                 AmountCents(StatementField(statement, columns.fee, row));
   }
-  bool Less(const EuroRow& a, const EuroRow& b) const {
-    return numbered_ ? a.moment < b.moment : texts_.Less(keys_[a.moment], keys_[b.moment]);
-  }
-  bool Equal(const EuroRow& a, const EuroRow& b) const {
-    return numbered_ ? a.moment == b.moment : texts_.Equal(keys_[a.moment], keys_[b.moment]);
-  }
-
- private:
-  bool numbered_;
-  OrderKeys texts_;
-  std::vector<OrderKeys::Key> keys_;
-};
-
-// "MM.YYYY" of a "DD.MM.YYYY" date; empty for a date of another length.
-std::string_view MonthOf(const StatementTable& statement, const BalanceColumns& columns, int row) {
-  const std::string_view date = StatementField(statement, columns.date, row);
-  return date.size() == 10 ? date.substr(3) : std::string_view();
+  return euro;
 }
 
-// The euro rows with a balance; numbered tells whether each has a MomentNumber.
-std::vector<EuroRow> EuroRows(const StatementTable& statement, const BalanceColumns& columns,
-                              bool& numbered) {
-  std::vector<EuroRow> rows;
+// The data rows in euros with a balance, in file order.
+std::vector<int> EuroRows(const StatementTable& statement, const BalanceColumns& columns) {
+  std::vector<int> rows;
   const int dataRows = static_cast<int>(statement.size()) - 1;
-  rows.reserve(static_cast<std::size_t>(std::max(dataRows, 0)));
-  numbered = true;
   for (int row = 0; row < dataRows; ++row) {
     const std::string_view currency = StatementField(statement, columns.currency, row);
     if (!currency.empty() && currency != kEuro) continue;
-    const std::string_view balance = StatementField(statement, columns.balance, row);
-    if (balance.empty()) continue;
-    EuroRow euro;
-    euro.row = row;
-    euro.balance = AmountCents(balance);
-    const bool memo = StatementField(statement, columns.effect, row) == kMemo;
-    euro.moved = memo ? 0
-                      : AmountCents(StatementField(statement, columns.gross, row)) +
-                            AmountCents(StatementField(statement, columns.fee, row));
-    const std::optional<std::uint64_t> moment = MomentNumber(
-        StatementField(statement, columns.date, row), StatementField(statement, columns.time, row));
-    if (moment) euro.moment = *moment;
-    numbered = numbered && moment.has_value();
-    rows.push_back(euro);
+    if (StatementField(statement, columns.balance, row).empty()) continue;
+    rows.push_back(row);
   }
   return rows;
 }
 
+std::string_view DateOf(const StatementTable& statement, const BalanceColumns& columns, int row) {
+  return StatementField(statement, columns.date, row);
+}
+std::string_view TimeOf(const StatementTable& statement, const BalanceColumns& columns, int row) {
+  return StatementField(statement, columns.time, row);
+}
+
+// The order of the rows' moments: by their numbers, read when compared, when every row's date
+// and time have the usual form; else by their texts, which any form has, made once for all rows.
+class MomentOrder {
+ public:
+  MomentOrder(const StatementTable& statement, const BalanceColumns& columns,
+              const std::vector<int>& rows)
+      : statement_(statement), columns_(columns) {
+    numbered_ = std::all_of(rows.begin(), rows.end(), [&](int row) {
+      return MomentNumber(DateOf(statement, columns, row), TimeOf(statement, columns, row));
+    });
+    if (numbered_) return;
+    texts_.Reserve(rows.size() * 18);
+    keys_.resize(statement.size());
+    for (int row : rows) {
+      keys_[static_cast<std::size_t>(row)] =
+          texts_.Add(DateOf(statement, columns, row), TimeOf(statement, columns, row));
+    }
+  }
+  bool Less(int a, int b) const {
+    return numbered_ ? Number(a) < Number(b) : texts_.Less(Key(a), Key(b));
+  }
+  bool Equal(int a, int b) const {
+    return numbered_ ? Number(a) == Number(b) : texts_.Equal(Key(a), Key(b));
+  }
+
+ private:
+  std::uint64_t Number(int row) const {
+    return *MomentNumber(DateOf(statement_, columns_, row), TimeOf(statement_, columns_, row));
+  }
+  const OrderKeys::Key& Key(int row) const { return keys_[static_cast<std::size_t>(row)]; }
+
+  const StatementTable& statement_;
+  const BalanceColumns& columns_;
+  bool numbered_ = true;
+  OrderKeys texts_;
+  std::vector<OrderKeys::Key> keys_;  // by data row
+};
+
+// "MM.YYYY" of a "DD.MM.YYYY" date; empty for a date of another length.
+std::string_view MonthOf(const StatementTable& statement, const BalanceColumns& columns, int row) {
+  const std::string_view date = DateOf(statement, columns, row);
+  return date.size() == 10 ? date.substr(3) : std::string_view();
+}
+
 // Time order: by date and time; rows of the same moment keep their file order, which for a
 // newest-first file is reversed first, so that they come as the file's own order implies.
-void PutInTimeOrder(std::vector<EuroRow>& rows, const MomentOrder& order) {
+void PutInTimeOrder(std::vector<int>& rows, const MomentOrder& order) {
   if (rows.size() > 1 && order.Less(rows.back(), rows.front())) {
     std::reverse(rows.begin(), rows.end());
   }
-  const auto earlier = [&](const EuroRow& a, const EuroRow& b) { return order.Less(a, b); };
+  const auto earlier = [&](int a, int b) { return order.Less(a, b); };
   // Statements come in time order, one way or the other: a sort would only cost its buffer.
   if (!std::is_sorted(rows.begin(), rows.end(), earlier)) {
     std::stable_sort(rows.begin(), rows.end(), earlier);
   }
-}
-
-// What each row moved in PayPal's balance: its step in the balance column. Rows of one moment
-// are taken as they come: when together they step by what they moved together, each counts as
-// its own net, however the column runs between them.
-std::vector<std::int64_t> Steps(const std::vector<EuroRow>& rows, const MomentOrder& order,
-                                std::int64_t before) {
-  std::vector<std::int64_t> steps(rows.size());
-  std::int64_t previous = before;
-  for (std::size_t first = 0; first < rows.size();) {
-    std::size_t end = first + 1;
-    while (end < rows.size() && order.Equal(rows[end], rows[first])) ++end;
-    std::int64_t moved = 0;
-    for (std::size_t i = first; i < end; ++i) moved += rows[i].moved;
-    const bool together = rows[end - 1].balance - previous == moved;
-    for (std::size_t i = first; i < end; ++i) {
-      steps[i] = together ? rows[i].moved : rows[i].balance - previous;
-      if (!together) previous = rows[i].balance;
-    }
-    previous = rows[end - 1].balance;
-    first = end;
-  }
-  return steps;
 }
 
 std::optional<BalanceGap> GapOf(std::int64_t step, std::int64_t booked) {
@@ -228,20 +213,11 @@ std::optional<Reconciliation> Reconcile(const StatementTable& statement,
                                         std::span<const std::int64_t> bookedCents,
                                         const std::vector<bool>& inBooksAlready) {
   if (!columns.balance) return std::nullopt;
-  std::vector<EuroRow> rows;
-  Reconciliation result;
-  std::vector<std::int64_t> steps;
-  {
-    // The order is needed for the steps alone: its room goes before the gaps take theirs.
-    bool numbered = true;
-    rows = EuroRows(statement, columns, numbered);
-    if (rows.empty()) return std::nullopt;
-    const MomentOrder order(rows, numbered, statement, columns);
-    PutInTimeOrder(rows, order);
-    result.paypalBefore = rows.front().balance - rows.front().moved;
-    result.paypalAfter = rows.back().balance;
-    steps = Steps(rows, order, result.paypalBefore);
-  }
+  std::vector<int> rows = EuroRows(statement, columns);
+  if (rows.empty()) return std::nullopt;
+  const MomentOrder order(statement, columns, rows);
+  PutInTimeOrder(rows, order);
+  auto read = [&](std::size_t i) { return ReadEuroRow(statement, columns, rows[i]); };
   auto booked = [&](int row) {
     return static_cast<std::size_t>(row) < bookedCents.size()
                ? bookedCents[static_cast<std::size_t>(row)]
@@ -251,26 +227,41 @@ std::optional<Reconciliation> Reconcile(const StatementTable& statement,
     const auto at = static_cast<std::size_t>(row);
     return at < inBooksAlready.size() && inBooksAlready[at];
   };
-  // Counted first (at most), so that a statement of many gaps does not hold two copies of them
-  // as they grow.
-  std::size_t gapCount = 0;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (GapOf(steps[i], booked(rows[i].row))) ++gapCount;
-  }
-  result.gaps.reserve(gapCount);
-  std::int64_t bookedSoFar = 0;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const std::int64_t rowBooked = booked(rows[i].row);
-    bookedSoFar += rowBooked;
-    // A row an earlier import booked and this one leaves out is where the books stand already.
-    const bool bookedEarlier = rowBooked == 0 && inBooks(rows[i].row);
-    if (auto gap = GapOf(steps[i], rowBooked); gap && !bookedEarlier) {
-      result.gaps.push_back({rows[i].row, steps[i], rowBooked, *gap});
+
+  Reconciliation result;
+  const EuroRow first = read(0);
+  result.paypalBefore = first.balance - first.moved;
+  result.paypalAfter = read(rows.size() - 1).balance;
+  std::int64_t previous = result.paypalBefore, bookedSoFar = 0;
+  for (std::size_t begin = 0; begin < rows.size();) {
+    // What each row moved in PayPal's balance is its step in the balance column. Rows of one
+    // moment are taken as they come: when together they step by what they moved together, each
+    // counts as its own net, however the column runs between them.
+    std::size_t end = begin + 1;
+    while (end < rows.size() && order.Equal(rows[end], rows[begin])) ++end;
+    std::int64_t movedTogether = 0;
+    for (std::size_t i = begin; i < end; ++i) movedTogether += read(i).moved;
+    const std::int64_t balanceAfter = read(end - 1).balance;
+    const bool together = balanceAfter - previous == movedTogether;
+    for (std::size_t i = begin; i < end; ++i) {
+      const int row = rows[i];
+      const EuroRow euro = read(i);
+      const std::int64_t step = together ? euro.moved : euro.balance - previous;
+      if (!together) previous = euro.balance;
+      const std::int64_t rowBooked = booked(row);
+      bookedSoFar += rowBooked;
+      // A row an earlier import booked and this one leaves out is where the books stand already.
+      const bool bookedEarlier = rowBooked == 0 && inBooks(row);
+      if (auto gap = GapOf(step, rowBooked); gap && !bookedEarlier) {
+        result.gaps.push_back({row, step, rowBooked, *gap});
+      }
+      const std::string_view month = MonthOf(statement, columns, row);
+      const bool lastOfMonth =
+          i + 1 == rows.size() || MonthOf(statement, columns, rows[i + 1]) != month;
+      if (lastOfMonth) result.monthEnds.push_back({std::string(month), euro.balance, bookedSoFar});
     }
-    const std::string_view month = MonthOf(statement, columns, rows[i].row);
-    const bool lastOfMonth =
-        i + 1 == rows.size() || MonthOf(statement, columns, rows[i + 1].row) != month;
-    if (lastOfMonth) result.monthEnds.push_back({std::string(month), rows[i].balance, bookedSoFar});
+    previous = balanceAfter;
+    begin = end;
   }
   std::sort(result.gaps.begin(), result.gaps.end(),
             [](const RowGap& a, const RowGap& b) { return a.row < b.row; });
