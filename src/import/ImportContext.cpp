@@ -100,13 +100,13 @@ std::string ImportContext::BookingText(int dataRow) const {
 
 const ImportContext::DetectedCase* ImportContext::Detected(int dataRow) const {
   bool cached = dataRow >= 0 && static_cast<std::size_t>(dataRow) < cases_.size() &&
-                cases_[static_cast<std::size_t>(dataRow)].has_value();
-  return cached ? &*cases_[static_cast<std::size_t>(dataRow)] : nullptr;
+                cases_[static_cast<std::size_t>(dataRow)].known;
+  return cached ? &cases_[static_cast<std::size_t>(dataRow)] : nullptr;
 }
 
 CaseKind ImportContext::DetectCase(int dataRow) const {
   const DetectedCase* detected = Detected(dataRow);
-  return detected ? detected->kind : DetectCase(dataRow, Amounts(dataRow));
+  return detected ? detected->Kind() : DetectCase(dataRow, Amounts(dataRow));
 }
 
 CaseKind ImportContext::DetectCase(int dataRow, const RowAmounts& amounts) const {
@@ -121,8 +121,8 @@ CaseKind ImportContext::DetectCase(int dataRow, const RowAmounts& amounts) const
   std::size_t dataRows = statement_.size() > 1 ? statement_.size() - 1 : 0;
   if (dataRow >= 0 && static_cast<std::size_t>(dataRow) < dataRows) {
     if (cases_.empty()) cases_.resize(dataRows);
-    cases_[static_cast<std::size_t>(dataRow)] =
-        DetectedCase{kind, amounts.grossNegative, amounts.feeNonZero};
+    cases_[static_cast<std::size_t>(dataRow)] = DetectedCase{
+        true, static_cast<std::uint8_t>(kind), amounts.grossNegative, amounts.feeNonZero};
   }
   return kind;
 }
@@ -196,7 +196,7 @@ RowVerdict ImportContext::CheckRow(const CellTable& table, int row) const {
     RowAmounts flags;  // the texts stay empty: the check reads the flags alone
     flags.grossNegative = detected->grossNegative;
     flags.feeNonZero = detected->feeNonZero;
-    return CheckImportRow(table, row, detected->kind, flags, faults, rule, rules_.RuleLine(rule));
+    return CheckImportRow(table, row, detected->Kind(), flags, faults, rule, rules_.RuleLine(rule));
   }
   const RowAmounts amounts = Amounts(row);
   return CheckImportRow(table, row, DetectCase(row, amounts), amounts, faults, rule,

@@ -110,11 +110,14 @@ class ImportContext {
   // The case of each data row once detected, with the amount flags it was detected on: an action
   // checks a row more than once, and the statement and the settings cannot change while the
   // context lives.
+  // Four bytes a row: a statement has a million rows.
   struct DetectedCase {
-    CaseKind kind = CaseKind::None;
+    bool known = false;
+    std::uint8_t kind = 0;  // a CaseKind
     bool grossNegative = false;
     bool feeNonZero = false;
+    CaseKind Kind() const { return static_cast<CaseKind>(kind); }
   };
   const DetectedCase* Detected(int dataRow) const;
-  mutable std::vector<std::optional<DetectedCase>> cases_;
+  mutable std::vector<DetectedCase> cases_;
 };
