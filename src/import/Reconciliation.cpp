@@ -102,18 +102,12 @@ EuroRow ReadEuroRow(const StatementTable& statement, const BalanceColumns& colum
   return euro;
 }
 
-// The data rows in euros with a balance, in file order.
-std::vector<int> EuroRows(const StatementTable& statement, const BalanceColumns& columns) {
-  std::vector<int> rows;
-  const int dataRows = static_cast<int>(statement.size()) - 1;
-  for (int row = 0; row < dataRows; ++row) {
-    const std::string_view currency = StatementField(statement, columns.currency, row);
-    if (!currency.empty() && currency != kEuro) continue;
-    if (StatementField(statement, columns.balance, row).empty()) continue;
-    rows.push_back(row);
-  }
-  return rows;
-}
+// A euro row with a balance and its moment, by which the rows are put in time order: its
+// MomentNumber, or the number of its text key in MomentOrder.
+struct TimedRow {
+  std::uint64_t moment = 0;
+  int row = 0;
+};
 
 std::string_view DateOf(const StatementTable& statement, const BalanceColumns& columns, int row) {
   return StatementField(statement, columns.date, row);
@@ -122,42 +116,53 @@ std::string_view TimeOf(const StatementTable& statement, const BalanceColumns& c
   return StatementField(statement, columns.time, row);
 }
 
-// The order of the rows' moments: by their numbers, read when compared, when every row's date
-// and time have the usual form; else by their texts, which any form has, made once for all rows.
+// The data rows in euros with a balance, in file order; numbered tells whether every one of them
+// has a MomentNumber.
+std::vector<TimedRow> EuroRows(const StatementTable& statement, const BalanceColumns& columns,
+                               bool& numbered) {
+  std::vector<TimedRow> rows;
+  numbered = true;
+  const int dataRows = static_cast<int>(statement.size()) - 1;
+  for (int row = 0; row < dataRows; ++row) {
+    const std::string_view currency = StatementField(statement, columns.currency, row);
+    if (!currency.empty() && currency != kEuro) continue;
+    if (StatementField(statement, columns.balance, row).empty()) continue;
+    const std::optional<std::uint64_t> moment =
+        MomentNumber(DateOf(statement, columns, row), TimeOf(statement, columns, row));
+    numbered = numbered && moment.has_value();
+    rows.push_back({moment.value_or(0), row});
+  }
+  return rows;
+}
+
+// The order of the rows' moments: by their numbers when every row's date and time have the usual
+// form; else by their texts, which any form has.
 class MomentOrder {
  public:
-  MomentOrder(const StatementTable& statement, const BalanceColumns& columns,
-              const std::vector<int>& rows)
-      : statement_(statement), columns_(columns) {
-    numbered_ = std::all_of(rows.begin(), rows.end(), [&](int row) {
-      return MomentNumber(DateOf(statement, columns, row), TimeOf(statement, columns, row));
-    });
-    if (numbered_) return;
+  // Gives the rows their text keys when not every one has a number.
+  MomentOrder(std::vector<TimedRow>& rows, bool numbered, const StatementTable& statement,
+              const BalanceColumns& columns)
+      : numbered_(numbered) {
+    if (numbered) return;
     texts_.Reserve(rows.size() * 18);
-    keys_.resize(statement.size());
-    for (int row : rows) {
-      keys_[static_cast<std::size_t>(row)] =
-          texts_.Add(DateOf(statement, columns, row), TimeOf(statement, columns, row));
+    keys_.reserve(rows.size());
+    for (TimedRow& row : rows) {
+      row.moment = keys_.size();
+      keys_.push_back(
+          texts_.Add(DateOf(statement, columns, row.row), TimeOf(statement, columns, row.row)));
     }
   }
-  bool Less(int a, int b) const {
-    return numbered_ ? Number(a) < Number(b) : texts_.Less(Key(a), Key(b));
+  bool Less(const TimedRow& a, const TimedRow& b) const {
+    return numbered_ ? a.moment < b.moment : texts_.Less(keys_[a.moment], keys_[b.moment]);
   }
-  bool Equal(int a, int b) const {
-    return numbered_ ? Number(a) == Number(b) : texts_.Equal(Key(a), Key(b));
+  bool Equal(const TimedRow& a, const TimedRow& b) const {
+    return numbered_ ? a.moment == b.moment : texts_.Equal(keys_[a.moment], keys_[b.moment]);
   }
 
  private:
-  std::uint64_t Number(int row) const {
-    return *MomentNumber(DateOf(statement_, columns_, row), TimeOf(statement_, columns_, row));
-  }
-  const OrderKeys::Key& Key(int row) const { return keys_[static_cast<std::size_t>(row)]; }
-
-  const StatementTable& statement_;
-  const BalanceColumns& columns_;
-  bool numbered_ = true;
+  bool numbered_;
   OrderKeys texts_;
-  std::vector<OrderKeys::Key> keys_;  // by data row
+  std::vector<OrderKeys::Key> keys_;
 };
 
 // "MM.YYYY" of a "DD.MM.YYYY" date; empty for a date of another length.
@@ -168,11 +173,11 @@ std::string_view MonthOf(const StatementTable& statement, const BalanceColumns& 
 
 // Time order: by date and time; rows of the same moment keep their file order, which for a
 // newest-first file is reversed first, so that they come as the file's own order implies.
-void PutInTimeOrder(std::vector<int>& rows, const MomentOrder& order) {
+void PutInTimeOrder(std::vector<TimedRow>& rows, const MomentOrder& order) {
   if (rows.size() > 1 && order.Less(rows.back(), rows.front())) {
     std::reverse(rows.begin(), rows.end());
   }
-  const auto earlier = [&](int a, int b) { return order.Less(a, b); };
+  const auto earlier = [&](const TimedRow& a, const TimedRow& b) { return order.Less(a, b); };
   // Statements come in time order, one way or the other: a sort would only cost its buffer.
   if (!std::is_sorted(rows.begin(), rows.end(), earlier)) {
     std::stable_sort(rows.begin(), rows.end(), earlier);
@@ -213,11 +218,12 @@ std::optional<Reconciliation> Reconcile(const StatementTable& statement,
                                         std::span<const std::int64_t> bookedCents,
                                         const std::vector<bool>& inBooksAlready) {
   if (!columns.balance) return std::nullopt;
-  std::vector<int> rows = EuroRows(statement, columns);
+  bool numbered = true;
+  std::vector<TimedRow> rows = EuroRows(statement, columns, numbered);
   if (rows.empty()) return std::nullopt;
-  const MomentOrder order(statement, columns, rows);
+  const MomentOrder order(rows, numbered, statement, columns);
   PutInTimeOrder(rows, order);
-  auto read = [&](std::size_t i) { return ReadEuroRow(statement, columns, rows[i]); };
+  auto read = [&](std::size_t i) { return ReadEuroRow(statement, columns, rows[i].row); };
   auto booked = [&](int row) {
     return static_cast<std::size_t>(row) < bookedCents.size()
                ? bookedCents[static_cast<std::size_t>(row)]
@@ -233,19 +239,23 @@ std::optional<Reconciliation> Reconcile(const StatementTable& statement,
   result.paypalBefore = first.balance - first.moved;
   result.paypalAfter = read(rows.size() - 1).balance;
   std::int64_t previous = result.paypalBefore, bookedSoFar = 0;
+  std::vector<EuroRow> moment;  // the rows of one moment, read once
   for (std::size_t begin = 0; begin < rows.size();) {
     // What each row moved in PayPal's balance is its step in the balance column. Rows of one
     // moment are taken as they come: when together they step by what they moved together, each
     // counts as its own net, however the column runs between them.
     std::size_t end = begin + 1;
     while (end < rows.size() && order.Equal(rows[end], rows[begin])) ++end;
+    moment.clear();
     std::int64_t movedTogether = 0;
-    for (std::size_t i = begin; i < end; ++i) movedTogether += read(i).moved;
-    const std::int64_t balanceAfter = read(end - 1).balance;
+    for (std::size_t i = begin; i < end; ++i) {
+      movedTogether += moment.emplace_back(read(i)).moved;
+    }
+    const std::int64_t balanceAfter = moment.back().balance;
     const bool together = balanceAfter - previous == movedTogether;
     for (std::size_t i = begin; i < end; ++i) {
-      const int row = rows[i];
-      const EuroRow euro = read(i);
+      const int row = rows[i].row;
+      const EuroRow& euro = moment[i - begin];
       const std::int64_t step = together ? euro.moved : euro.balance - previous;
       if (!together) previous = euro.balance;
       const std::int64_t rowBooked = booked(row);
@@ -257,7 +267,7 @@ std::optional<Reconciliation> Reconcile(const StatementTable& statement,
       }
       const std::string_view month = MonthOf(statement, columns, row);
       const bool lastOfMonth =
-          i + 1 == rows.size() || MonthOf(statement, columns, rows[i + 1]) != month;
+          i + 1 == rows.size() || MonthOf(statement, columns, rows[i + 1].row) != month;
       if (lastOfMonth) result.monthEnds.push_back({std::string(month), euro.balance, bookedSoFar});
     }
     previous = balanceAfter;
