@@ -56,11 +56,8 @@ ImportContext::ImportContext(const StatementTable& statement, const UserSettings
       balanceColumns_(FindBalanceColumns(statement, settings.balanceColumn, settings.dateColumn,
                                          settings.grossColumn, settings.feeColumn)),
       links_(links ? std::move(links)
-                   : std::make_shared<const LinkedRows>(FindLinkedRows(statement, settings))) {
-  for (const std::string& name : SplitFields(settings.bookingTextColumns, '|')) {
-    bookingTextColumns_.push_back(FindStatementColumn(statement, name));
-  }
-}
+                   : std::make_shared<const LinkedRows>(FindLinkedRows(statement, settings))),
+      bookingTexts_(std::make_shared<const BookingTexts>(statement, settings.bookingTextColumns)) {}
 
 std::string_view ImportContext::FieldByName(std::string_view name, int dataRow) const {
   return StatementField(statement_, FindStatementColumn(statement_, name), dataRow);
@@ -85,17 +82,7 @@ std::int64_t ImportContext::GrossCents(int dataRow) const {
 }
 
 std::string ImportContext::BookingText(int dataRow) const {
-  std::size_t length = bookingTextColumns_.size();
-  for (const std::optional<std::size_t>& column : bookingTextColumns_) {
-    length += StatementField(statement_, column, dataRow).size();
-  }
-  std::string text;
-  text.reserve(length);
-  for (const std::optional<std::size_t>& column : bookingTextColumns_) {
-    text += StatementField(statement_, column, dataRow);
-    text += ' ';
-  }
-  return text;
+  return bookingTexts_->Text(dataRow);
 }
 
 const ImportContext::DetectedCase* ImportContext::Detected(int dataRow) const {

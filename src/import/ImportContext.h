@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "config/Settings.h"
+#include "import/BookingTexts.h"
 #include "import/CaseDetector.h"
 #include "import/CaseKind.h"
 #include "import/LinkedRows.h"
@@ -53,6 +54,8 @@ class ImportContext {
   // The gross of Amounts(dataRow) in cents, without making its texts.
   std::int64_t GrossCents(int dataRow) const;
   std::string BookingText(int dataRow) const;
+  // The same texts as the import table's source of its text column.
+  const std::shared_ptr<const BookingTexts>& SharedBookingTexts() const { return bookingTexts_; }
   // The case the settings' criteria give the row; None instead of Ignore for a row whose line has
   // a quotation mark out of place. A row its event leaves out (LinkedRows::LeftOut) is ignored; a
   // converted payment the criteria pass over on its own takes the case of its euro side, which
@@ -101,12 +104,12 @@ class ImportContext {
 
   const StatementTable& statement_;
   std::optional<std::size_t> dateColumn_, grossColumn_, feeColumn_, codeColumn_;
-  std::vector<std::optional<std::size_t>> bookingTextColumns_;
   CaseDetector detector_;
   SupplementRules rules_;
   AccountFieldTexts accounts_;
   BalanceColumns balanceColumns_;
   std::shared_ptr<const LinkedRows> links_;
+  std::shared_ptr<const BookingTexts> bookingTexts_;
   // The case of each data row once detected, with the amount flags it was detected on: an action
   // checks a row more than once, and the statement and the settings cannot change while the
   // context lives.

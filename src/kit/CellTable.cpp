@@ -61,7 +61,7 @@ int CellTable::InsertItem(int row, std::string_view text, Colour textColour, Col
                     RowWidth(), PackedCell());
   ++rowCount_;
   toolTips_.InsertRow(Slot(row));
-  SetText(*at, text);
+  SetText(*at, 0, text);
   at->colours = palette_.IndexOf(textColour, background);
   NotifyRowsChanged();
   return row;
@@ -81,7 +81,7 @@ CellTable::PackedCell* CellTable::MutableCell(int row, int column) {
 std::optional<Cell> CellTable::CellAt(int row, int column) const {
   const PackedCell* cell = Find(row, column);
   if (!cell) return std::nullopt;
-  return Cell{std::string(texts_.View(cell->text)),
+  return Cell{std::string(TextOf(*cell, column)),
               toolTips_.Text(Slot(row), Slot(column)),
               palette_.TextColour(cell->colours),
               palette_.Background(cell->colours),
@@ -99,10 +99,41 @@ Colour CellTable::ItemBackground(int row, int column) const {
   return cell ? palette_.Background(cell->colours) : Colour::Window();
 }
 
-void CellTable::SetText(PackedCell& cell, std::string_view text) {
-  if (texts_.View(cell.text) == text) return;
-  cell.text = texts_.Replace(cell.text, text);
+void CellTable::SetText(PackedCell& cell, int column, std::string_view text) {
+  if (TextOf(cell, column) == text) return;
+  cell.text = texts_.Replace(cell.keyed ? TextArena::kEmpty : cell.text, text);
+  cell.keyed = false;
   CompactTextsIfWorthIt();
+}
+
+std::string_view CellTable::TextOf(const PackedCell& cell, int column) const {
+  if (!cell.keyed) return texts_.View(cell.text);
+  const auto slot = Slot(column);
+  if (slot >= textSources_.size() || !textSources_[slot]) return {};
+  textSources_[slot]->Text(cell.text, madeText_);
+  return madeText_;
+}
+
+void CellTable::SetColumnTextSource(int column, std::shared_ptr<const CellTextSource> source) {
+  if (column < 0 || column >= GetColumnCount()) return;
+  if (textSources_.size() <= Slot(column)) textSources_.resize(Slot(column) + 1);
+  textSources_[Slot(column)] = std::move(source);
+  NotifyRowsChanged();
+}
+
+void CellTable::SetItemTextKey(int row, int column, std::uint32_t key, Colour textColour,
+                               Colour background) {
+  PackedCell* cell = MutableCell(row, column);
+  if (!cell) return;
+  if (!cell->keyed) {
+    // Its own text goes: an empty one in its place lets the arena count the old one as waste.
+    cell->text = texts_.Replace(cell->text, {});
+    CompactTextsIfWorthIt();
+  }
+  cell->keyed = true;
+  cell->text = key;
+  cell->colours = palette_.IndexOf(textColour, background);
+  NotifyCell(row, column);
 }
 
 // Rewritten texts leave gaps behind; once the gaps outweigh the texts, the live texts move into
@@ -111,7 +142,9 @@ void CellTable::CompactTextsIfWorthIt() {
   if (!texts_.WorthCompacting()) return;
   TextArena compacted;
   compacted.Reserve(texts_.LiveBytes());
-  for (PackedCell& cell : cells_) cell.text = compacted.Add(texts_.View(cell.text));
+  for (PackedCell& cell : cells_) {
+    if (!cell.keyed) cell.text = compacted.Add(texts_.View(cell.text));
+  }
   texts_ = std::move(compacted);
 }
 
@@ -119,7 +152,7 @@ void CellTable::SetItemText(int row, int column, std::string_view text, Colour t
                             Colour background) {
   PackedCell* cell = MutableCell(row, column);
   if (!cell) return;
-  SetText(*cell, text);
+  SetText(*cell, column, text);
   cell->colours = palette_.IndexOf(textColour, background);
   NotifyCell(row, column);
 }
@@ -137,7 +170,7 @@ std::string CellTable::GetItemText(int row, int column) const {
 
 std::string_view CellTable::ItemText(int row, int column) const {
   const PackedCell* cell = Find(row, column);
-  return cell ? texts_.View(cell->text) : std::string_view();
+  return cell ? TextOf(*cell, column) : std::string_view();
 }
 
 void CellTable::SetCheckbox(int row, int column, std::int8_t state) {
@@ -229,7 +262,7 @@ bool CellTable::ClickHeader(int column) {
 bool CellTable::EndEdit(int row, int column, const std::string& text) {
   PackedCell* cell = MutableCell(row, column);
   if (!cell || !cell->editable) return false;
-  SetText(*cell, text);
+  SetText(*cell, column, text);
   NotifyCell(row, column);
   return true;
 }

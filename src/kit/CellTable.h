@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kit/CellTextSource.h"
 #include "kit/Colour.h"
 #include "kit/ColourPalette.h"
 #include "kit/TextArena.h"
@@ -80,8 +81,15 @@ class CellTable {
   // New colours for the cell; its text stays as it is.
   void SetItemColours(int row, int column, Colour textColour, Colour background);
   std::string GetItemText(int row, int column) const;
-  // The same text without a copy, for the table's many readers; valid until the table changes.
+  // The same text without a copy, for the table's many readers; valid until the table changes,
+  // and a text its column's source makes only until the next one is read.
   std::string_view ItemText(int row, int column) const;
+  // The column's cells given a key (SetItemTextKey) show source's text for their key, made each
+  // time it is read.
+  void SetColumnTextSource(int column, std::shared_ptr<const CellTextSource> source);
+  // The cell shows its column's source's text for key until a text is set into it: a text that
+  // differs from the source's then takes its place.
+  void SetItemTextKey(int row, int column, std::uint32_t key, Colour textColour, Colour background);
   void SetCheckbox(int row, int column, std::int8_t state);
   std::int8_t GetCheckbox(int row, int column) const;
   void SetEditable(int row, int column, bool editable);
@@ -117,10 +125,12 @@ class CellTable {
 
  private:
   struct PackedCell {
+    // A text of texts_, or with keyed set, the key of the column's source's text.
     TextArena::Ref text = TextArena::kEmpty;
     std::uint16_t colours = ColourPalette::kDefaultIndex;  // the pair's number in palette_
     std::int8_t check = -1;
-    bool editable = false;
+    bool editable : 1 = false;
+    bool keyed : 1 = false;
   };
   static_assert(sizeof(PackedCell) == 8);
 
@@ -128,7 +138,8 @@ class CellTable {
   std::size_t RowWidth() const { return columns_.empty() ? 1 : columns_.size(); }
   PackedCell* MutableCell(int row, int column);
   const PackedCell* Find(int row, int column) const;
-  void SetText(PackedCell& cell, std::string_view text);
+  void SetText(PackedCell& cell, int column, std::string_view text);
+  std::string_view TextOf(const PackedCell& cell, int column) const;
   void CompactTextsIfWorthIt();
   void NotifyCell(int row, int column);
   void NotifyHeader(int column);
@@ -138,6 +149,8 @@ class CellTable {
   std::vector<PackedCell> cells_;  // row by row, RowWidth() cells each
   int rowCount_ = 0;               // cells_.size() / RowWidth(), kept: every access checks it
   TextArena texts_;
+  std::vector<std::shared_ptr<const CellTextSource>> textSources_;  // by column, where set
+  mutable std::string madeText_;  // the last text a source made, which ItemText shows
   ColourPalette palette_;
   ToolTipColumns toolTips_;
   CellTableObserver* observer_ = nullptr;

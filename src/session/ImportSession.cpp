@@ -72,6 +72,9 @@ StatementReadResult ImportSession::LoadStatement(const std::string& path, Progre
   std::string loaded = path;
   pathBeforeLoad_ = std::exchange(savedValues_.lastImportFile, loaded);
   links_.reset();
+  // The table's booking texts are made from the statement: its rows go before it changes (a
+  // fill always follows).
+  table_.DeleteAllItems();
   return ReadStatementTable(loaded, statement_, progress);
 }
 

@@ -138,9 +138,9 @@ bool ImportSession::FillRow(int row, const ImportContext& context) {
     table_.SetItemText(row, column, value, text, background);
   };
   set(col::kActive, "");
-  // The rules read the text as the cell holds it, which is this text.
+  // The cell shows the text its source makes from the statement, which the rules read.
   const std::string bookingText = context.BookingText(row);
-  set(col::kText, bookingText);
+  table_.SetItemTextKey(row, col::kText, static_cast<std::uint32_t>(row), text, background);
   const RowAmounts amounts = context.Amounts(row);
   const CaseKind kind = context.DetectCase(row, amounts);
   set(col::kCase, CaseText(kind));
@@ -191,6 +191,8 @@ ImportSession::RowsOutcome ImportSession::Fill(Progress* progress) {
   {
     RedrawLock lock(table_);
     table_.Reserve(static_cast<std::size_t>(dataRows));
+    // A million booking texts held in the table would add half again to the statement.
+    table_.SetColumnTextSource(col::kText, context.SharedBookingTexts());
     std::vector<bool> counted(static_cast<std::size_t>(dataRows));
     for (int row = 0; row < dataRows; ++row) {
       if (row % kRowsPerProgressStep == 0 && progress &&

@@ -260,3 +260,76 @@ TEST(TextArenaTest, TextPastTheLimitIsRefusedAndTheOthersStay) {
   EXPECT_EQ(arena.Replace(first, std::string(20, 'z')), first);
   EXPECT_EQ(arena.View(first), std::string(20, 'z'));
 }
+
+namespace {
+
+// The text of a key: a long one, as a booking text is, so that a held copy would show in the
+// table's text bytes.
+class KeyTexts : public CellTextSource {
+ public:
+  void Text(std::uint32_t key, std::string& out) const override {
+    out = "Zahlung erhalten von Kunde Nummer " + std::to_string(key);
+  }
+};
+
+std::string KeyText(std::uint32_t key) {
+  std::string text;
+  KeyTexts().Text(key, text);
+  return text;
+}
+
+void SetKey(CellTable& table, int row, int column, std::uint32_t key) {
+  table.SetItemTextKey(row, column, key, Colour::WindowText(), Colour::Window());
+}
+
+}  // namespace
+
+// Cells keyed to their column's source show its text, made when read, and hold none of it; a
+// text set into such a cell takes its place only when it differs.
+TEST(CellStorageTest, KeyedCellsShowTheirSourcesTextUntilAnotherIsSet) {
+  CellTable table = StorageTable(3);
+  const std::size_t emptyTable = table.TextBytes();
+  table.SetColumnTextSource(1, std::make_shared<KeyTexts>());
+  for (int row = 0; row < 3; ++row) SetKey(table, row, 1, static_cast<std::uint32_t>(row + 10));
+  EXPECT_EQ(table.TextBytes(), emptyTable);
+  EXPECT_EQ(table.ItemText(2, 1), KeyText(12));
+  EXPECT_EQ(table.GetItemText(0, 1), KeyText(10));
+  EXPECT_EQ(table.CellAt(1, 1)->text, KeyText(11));
+
+  SetText(table, 0, 1, KeyText(10));  // the same text: still made, not held
+  EXPECT_EQ(table.TextBytes(), emptyTable);
+  SetText(table, 1, 1, "von Hand geändert");
+  EXPECT_EQ(table.ItemText(1, 1), "von Hand geändert");
+  EXPECT_GT(table.TextBytes(), emptyTable);
+  table.SetEditable(2, 1, true);
+  EXPECT_TRUE(table.EndEdit(2, 1, "bearbeitet"));
+  EXPECT_EQ(table.ItemText(2, 1), "bearbeitet");
+  EXPECT_EQ(table.ItemText(0, 1), KeyText(10));
+
+  // A column without a source shows nothing for a keyed cell.
+  SetKey(table, 0, 2, 7);
+  EXPECT_EQ(table.ItemText(0, 2), "");
+}
+
+// A key names the text, not the row: rows inserted before keyed cells, and texts moved by a
+// compaction around them, leave each keyed cell with its own text.
+TEST(CellStorageTest, KeyedTextsSurviveInsertsAndCompaction) {
+  CellTable table = StorageTable(4);
+  table.SetColumnTextSource(0, std::make_shared<KeyTexts>());
+  for (int row = 0; row < 4; ++row) SetKey(table, row, 0, static_cast<std::uint32_t>(row));
+  table.InsertItem(1, "neu", Colour::WindowText(), Colour::Window());
+  const std::vector<std::string> expected = {KeyText(0), "neu", KeyText(1), KeyText(2), KeyText(3)};
+  for (int pass = 0; pass < 200; ++pass) {
+    SetText(table, 4, 2, std::string(40 + static_cast<std::size_t>(pass % 7), 'x'));  // waste
+  }
+  for (int row = 0; row < 5; ++row) {
+    EXPECT_EQ(table.ItemText(row, 0), expected[static_cast<std::size_t>(row)]) << row;
+  }
+
+  // A keyed cell that held its own text lets it go.
+  SetText(table, 0, 1, std::string(60, 'y'));
+  const std::size_t held = table.TextBytes();
+  SetKey(table, 0, 1, 99);
+  EXPECT_LT(table.TextBytes(), held);
+  EXPECT_EQ(table.ItemText(0, 1), "");  // column 1 has no source
+}
