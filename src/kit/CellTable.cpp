@@ -44,6 +44,7 @@ void CellTable::DeleteAllItems() {
   cells_ = std::vector<PackedCell>();
   rowCount_ = 0;
   texts_.Clear();
+  madeColumn_ = -1;
   toolTips_.Clear();
   NotifyRowsChanged();
 }
@@ -110,7 +111,11 @@ std::string_view CellTable::TextOf(const PackedCell& cell, int column) const {
   if (!cell.keyed) return texts_.View(cell.text);
   const auto slot = Slot(column);
   if (slot >= textSources_.size() || !textSources_[slot]) return {};
-  textSources_[slot]->Text(cell.text, madeText_);
+  if (madeColumn_ != column || madeKey_ != cell.text) {
+    textSources_[slot]->Text(cell.text, madeText_);
+    madeColumn_ = column;
+    madeKey_ = cell.text;
+  }
   return madeText_;
 }
 
@@ -118,6 +123,7 @@ void CellTable::SetColumnTextSource(int column, std::shared_ptr<const CellTextSo
   if (column < 0 || column >= GetColumnCount()) return;
   if (textSources_.size() <= Slot(column)) textSources_.resize(Slot(column) + 1);
   textSources_[Slot(column)] = std::move(source);
+  madeColumn_ = -1;
   NotifyRowsChanged();
 }
 

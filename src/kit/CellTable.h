@@ -150,7 +150,11 @@ class CellTable {
   int rowCount_ = 0;               // cells_.size() / RowWidth(), kept: every access checks it
   TextArena texts_;
   std::vector<std::shared_ptr<const CellTextSource>> textSources_;  // by column, where set
-  mutable std::string madeText_;  // the last text a source made, which ItemText shows
+  // The last text a source made, which ItemText shows, and whose it is: a row's readers ask
+  // for its text several times in a row.
+  mutable std::string madeText_;
+  mutable int madeColumn_ = -1;
+  mutable std::uint32_t madeKey_ = 0;
   ColourPalette palette_;
   ToolTipColumns toolTips_;
   CellTableObserver* observer_ = nullptr;
