@@ -72,41 +72,47 @@ void BM_FindPostedRows(benchmark::State& state) {
   QDBusConnection::disconnectFromBus(name);
 }
 
-// The same questions asked of the books in this process: the index lookups alone. Arg 1: by code
-// and amount (FindPostedRows), 0: by code alone (FindPostedTransactions).
+// The same questions asked of the books in this process: the books' own part. Arg 1: by code
+// and amount (FindPostedRows), 0: by code alone (FindPostedTransactions). Arg 2: the codes the
+// books hold (100,000 unless given), the first of them asked, the rest of the question unknown
+// codes: books that hold fewer codes than are asked are read in one pass, larger ones looked up
+// in the index row by row.
 void BM_FindPostedInTheBooks(benchmark::State& state) {
   const auto asked = static_cast<int>(state.range(0));
   const bool byAmount = state.range(1) != 0;
+  const int storedCount = state.range(2) > 0 ? static_cast<int>(state.range(2)) : kStoredCodes;
   TempFolder folder;
   const std::string path = folder.Path() + "/books.db";
   Books::Create(path, 2012, true);
   Books books(path);
   HostService service(books);
   std::vector<std::string> stored;
-  for (int n = 0; n < kStoredCodes; ++n) stored.push_back(Code("K", n));
+  for (int n = 0; n < storedCount; ++n) stored.push_back(Code("K", n));
   const std::vector<std::int64_t> gross(stored.size(), kGrossCents);
-  if (service.PostBatchWithGross(":1.1", Purchases(kStoredCodes), "RE", kFirstNumber, kStoredCodes,
+  if (service.PostBatchWithGross(":1.1", Purchases(storedCount), "RE", kFirstNumber, storedCount,
                                  stored, gross) != 0)
     throw std::runtime_error("the books refused the codes");
-  const std::vector<std::string> codes(stored.begin(), stored.begin() + asked);
+  std::vector<std::string> codes;
+  for (int n = 0; n < asked; ++n) codes.push_back(n < storedCount ? stored[n] : Code("U", n));
   const std::vector<std::int64_t> askedGross(codes.size(), kGrossCents);
   std::size_t known = 0;
   for (auto _ : state) {
     if (byAmount) {
-      const auto found = books.FindPostedRows(codes, askedGross);
-      known = static_cast<std::size_t>(
-          std::count_if(found.begin(), found.end(), [](const auto& row) { return row; }));
+      known = books.FindPostedRows(codes, askedGross).size();
     } else {
       known = books.FindPostedCodes(codes).size();
     }
   }
-  if (known != codes.size()) state.SkipWithError("the books did not know the stored codes");
+  if (known != static_cast<std::size_t>(std::min(asked, storedCount)))
+    state.SkipWithError("the books did not know the stored codes");
   state.SetItemsProcessed(state.iterations() * asked);
 }
 
 BENCHMARK(BM_FindPostedInTheBooks)
-    ->Args({100000, 1})
-    ->Args({100000, 0})
+    ->Args({100000, 1, 0})
+    ->Args({100000, 0, 0})
+    ->Args({15000, 1, 100000})
+    ->Args({15000, 1, 1000})
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_FindPostedRows)

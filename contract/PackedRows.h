@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <optional>
@@ -36,6 +37,11 @@ struct UnpackedRows {
 // an optional minus sign and digits within 64 bits.
 inline std::optional<UnpackedRows> UnpackRows(std::string_view packed) {
   UnpackedRows rows;
+  // Two zero bytes a row: the room for a statement's worth is taken once.
+  const auto rowCount =
+      static_cast<std::size_t>(std::count(packed.begin(), packed.end(), '\0')) / 2;
+  rows.codes.reserve(rowCount);
+  rows.grossCents.reserve(rowCount);
   while (!packed.empty()) {
     const std::size_t codeEnd = packed.find('\0');
     if (codeEnd == std::string_view::npos) return std::nullopt;

@@ -87,10 +87,14 @@ class Books {
   // code stored with an amount answers only the row of that amount; one stored without (by the
   // code-only PostBatch, or before the books kept amounts) answers every row of its code. Empty
   // codes are not asked. codes and grossCents are of equal length.
-  std::vector<std::optional<PostedCode>> FindPostedRows(const std::vector<std::string>& codes,
-                                                        std::span<const std::int64_t> grossCents);
-  std::vector<std::optional<PostedCode>> FindPostedRows(std::span<const std::string_view> codes,
-                                                        std::span<const std::int64_t> grossCents);
+  // Answered by asked row ascending, the rows found only: of a statement's many rows few are
+  // posted already. Books that hold fewer codes than are asked are read once, in one pass, rather
+  // than looked up row by row.
+  using PostedRows = std::vector<std::pair<std::size_t, PostedCode>>;
+  PostedRows FindPostedRows(const std::vector<std::string>& codes,
+                            std::span<const std::int64_t> grossCents);
+  PostedRows FindPostedRows(std::span<const std::string_view> codes,
+                            std::span<const std::int64_t> grossCents);
   // Every stored code, in the order stored, with the batch it came with.
   std::vector<std::pair<std::int64_t, PostedCode>> PostedCodes();
 

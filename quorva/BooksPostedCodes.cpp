@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 
 #include "Books.h"
 
@@ -21,6 +22,94 @@ std::vector<std::size_t> ByCode(const std::vector<std::string>& codes) {
   std::stable_sort(order.begin(), order.end(),
                    [&](std::size_t a, std::size_t b) { return codes[a] < codes[b]; });
   return order;
+}
+
+using PostedRows = Books::PostedRows;
+
+// Looked up row by row, in code order, each distinct row once: rows touched in code order keep
+// the index on the code in a few pages at a time. The keys are sorted side by side rather than
+// through their positions: a statement's worth of them is compared millions of times.
+PostedRows PostedRowsByIndex(sqlite3* db, std::span<const std::string_view> codes,
+                             std::span<const std::int64_t> grossCents) {
+  // An entry without an amount stands for every row of its code, as it always did.
+  Statement find(db,
+                 "SELECT range, document_number FROM posted_codes WHERE code = ?1 "
+                 "AND (gross_cents = ?2 OR gross_cents IS NULL) ORDER BY id DESC LIMIT 1");
+  struct Asked {
+    std::string_view code;
+    std::int64_t grossCents;
+    std::size_t row;
+    auto operator<=>(const Asked&) const = default;
+  };
+  std::vector<Asked> order;
+  order.reserve(codes.size());
+  for (std::size_t i = 0; i < codes.size(); ++i)
+    if (!codes[i].empty()) order.push_back({codes[i], grossCents[i], i});
+  std::sort(order.begin(), order.end());
+  PostedRows found;
+  const Asked* previous = nullptr;
+  std::optional<std::size_t> previousFound;  // in found: the answer to previous
+  for (const Asked& asked : order) {
+    if (previous && previous->code == asked.code && previous->grossCents == asked.grossCents) {
+      if (previousFound) found.emplace_back(asked.row, found[*previousFound].second);
+      continue;  // asked and answered
+    }
+    previous = &asked;
+    previousFound.reset();
+    find.BindView(1, asked.code).Bind(2, asked.grossCents);
+    if (find.Step()) {
+      previousFound = found.size();
+      found.emplace_back(asked.row, Books::PostedCode{std::string(asked.code), find.Text(0),
+                                                      static_cast<std::int32_t>(find.Int(1))});
+    }
+    find.Reset();
+  }
+  std::sort(found.begin(), found.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  return found;
+}
+
+// A stored posting of a code, with the amount it was stored with (none: every row of its code).
+struct StoredPosting {
+  std::optional<std::int64_t> grossCents;
+  std::string range;
+  std::int32_t documentNumber = 0;
+};
+
+struct CodeHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view code) const {
+    return std::hash<std::string_view>{}(code);
+  }
+};
+
+// The whole table read once, in the order stored, then every asked row answered from memory: for
+// books that hold fewer codes than are asked, cheaper than a lookup in the index per row.
+PostedRows PostedRowsByOnePass(sqlite3* db, std::span<const std::string_view> codes,
+                               std::span<const std::int64_t> grossCents) {
+  Statement all(db,
+                "SELECT code, gross_cents, range, document_number FROM posted_codes ORDER BY id");
+  std::unordered_map<std::string, std::vector<StoredPosting>, CodeHash, std::equal_to<>> byCode;
+  while (all.Step()) {
+    StoredPosting posting{std::nullopt, all.Text(2), static_cast<std::int32_t>(all.Int(3))};
+    if (!all.IsNull(1)) posting.grossCents = all.Int(1);
+    byCode[all.Text(0)].push_back(std::move(posting));
+  }
+  PostedRows found;
+  for (std::size_t row = 0; row < codes.size(); ++row) {
+    if (codes[row].empty()) continue;
+    const auto postings = byCode.find(codes[row]);
+    if (postings == byCode.end()) continue;
+    // The latest posting of the row's amount, or of its code alone.
+    const auto latest = std::find_if(
+        postings->second.rbegin(), postings->second.rend(), [&](const StoredPosting& posting) {
+          return !posting.grossCents || *posting.grossCents == grossCents[row];
+        });
+    if (latest == postings->second.rend()) continue;
+    found.emplace_back(row,
+                       Books::PostedCode{postings->first, latest->range, latest->documentNumber});
+  }
+  return found;
 }
 
 }  // namespace
@@ -65,49 +154,27 @@ std::vector<Books::PostedCode> Books::FindPostedCodes(const std::vector<std::str
   return known;
 }
 
-std::vector<std::optional<Books::PostedCode>> Books::FindPostedRows(
-    const std::vector<std::string>& codes, std::span<const std::int64_t> grossCents) {
+Books::PostedRows Books::FindPostedRows(const std::vector<std::string>& codes,
+                                        std::span<const std::int64_t> grossCents) {
   const std::vector<std::string_view> views(codes.begin(), codes.end());
   return FindPostedRows(std::span<const std::string_view>(views), grossCents);
 }
 
-std::vector<std::optional<Books::PostedCode>> Books::FindPostedRows(
-    std::span<const std::string_view> codes, std::span<const std::int64_t> grossCents) {
-  // An entry without an amount stands for every row of its code, as it always did.
-  Statement find(db_.Handle(),
-                 "SELECT range, document_number FROM posted_codes WHERE code = ?1 "
-                 "AND (gross_cents = ?2 OR gross_cents IS NULL) ORDER BY id DESC LIMIT 1");
-  // Looked up in code order, each row once; answered in the order asked. The keys are sorted
-  // side by side rather than through their positions: a statement's worth of them is compared
-  // millions of times.
-  struct Asked {
-    std::string_view code;
-    std::int64_t grossCents;
-    std::size_t row;
-    auto operator<=>(const Asked&) const = default;
-  };
-  std::vector<Asked> order;
-  order.reserve(codes.size());
-  for (std::size_t i = 0; i < codes.size(); ++i)
-    if (!codes[i].empty()) order.push_back({codes[i], grossCents[i], i});
-  std::sort(order.begin(), order.end());
-  std::vector<std::optional<PostedCode>> found(codes.size());
+Books::PostedRows Books::FindPostedRows(std::span<const std::string_view> codes,
+                                        std::span<const std::int64_t> grossCents) {
+  const auto asked = static_cast<std::size_t>(std::count_if(
+      codes.begin(), codes.end(), [](std::string_view code) { return !code.empty(); }));
+  if (asked == 0) return {};
   ReadTransaction snapshot(db_);
-  const Asked* previous = nullptr;
-  for (const Asked& asked : order) {
-    if (previous && previous->code == asked.code && previous->grossCents == asked.grossCents) {
-      found[asked.row] = found[previous->row];  // asked and answered
-      continue;
-    }
-    previous = &asked;
-    find.BindView(1, asked.code).Bind(2, asked.grossCents);
-    if (find.Step()) {
-      found[asked.row] =
-          PostedCode{std::string(asked.code), find.Text(0), static_cast<std::int32_t>(find.Int(1))};
-    }
-    find.Reset();
-  }
-  return found;
+  // Ids are never given twice, so the largest is at least the count of codes stored: one cheap
+  // look at the end of the table's tree, where counting would read all of it.
+  Statement largest(db_.Handle(), "SELECT COALESCE(MAX(id), 0) FROM posted_codes");
+  largest.Step();
+  const std::int64_t stored = largest.Int(0);
+  if (stored == 0) return {};
+  if (static_cast<std::uint64_t>(stored) <= asked)
+    return PostedRowsByOnePass(db_.Handle(), codes, grossCents);
+  return PostedRowsByIndex(db_.Handle(), codes, grossCents);
 }
 
 std::vector<std::pair<std::int64_t, Books::PostedCode>> Books::PostedCodes() {

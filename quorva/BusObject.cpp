@@ -29,16 +29,18 @@ QString FromUtf8(const std::string& text) {
 }
 
 // FindPostedRows's answer: the positions of the posted rows, and each one's range and number.
-QList<int> PostedRowsAnswer(const std::vector<std::optional<Books::PostedCode>>& found,
-                            QStringList& ranges, QList<int>& numbers) {
+QList<int> PostedRowsAnswer(const Books::PostedRows& found, QStringList& ranges,
+                            QList<int>& numbers) {
   QList<int> rows;
+  rows.reserve(static_cast<qsizetype>(found.size()));
   ranges.clear();
+  ranges.reserve(static_cast<qsizetype>(found.size()));
   numbers.clear();
-  for (std::size_t row = 0; row < found.size(); ++row) {
-    if (!found[row]) continue;
+  numbers.reserve(static_cast<qsizetype>(found.size()));
+  for (const auto& [row, posted] : found) {
     rows.push_back(static_cast<int>(row));
-    ranges.push_back(FromUtf8(found[row]->range));
-    numbers.push_back(found[row]->documentNumber);
+    ranges.push_back(FromUtf8(posted.range));
+    numbers.push_back(posted.documentNumber);
   }
   return rows;
 }

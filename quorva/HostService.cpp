@@ -166,8 +166,8 @@ std::vector<Books::PostedCode> HostService::FindPostedTransactions(
   return books_.FindPostedCodes(codes);
 }
 
-std::vector<std::optional<Books::PostedCode>> HostService::FindPostedRows(
-    const std::vector<std::string>& codes, const std::vector<std::int64_t>& grossCents) {
+Books::PostedRows HostService::FindPostedRows(const std::vector<std::string>& codes,
+                                              const std::vector<std::int64_t>& grossCents) {
   if (grossCents.size() != codes.size())
     throw std::invalid_argument("FindPostedRows: " + std::to_string(codes.size()) +
                                 " Transaktionscodes, aber " + std::to_string(grossCents.size()) +
@@ -175,8 +175,7 @@ std::vector<std::optional<Books::PostedCode>> HostService::FindPostedRows(
   return books_.FindPostedRows(codes, grossCents);
 }
 
-std::vector<std::optional<Books::PostedCode>> HostService::FindPostedRowsPacked(
-    std::string_view packed) {
+Books::PostedRows HostService::FindPostedRowsPacked(std::string_view packed) {
   const std::optional<contract::UnpackedRows> rows = contract::UnpackRows(packed);
   if (!rows)
     throw std::invalid_argument(

@@ -47,13 +47,14 @@ class HostService {
                                   std::int32_t count, const std::vector<std::string>& codes,
                                   const std::vector<std::int64_t>& grossCents);
   std::vector<Books::PostedCode> FindPostedTransactions(const std::vector<std::string>& codes);
-  // Per asked row, the latest posting of its code and gross amount (Books::FindPostedRows).
+  // The asked rows posted before, each with the latest posting of its code and gross amount
+  // (Books::FindPostedRows).
   // Throws std::invalid_argument when the two lists differ in length.
-  std::vector<std::optional<Books::PostedCode>> FindPostedRows(
-      const std::vector<std::string>& codes, const std::vector<std::int64_t>& grossCents);
+  Books::PostedRows FindPostedRows(const std::vector<std::string>& codes,
+                                   const std::vector<std::int64_t>& grossCents);
   // FindPostedRows of rows packed as contract/PackedRows.h packs them. Throws
   // std::invalid_argument when they are not.
-  std::vector<std::optional<Books::PostedCode>> FindPostedRowsPacked(std::string_view packed);
+  Books::PostedRows FindPostedRowsPacked(std::string_view packed);
   std::int32_t CreateDebtor(const std::string& caller, const Books::Debtor& debtor);
 
   // A caller that left the bus: its cursor and last refusal go.

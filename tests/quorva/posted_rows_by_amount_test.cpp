@@ -21,6 +21,19 @@ std::string PayoutLine(std::int64_t number) {
          R"(;"Auszahlung";199,90;1360;1210;0;"";"";"EUR")";
 }
 
+// Posts count rows from number on, with codes that no case asks about.
+void PostUnaskedCodes(HostService& service, std::int32_t number, int count) {
+  std::string records;
+  std::vector<std::string> codes;
+  for (int row = 0; row < count; ++row) {
+    if (row > 0) records += '\n';
+    records += PayoutLine(number + row);
+    codes.push_back("UNASKED-" + std::to_string(row));
+  }
+  const std::vector<std::int64_t> gross(codes.size(), -19990);
+  ASSERT_EQ(service.PostBatchWithGross(":1.1", records, "RE", number, count, codes, gross), 0);
+}
+
 struct Stored {
   std::string code;
   std::optional<std::int64_t> grossCents;  // none: posted by code alone
@@ -57,41 +70,43 @@ TEST(PostedRowsByAmount, RowsSharingACodeAreToldApartByTheirAmount) {
        {{"T-3", 700, 172}, {"T-3", -700, 170}}},
       {"an empty code is never found", {{"", 100}}, {{"", 100, std::nullopt}}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TempFolder folder;
-    const std::string path = folder.Path() + "/books.db";
-    Books::Create(path, 2012, true);
-    Books books(path);
-    HostService service(books);
-    std::int32_t number = 170;
-    for (const Stored& row : c.stored) {
-      const std::int16_t result =
-          row.grossCents
-              ? service.PostBatchWithGross(":1.1", PayoutLine(number), "RE", number, 1, {row.code},
-                                           {*row.grossCents})
-              : service.PostBatch(":1.1", PayoutLine(number), "RE", number, 1, {row.code});
-      ASSERT_EQ(result, 0) << service.GetErrorText(":1.1", result);
-      ++number;
-    }
-    std::vector<std::string> codes;
-    std::vector<std::int64_t> gross;
-    std::vector<std::optional<Books::PostedCode>> expected;
-    for (const Asked& row : c.asked) {
-      codes.push_back(row.code);
-      gross.push_back(row.grossCents);
-      if (row.number) {
-        expected.push_back(Books::PostedCode{row.code, "RE", *row.number});
-      } else {
-        expected.push_back(std::nullopt);
+  // Books that hold fewer codes than are asked are read in one pass, larger ones looked up by
+  // index: each case is asked of both, the larger ones padded with codes nobody asks about.
+  for (const bool padded : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (padded ? ", in books of more codes than asked" : ""));
+      TempFolder folder;
+      const std::string path = folder.Path() + "/books.db";
+      Books::Create(path, 2012, true);
+      Books books(path);
+      HostService service(books);
+      std::int32_t number = 170;
+      for (const Stored& row : c.stored) {
+        const std::int16_t result =
+            row.grossCents
+                ? service.PostBatchWithGross(":1.1", PayoutLine(number), "RE", number, 1,
+                                             {row.code}, {*row.grossCents})
+                : service.PostBatch(":1.1", PayoutLine(number), "RE", number, 1, {row.code});
+        ASSERT_EQ(result, 0) << service.GetErrorText(":1.1", result);
+        ++number;
       }
+      if (padded) PostUnaskedCodes(service, number, static_cast<int>(c.asked.size()) + 1);
+      std::vector<std::string> codes;
+      std::vector<std::int64_t> gross;
+      Books::PostedRows expected;
+      for (const Asked& row : c.asked) {
+        if (row.number)
+          expected.push_back({codes.size(), Books::PostedCode{row.code, "RE", *row.number}});
+        codes.push_back(row.code);
+        gross.push_back(row.grossCents);
+      }
+      EXPECT_EQ(service.FindPostedRows(codes, gross), expected);
+      // Packed into one byte array, the same rows get the same answer.
+      std::string packed;
+      for (const Asked& row : c.asked)
+        ASSERT_TRUE(contract::AppendPackedRow(packed, row.code, row.grossCents));
+      EXPECT_EQ(service.FindPostedRowsPacked(packed), expected);
     }
-    EXPECT_EQ(service.FindPostedRows(codes, gross), expected);
-    // Packed into one byte array, the same rows get the same answer.
-    std::string packed;
-    for (const Asked& row : c.asked)
-      ASSERT_TRUE(contract::AppendPackedRow(packed, row.code, row.grossCents));
-    EXPECT_EQ(service.FindPostedRowsPacked(packed), expected);
   }
 }
 
@@ -125,8 +140,7 @@ TEST(PostedRowsByAmount, PackedRowsMustBeWholeRows) {
   }
   EXPECT_TRUE(service.FindPostedRowsPacked("").empty());
   EXPECT_EQ(service.FindPostedRowsPacked("P-1\0-19990\0\0-19990\0"s),
-            (std::vector<std::optional<Books::PostedCode>>{Books::PostedCode{"P-1", "RE", 170},
-                                                           std::nullopt}));
+            (Books::PostedRows{{0, Books::PostedCode{"P-1", "RE", 170}}}));
   // A code holding a zero byte cannot be packed, and packing it leaves the array as it was.
   std::string packed = "P-1\0-19990\0"s;
   EXPECT_FALSE(contract::AppendPackedRow(packed, "P\0-1"s, 1));

@@ -302,15 +302,14 @@ TEST_F(Schema, Version5BooksKeepTheirCodesForEveryRowOfTheCode) {
   ASSERT_TRUE(lines);
   const std::vector<std::int64_t> gross = {-5000};
   ASSERT_EQ(books.PostBatch(*lines, "RE", 172, 1, {"8CD"}, gross), Books::PostOutcome::Stored);
-  using Found = std::vector<std::optional<Books::PostedCode>>;
   const std::vector<std::string> codes = {"7AB12345CD6789012", "7AB12345CD6789012", "T-2", "8CD",
                                           "8CD"};
   const std::vector<std::int64_t> asked = {-19990, 19990, 1, -5000, 5000};
-  EXPECT_EQ(
-      books.FindPostedRows(codes, asked),
-      (Found{Books::PostedCode{"7AB12345CD6789012", "RE", 170},
-             Books::PostedCode{"7AB12345CD6789012", "RE", 170}, Books::PostedCode{"T-2", "RE", 171},
-             Books::PostedCode{"8CD", "RE", 172}, std::nullopt}));
+  EXPECT_EQ(books.FindPostedRows(codes, asked),
+            (Books::PostedRows{{0, {"7AB12345CD6789012", "RE", 170}},
+                               {1, {"7AB12345CD6789012", "RE", 170}},
+                               {2, {"T-2", "RE", 171}},
+                               {3, {"8CD", "RE", 172}}}));
 }
 
 // As before, except that the German postcode stored as a number is shown with its leading zero.
