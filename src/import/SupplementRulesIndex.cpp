@@ -186,11 +186,6 @@ RuleTextIndex::GroupPositions RuleTextIndex::FirstOfEachGroup(unsigned groups,
   return best;
 }
 
-int RuleTextIndex::First(unsigned groups, std::string_view bookingText) const {
-  const GroupPositions firsts = FirstOfEachGroup(groups, bookingText);
-  return *std::min_element(firsts.begin(), firsts.end());
-}
-
 int RuleTextIndex::FirstOfOtherKind(int otherKind, std::string_view bookingText) const {
   if (failure_.empty()) return kNoRule;
   Node node = 0;

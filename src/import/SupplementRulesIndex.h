@@ -35,9 +35,7 @@ class RuleTextIndex {
   // Per group asked for (bits 1 << group), the smallest position of a rule of the group whose
   // text occurs in bookingText, A-Z case aside; kNoRule for a group without one or not asked for.
   GroupPositions FirstOfEachGroup(unsigned groups, std::string_view bookingText) const;
-  // The smallest of those over the groups asked for.
-  int First(unsigned groups, std::string_view bookingText) const;
-  // The same for the rules of one of the other kinds.
+  // The smallest position of a rule of one of the other kinds whose text occurs in bookingText.
   int FirstOfOtherKind(int otherKind, std::string_view bookingText) const;
 
  private:
