@@ -11,10 +11,20 @@
 
 namespace {
 
-bool IsZeroAmountText(std::string_view text) {
-  if (const std::optional<std::int64_t> cents = WrittenAmountCents(text)) return *cents == 0;
-  return IsZeroAmount(AmountToDouble(text));
-}
+// An amount cell as the check needs it. Every text that WrittenAmountCents reads (statements
+// write their amounts so) is one that the record lines take as it stands or made plain, and two
+// of them add up to a sale total below ten digits' reach: only other texts are asked about.
+struct AmountCell {
+  explicit AmountCell(std::string_view cellText) : text(cellText) {
+    const std::optional<std::int64_t> cents = WrittenAmountCents(text);
+    written = cents.has_value();
+    zero = written ? *cents == 0 : IsZeroAmount(AmountToDouble(text));
+  }
+
+  std::string_view text;
+  bool written = false;
+  bool zero = false;
+};
 
 // The cells the check reads, each read from the table and judged once.
 struct RowCells {
@@ -25,13 +35,11 @@ struct RowCells {
         date(table.ItemText(row, col::kDate)),
         text(table.ItemText(row, col::kText)),
         gross(table.ItemText(row, col::kGross)),
-        fee(table.ItemText(row, col::kFee)),
-        grossZero(IsZeroAmountText(gross)),
-        feeZero(IsZeroAmountText(fee)) {}
+        fee(table.ItemText(row, col::kFee)) {}
 
   AccountText debit, credit, feeAccount;
-  std::string_view date, text, gross, fee;
-  bool grossZero, feeZero;
+  std::string_view date, text;
+  AmountCell gross, fee;
 };
 
 // The steps of the check in order; a failing step, or a note, becomes the verdict's reason, so
@@ -71,17 +79,19 @@ void CheckRecordFields(RowChecker& check, const RowCells& cells, bool sale) {
   check.FailIfNotRecordAccount(cells.debit, RowReason::DebitNotNumber);
   check.FailIfNotRecordAccount(cells.credit, RowReason::CreditNotNumber);
   if (sale) check.FailIfNotRecordAccount(cells.feeAccount, RowReason::FeeAccountNotNumber);
-  const bool grossSet = !cells.grossZero, feeSet = !cells.feeZero;
-  if (sale && grossSet && feeSet) {
-    check.FailIf(!IsSaleHeadRecordAmount(cells.gross, cells.fee), RowReason::SaleTotalTooLarge);
+  const AmountCell &gross = cells.gross, &fee = cells.fee;
+  if (sale && !gross.zero && !fee.zero && !(gross.written && fee.written)) {
+    check.FailIf(!IsSaleHeadRecordAmount(gross.text, fee.text), RowReason::SaleTotalTooLarge);
   }
   // A sale's split line carries the gross as it stands, a transfer's or purchase's line without
   // its signs and full stops.
-  if (grossSet) {
-    check.FailIf(!(sale ? IsRecordAmount(cells.gross) : IsPlainRecordAmount(cells.gross)),
+  if (!gross.zero && !gross.written) {
+    check.FailIf(!(sale ? IsRecordAmount(gross.text) : IsPlainRecordAmount(gross.text)),
                  RowReason::GrossTooLarge);
   }
-  if (sale && feeSet) check.FailIf(!IsRecordAmount(cells.fee), RowReason::FeeTooLarge);
+  if (sale && !fee.zero && !fee.written) {
+    check.FailIf(!IsRecordAmount(fee.text), RowReason::FeeTooLarge);
+  }
 }
 
 }  // namespace
@@ -119,9 +129,9 @@ RowVerdict CheckImportRow(const CellTable& table, int row, CaseKind kind,
   const bool split = kind == CaseKind::Sale && statementAmounts.feeNonZero;
   const bool feeAccountWanted = split;
   check.FailIf(cells.feeAccount.set != feeAccountWanted, RowReason::FeeAccountInvalid);
-  check.FailIf(cells.grossZero, RowReason::GrossInvalid);
+  check.FailIf(cells.gross.zero, RowReason::GrossInvalid);
   const bool feeWanted = split;
-  check.FailIf(cells.feeZero == feeWanted, RowReason::FeeInvalid);
+  check.FailIf(cells.fee.zero == feeWanted, RowReason::FeeInvalid);
   check.FailIf(cells.text.empty(), RowReason::TextMissing);
   CheckRecordFields(check, cells, split);
   check.FailIf(faults.codeRefused, RowReason::CodeRefused);

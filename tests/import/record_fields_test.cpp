@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "import/RowCheck.h"
+#include "text/Amount.h"
 
 namespace {
 
@@ -112,6 +113,26 @@ TEST(RecordFieldsTest, SaleHeadAmountAnswersAsTheTextMadeOfIt) {
     const std::string gross = RandomAmount(random), fee = RandomAmount(random);
     ASSERT_EQ(IsSaleHeadRecordAmount(gross, fee), IsRecordAmount(SaleHeadAmountText(gross, fee)))
         << gross << " + " << fee;
+  }
+}
+
+// The row check asks nothing more of an amount that WrittenAmountCents reads: it holds, as it
+// stands and made plain, and two of them add up to a sale total the host takes.
+TEST(RecordFieldsTest, AmountsAsStatementsWriteThemAreRecordAmountsInEveryForm) {
+  std::vector<std::string> written = {"0,00", "-0,00", "0,01", "9.999.999.999,99",
+                                      "-9.999.999.999,99"};
+  std::mt19937 random(20240229);
+  while (written.size() < 3000) {
+    std::string text = RandomWrittenAmount(random);
+    if (WrittenAmountCents(text)) written.push_back(std::move(text));
+  }
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    const std::string& amount = written[i];
+    ASSERT_TRUE(WrittenAmountCents(amount)) << amount;
+    ASSERT_TRUE(IsRecordAmount(amount)) << amount;
+    ASSERT_TRUE(IsRecordAmount(PlainAmountText(amount))) << amount;
+    const std::string& other = written[(i * 7 + 3) % written.size()];
+    ASSERT_TRUE(IsRecordAmount(SaleHeadAmountText(amount, other))) << amount << " + " << other;
   }
 }
 
