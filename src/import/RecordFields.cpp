@@ -2,11 +2,14 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "contract/ForbiddenChars.h"
 #include "contract/HostLimits.h"
 #include "text/Amount.h"
+#include "text/Text.h"
 
 namespace {
 
@@ -97,12 +100,55 @@ bool IsRecordAccount(std::string_view text) {
   return error == std::errc() && end == text.data() + text.size();
 }
 
+bool IsPlainRecordAmount(std::string_view gross) {
+  // The plain text is one to fifteen digits, a comma and two digits.
+  std::size_t whole = 0, decimals = 0;
+  bool comma = false;
+  for (char c : gross) {
+    if (c == '-' || c == '.') continue;  // what PlainAmountText drops
+    if (c == ',' && !comma) {
+      comma = true;
+    } else if (!IsAsciiDigit(c)) {
+      return false;
+    } else {
+      ++(comma ? decimals : whole);
+    }
+  }
+  return comma && whole >= 1 && whole <= kMaxAmountDigits && decimals == 2;
+}
+
+bool IsSaleHeadRecordAmount(std::string_view gross, std::string_view fee) {
+  // Below this AmountText writes at most thirteen digits before the comma, every group of three
+  // with its full stop: always a record amount. Only a larger total's text is made and read.
+  constexpr double kSurelyWritable = 1e12;
+  const double total = AmountToDouble(gross) + AmountToDouble(fee);
+  if (std::fabs(total) < kSurelyWritable) return true;
+  return IsRecordAmount(SaleHeadAmountText(gross, fee));
+}
+
+AccountText ReadAccountText(std::string_view text) {
+  if (!AllDigits(text)) return {ReadDecimalInt(text) != 0, false};
+  // Digits alone: the value as written, which IsRecordAccount takes up to the 32-bit limit.
+  constexpr std::int64_t kMaxAccount = std::numeric_limits<std::int32_t>::max();
+  std::int64_t value = 0;
+  for (char c : text) {
+    value = value * 10 + (c - '0');
+    if (value > kMaxAccount) return {true, false};
+  }
+  return {value != 0, true};
+}
+
 bool FitsRecordField(std::string_view text) {
   return text.size() <= host_limits::kMaxTextBytes;
 }
 
 std::optional<std::size_t> FindHostRefusedChar(std::string_view utf8) {
   for (std::size_t pos = 0; pos < utf8.size();) {
+    const auto byte = static_cast<unsigned char>(utf8[pos]);
+    if (byte >= 0x20 && byte < 0x7F) {  // printable ASCII, most of any text: nothing to decode
+      ++pos;
+      continue;
+    }
     const forbidden_chars::Decoded d = forbidden_chars::DecodeAt(utf8, pos);
     if (d.length == 0 || forbidden_chars::IsForbidden(d.codePoint) || IsBidiControl(d.codePoint))
       return pos;

@@ -23,6 +23,20 @@ bool IsRecordDate(std::string_view text);
 bool IsRecordAmount(std::string_view text);
 // An account number as the host reads it: decimal digits only, at most 2,147,483,647.
 bool IsRecordAccount(std::string_view text);
+// The row check asks these of every row; they give the answers of the functions above without
+// making the texts.
+// IsRecordAmount(PlainAmountText(gross)).
+bool IsPlainRecordAmount(std::string_view gross);
+// IsRecordAmount(SaleHeadAmountText(gross, fee)).
+bool IsSaleHeadRecordAmount(std::string_view gross, std::string_view fee);
+// An account cell read in one pass: whether it is set (read as a decimal integer, not 0) and
+// whether IsRecordAccount takes it.
+struct AccountText {
+  bool set = false;
+  bool recordAccount = false;
+};
+AccountText ReadAccountText(std::string_view text);
+
 // A text no longer than the host takes in one field.
 bool FitsRecordField(std::string_view text);
 

@@ -11,44 +11,61 @@
 
 namespace {
 
+// An amount cell as the check needs it. Every text that WrittenAmountCents reads (statements
+// write their amounts so) is one that the record lines take as it stands or made plain, and two
+// of them add up to a sale total below ten digits' reach: only other texts are asked about.
+struct AmountCell {
+  explicit AmountCell(std::string_view cellText) : text(cellText) {
+    const std::optional<std::int64_t> cents = WrittenAmountCents(text);
+    written = cents.has_value();
+    zero = written ? *cents == 0 : IsZeroAmount(AmountToDouble(text));
+  }
+
+  std::string_view text;
+  bool written = false;
+  bool zero = false;
+};
+
+// The cells the check reads, each read from the table and judged once.
+struct RowCells {
+  RowCells(const CellTable& table, int row)
+      : debit(ReadAccountText(table.ItemText(row, col::kDebit))),
+        credit(ReadAccountText(table.ItemText(row, col::kCredit))),
+        feeAccount(ReadAccountText(table.ItemText(row, col::kFeeAccount))),
+        date(table.ItemText(row, col::kDate)),
+        text(table.ItemText(row, col::kText)),
+        gross(table.ItemText(row, col::kGross)),
+        fee(table.ItemText(row, col::kFee)) {}
+
+  AccountText debit, credit, feeAccount;
+  std::string_view date, text;
+  AmountCell gross, fee;
+};
+
 // The steps of the check in order; a failing step, or a note, becomes the verdict's reason, so
 // the last one that spoke is the one the "Ok?" tool tip shows.
 class RowChecker {
  public:
-  RowChecker(const CellTable& table, int row) : table_(table), row_(row) {}
-
-  std::string_view Text(int column) const { return table_.ItemText(row_, column); }
-  bool AccountSet(int column) const { return IsAccountSet(Text(column)); }
-  bool AmountZero(int column) const {
-    const std::string_view text = Text(column);
-    if (const std::optional<std::int64_t> cents = WrittenAmountCents(text)) return *cents == 0;
-    return IsZeroAmount(AmountToDouble(text));
-  }
-
   void FailIf(bool failing, RowReason reason) {
     if (!failing) return;
     verdict_.reason = reason;
     verdict_.passed = false;
   }
 
-  void Note(int column) {
-    const bool set = AccountSet(column);
-    verdict_.note = {column, set};
+  void Note(int column, const AccountText& account) {
+    verdict_.note = {column, account.set};
     verdict_.reason = RowReason::AccountNote;
-    if (!set) verdict_.passed = false;
+    if (!account.set) verdict_.passed = false;
   }
 
   // An account the record line carries, once the steps before found it set.
-  void FailIfNotRecordAccount(int column, RowReason reason) {
-    const std::string_view text = Text(column);
-    FailIf(IsAccountSet(text) && !IsRecordAccount(text), reason);
+  void FailIfNotRecordAccount(const AccountText& account, RowReason reason) {
+    FailIf(account.set && !account.recordAccount, reason);
   }
 
   RowVerdict& Verdict() { return verdict_; }
 
  private:
-  const CellTable& table_;
-  int row_;
   RowVerdict verdict_{true, true, RowReason::None, {}, 0, {}};
 };
 
@@ -56,23 +73,25 @@ class RowChecker {
 // text (field 5), the accounts (fields 7 and 8; a sale's credit and fee accounts in its split
 // lines) and the amounts (field 6) as the record builder writes them. Only amounts not zero are
 // read: a zero amount has failed before.
-void CheckRecordFields(RowChecker& check, bool sale) {
-  check.FailIf(!IsRecordDate(check.Text(col::kDate)), RowReason::DateInvalid);
-  check.FailIf(!FitsRecordField(check.Text(col::kText)), RowReason::TextTooLong);
-  check.FailIfNotRecordAccount(col::kDebit, RowReason::DebitNotNumber);
-  check.FailIfNotRecordAccount(col::kCredit, RowReason::CreditNotNumber);
-  if (sale) check.FailIfNotRecordAccount(col::kFeeAccount, RowReason::FeeAccountNotNumber);
-  const std::string_view gross = check.Text(col::kGross), fee = check.Text(col::kFee);
-  const bool grossSet = !check.AmountZero(col::kGross), feeSet = !check.AmountZero(col::kFee);
-  if (sale && grossSet && feeSet) {
-    check.FailIf(!IsRecordAmount(SaleHeadAmountText(gross, fee)), RowReason::SaleTotalTooLarge);
+void CheckRecordFields(RowChecker& check, const RowCells& cells, bool sale) {
+  check.FailIf(!IsRecordDate(cells.date), RowReason::DateInvalid);
+  check.FailIf(!FitsRecordField(cells.text), RowReason::TextTooLong);
+  check.FailIfNotRecordAccount(cells.debit, RowReason::DebitNotNumber);
+  check.FailIfNotRecordAccount(cells.credit, RowReason::CreditNotNumber);
+  if (sale) check.FailIfNotRecordAccount(cells.feeAccount, RowReason::FeeAccountNotNumber);
+  const AmountCell &gross = cells.gross, &fee = cells.fee;
+  if (sale && !gross.zero && !fee.zero && !(gross.written && fee.written)) {
+    check.FailIf(!IsSaleHeadRecordAmount(gross.text, fee.text), RowReason::SaleTotalTooLarge);
   }
   // A sale's split line carries the gross as it stands, a transfer's or purchase's line without
   // its signs and full stops.
-  if (grossSet) {
-    check.FailIf(!IsRecordAmount(sale ? gross : PlainAmountText(gross)), RowReason::GrossTooLarge);
+  if (!gross.zero && !gross.written) {
+    check.FailIf(!(sale ? IsRecordAmount(gross.text) : IsPlainRecordAmount(gross.text)),
+                 RowReason::GrossTooLarge);
   }
-  if (sale && feeSet) check.FailIf(!IsRecordAmount(fee), RowReason::FeeTooLarge);
+  if (sale && !fee.zero && !fee.written) {
+    check.FailIf(!IsRecordAmount(fee.text), RowReason::FeeTooLarge);
+  }
 }
 
 }  // namespace
@@ -85,7 +104,7 @@ RowVerdict CheckImportRow(const CellTable& table, int row, CaseKind kind,
                           const RowAmounts& statementAmounts, RowFileFaults faults, int ruleNumber,
                           std::string_view ruleLine) {
   const bool transfer = kind == CaseKind::TransferIn || kind == CaseKind::TransferOut;
-  RowChecker check(table, row);
+  RowChecker check;
   if (!transfer && kind != CaseKind::Purchase && kind != CaseKind::Sale) {
     if (!faults.strayQuote) return {};
     check.FailIf(true, RowReason::StrayQuote);
@@ -96,25 +115,25 @@ RowVerdict CheckImportRow(const CellTable& table, int row, CaseKind kind,
   const int ruledColumn = transfer                         ? -1
                           : statementAmounts.grossNegative ? col::kDebit
                                                            : col::kCredit;
+  const RowCells cells(table, row);
   if (ruledColumn == col::kDebit) {
-    check.Note(col::kDebit);
+    check.Note(col::kDebit, cells.debit);
   } else {
-    check.FailIf(!check.AccountSet(col::kDebit), RowReason::DebitInvalid);
+    check.FailIf(!cells.debit.set, RowReason::DebitInvalid);
   }
   if (ruledColumn == col::kCredit) {
-    check.Note(col::kCredit);
+    check.Note(col::kCredit, cells.credit);
   } else {
-    check.FailIf(!check.AccountSet(col::kCredit), RowReason::CreditInvalid);
+    check.FailIf(!cells.credit.set, RowReason::CreditInvalid);
   }
   const bool split = kind == CaseKind::Sale && statementAmounts.feeNonZero;
   const bool feeAccountWanted = split;
-  check.FailIf(check.AccountSet(col::kFeeAccount) != feeAccountWanted,
-               RowReason::FeeAccountInvalid);
-  check.FailIf(check.AmountZero(col::kGross), RowReason::GrossInvalid);
+  check.FailIf(cells.feeAccount.set != feeAccountWanted, RowReason::FeeAccountInvalid);
+  check.FailIf(cells.gross.zero, RowReason::GrossInvalid);
   const bool feeWanted = split;
-  check.FailIf(check.AmountZero(col::kFee) == feeWanted, RowReason::FeeInvalid);
-  check.FailIf(check.Text(col::kText).empty(), RowReason::TextMissing);
-  CheckRecordFields(check, split);
+  check.FailIf(cells.fee.zero == feeWanted, RowReason::FeeInvalid);
+  check.FailIf(cells.text.empty(), RowReason::TextMissing);
+  CheckRecordFields(check, cells, split);
   check.FailIf(faults.codeRefused, RowReason::CodeRefused);
   check.FailIf(faults.strayQuote, RowReason::StrayQuote);
 

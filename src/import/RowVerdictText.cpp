@@ -1,5 +1,8 @@
 #include "import/RowVerdictText.h"
 
+#include <array>
+#include <cstddef>
+
 #include "import/ImportColumns.h"
 #include "kit/CellTable.h"
 
@@ -55,6 +58,42 @@ std::string NoteText(const RowVerdict& verdict) {
   note += verdict.ruleLine;
   note += ')';
   return note;
+}
+
+// A fill notes row after row with the same few rules: the notes last made are kept, so that
+// most rows copy one instead of making it. Per thread, as the tables the notes go into are.
+class RecentRuleNotes {
+ public:
+  const std::string& Text(const RowVerdict& verdict) {
+    for (const Made& made : made_) {
+      if (made.Is(verdict)) return made.text;
+    }
+    Made& made = made_[next_];
+    next_ = (next_ + 1) % made_.size();
+    made = {verdict.note, verdict.ruleNumber, verdict.ruleLine, NoteText(verdict)};
+    return made.text;
+  }
+
+ private:
+  struct Made {
+    AccountNote note;
+    int ruleNumber = 0;
+    std::string ruleLine;
+    std::string text;  // empty in a place not yet taken
+
+    bool Is(const RowVerdict& verdict) const {
+      return !text.empty() && note.column == verdict.note.column && note.set == verdict.note.set &&
+             ruleNumber == verdict.ruleNumber && ruleLine == verdict.ruleLine;
+    }
+  };
+
+  std::array<Made, 8> made_;
+  std::size_t next_ = 0;
+};
+
+const std::string& RuleNoteText(const RowVerdict& verdict) {
+  thread_local RecentRuleNotes notes;
+  return notes.Text(verdict);
 }
 
 const std::string& FixedText(RowReason reason) {
@@ -119,7 +158,7 @@ void ShowRowVerdict(CellTable& table, int row, const RowVerdict& verdict) {
     if (verdict.ruleNumber == 0) {
       table.SetItemToolTipText(row, col::kOk, verdict.note.set ? texts.valid : texts.invalid);
     } else {
-      table.SetItemToolTipText(row, col::kOk, NoteText(verdict));
+      table.SetItemToolTipText(row, col::kOk, RuleNoteText(verdict));
     }
   } else {
     table.SetItemToolTipText(row, col::kOk, FixedText(verdict.reason));

@@ -1,5 +1,8 @@
 #include "import/SupplementRules.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 #include "text/Fields.h"
 #include "text/Text.h"
 
@@ -7,10 +10,18 @@ namespace {
 
 const std::string kEmpty;
 
-RuleTextIndex::KindGroup GroupOf(std::string_view lowerKind) {
-  if (lowerKind == "kauf") return RuleTextIndex::kPurchase;
-  if (lowerKind == "verkauf") return RuleTextIndex::kSale;
+// kind in any A-Z case.
+RuleTextIndex::KindGroup GroupOf(std::string_view kind) {
+  if (EqualsIgnoreCaseAZ(kind, "kauf")) return RuleTextIndex::kPurchase;
+  if (EqualsIgnoreCaseAZ(kind, "verkauf")) return RuleTextIndex::kSale;
   return RuleTextIndex::kOther;
+}
+
+int FirstOf(const RuleTextIndex::GroupPositions& firsts,
+            std::initializer_list<std::size_t> groups) {
+  int first = RuleTextIndex::kNoRule;
+  for (std::size_t group : groups) first = std::min(first, firsts[group]);
+  return first;
 }
 
 }  // namespace
@@ -30,9 +41,8 @@ SupplementRules::SupplementRules(const std::vector<std::string>& entries) {
     rule.complete = parts.size() >= 4;
     if (rule.complete) rule.lowerText = LowerAZ(parts[3]);
     firstWithNumber_.try_emplace(rule.number, rules_.size());
-    std::string lowerKind = LowerAZ(rule.kind);
-    if (rule.complete && GroupOf(lowerKind) == RuleTextIndex::kOther) {
-      otherKinds_.try_emplace(std::move(lowerKind), static_cast<int>(otherKinds_.size()));
+    if (rule.complete && GroupOf(rule.kind) == RuleTextIndex::kOther) {
+      otherKinds_.try_emplace(LowerAZ(rule.kind), static_cast<int>(otherKinds_.size()));
     }
     rules_.push_back(std::move(rule));
   }
@@ -45,9 +55,8 @@ const RuleTextIndex& SupplementRules::Index() const {
   for (std::size_t position = 0; position < rules_.size(); ++position) {
     const Rule& rule = rules_[position];
     if (!rule.complete) continue;
-    std::string lowerKind = LowerAZ(rule.kind);
-    RuleTextIndex::KindGroup group = GroupOf(lowerKind);
-    int otherKind = group == RuleTextIndex::kOther ? otherKinds_.at(lowerKind) : -1;
+    RuleTextIndex::KindGroup group = GroupOf(rule.kind);
+    int otherKind = group == RuleTextIndex::kOther ? otherKinds_.at(LowerAZ(rule.kind)) : -1;
     indexed.push_back({rule.lowerText, group, otherKind, static_cast<int>(position)});
   }
   return index_.emplace(indexed);
@@ -58,24 +67,32 @@ const std::string& SupplementRules::AccountAt(int position) const {
   return rules_[static_cast<std::size_t>(position)].account;
 }
 
+const RuleTextIndex::GroupPositions& SupplementRules::FirstOfEachGroup(
+    std::string_view bookingText) const {
+  if (walked_ && walkedText_ == bookingText) return walkedFirsts_;
+  walkedFirsts_ = Index().FirstOfEachGroup(RuleTextIndex::kAllGroups, bookingText);
+  walkedText_.assign(bookingText);
+  walked_ = true;
+  return walkedFirsts_;
+}
+
 // A purchase takes any rule not for sales, a sale any rule not for purchases.
 const std::string& SupplementRules::ApplyPurchaseRules(std::string_view bookingText) const {
   return AccountAt(
-      Index().First((1u << RuleTextIndex::kPurchase) | (1u << RuleTextIndex::kOther), bookingText));
+      FirstOf(FirstOfEachGroup(bookingText), {RuleTextIndex::kPurchase, RuleTextIndex::kOther}));
 }
 
 const std::string& SupplementRules::ApplySalesRules(std::string_view bookingText) const {
   return AccountAt(
-      Index().First((1u << RuleTextIndex::kSale) | (1u << RuleTextIndex::kOther), bookingText));
+      FirstOf(FirstOfEachGroup(bookingText), {RuleTextIndex::kSale, RuleTextIndex::kOther}));
 }
 
 int SupplementRules::LookupRule(std::string_view caseKind, std::string_view bookingText) const {
-  std::string lowerKind = LowerAZ(caseKind);
-  RuleTextIndex::KindGroup group = GroupOf(lowerKind);
+  RuleTextIndex::KindGroup group = GroupOf(caseKind);
   int position = RuleTextIndex::kNoRule;
   if (group != RuleTextIndex::kOther) {
-    position = Index().First(1u << group, bookingText);
-  } else if (auto other = otherKinds_.find(lowerKind); other != otherKinds_.end()) {
+    position = FirstOfEachGroup(bookingText)[group];
+  } else if (auto other = otherKinds_.find(LowerAZ(caseKind)); other != otherKinds_.end()) {
     position = Index().FirstOfOtherKind(other->second, bookingText);
   }
   return position == RuleTextIndex::kNoRule ? 0 : rules_[static_cast<std::size_t>(position)].number;

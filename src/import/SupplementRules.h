@@ -40,6 +40,10 @@ class SupplementRules {
   // Many contexts never ask for a rule (a single cell's text, say): they skip the index's cost.
   const RuleTextIndex& Index() const;
   const std::string& AccountAt(int position) const;
+  // The first rule of each group for bookingText, from one walk of the index. A row asks about
+  // its text more than once (its default account, then the row check's lookup): the answer for
+  // the last text asked about is kept.
+  const RuleTextIndex::GroupPositions& FirstOfEachGroup(std::string_view bookingText) const;
 
   std::vector<Rule> rules_;
   mutable std::optional<RuleTextIndex> index_;
@@ -47,4 +51,8 @@ class SupplementRules {
   std::unordered_map<std::string, int> otherKinds_;
   // The position of the first rule with a number.
   std::unordered_map<int, std::size_t> firstWithNumber_;
+  // The last booking text walked (its buffer kept from row to row) and what the walk found.
+  mutable bool walked_ = false;
+  mutable std::string walkedText_;
+  mutable RuleTextIndex::GroupPositions walkedFirsts_{};
 };

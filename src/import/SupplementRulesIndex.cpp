@@ -1,11 +1,19 @@
 #include "import/SupplementRulesIndex.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <numeric>
 
-#include "text/Text.h"
-
 namespace {
+
+// LowerAZ of every byte, as a table: the walk lowers each byte of every booking text.
+constexpr std::array<unsigned char, 256> kLowerAZ = [] {
+  std::array<unsigned char, 256> lower{};
+  for (std::size_t byte = 0; byte < lower.size(); ++byte) {
+    lower[byte] = static_cast<unsigned char>(byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte);
+  }
+  return lower;
+}();
 
 constexpr RuleTextIndex::GroupPositions kNoRules = {RuleTextIndex::kNoRule, RuleTextIndex::kNoRule,
                                                     RuleTextIndex::kNoRule};
@@ -45,6 +53,7 @@ std::vector<RuleTextIndex::GroupPositions> RuleTextIndex::BuildTrie(
     }
     int& first = ownFirsts[path.back()][rule->group];
     first = std::min(first, rule->position);
+    firstOfGroup_[rule->group] = std::min(firstOfGroup_[rule->group], rule->position);
     if (rule->group == kOther) others.emplace_back(path.back(), rule->otherKind, rule->position);
     textBefore = rule->lowerText;
   }
@@ -96,6 +105,8 @@ void RuleTextIndex::LinkFailures(const std::vector<GroupPositions>& ownFirsts) {
   for (std::uint32_t edge = edgeStart_[0]; edge < edgeStart_[1]; ++edge) {
     rootNext_[edgeByte_[edge]] = edgeTarget_[edge];
   }
+  onAnEdge_.fill(false);
+  for (unsigned char byte : edgeByte_) onAnEdge_[byte] = true;
   firstOnSuffixes_[0] = ownFirsts[0];
   if (otherStart_[1] > otherStart_[0]) otherEnd_[0] = 0;
   std::vector<Node> queue(1, 0);
@@ -117,17 +128,26 @@ void RuleTextIndex::LinkFailures(const std::vector<GroupPositions>& ownFirsts) {
   }
 }
 
-RuleTextIndex::Node RuleTextIndex::Child(Node node, unsigned char byte) const {
-  auto begin = edgeByte_.begin() + edgeStart_[node];
-  auto end = edgeByte_.begin() + edgeStart_[node + 1];
-  auto found = std::lower_bound(begin, end, byte);
-  if (found == end || *found != byte) return kNoNode;
+RuleTextIndex::Node RuleTextIndex::Child(Node node, unsigned char lower) const {
+  const std::uint32_t begin = edgeStart_[node], end = edgeStart_[node + 1];
+  // Below the first levels most nodes have one edge or a few: a scan costs less than a search.
+  constexpr std::uint32_t kScannedEdges = 8;
+  if (end - begin <= kScannedEdges) {
+    for (std::uint32_t edge = begin; edge < end; ++edge) {
+      if (edgeByte_[edge] == lower) return edgeTarget_[edge];
+    }
+    return kNoNode;
+  }
+  auto first = edgeByte_.begin() + begin, last = edgeByte_.begin() + end;
+  auto found = std::lower_bound(first, last, lower);
+  if (found == last || *found != lower) return kNoNode;
   return edgeTarget_[static_cast<std::size_t>(found - edgeByte_.begin())];
 }
 
 // The node of the longest suffix of (node's text + byte) that is in the trie.
 RuleTextIndex::Node RuleTextIndex::Step(Node node, char byte) const {
-  auto lower = static_cast<unsigned char>(LowerAZ(byte));
+  const unsigned char lower = kLowerAZ[static_cast<unsigned char>(byte)];
+  if (!onAnEdge_[lower]) return 0;  // no text goes on with it: no suffix but the empty one
   while (node != 0) {
     Node child = Child(node, lower);
     if (child != kNoNode) return child;
@@ -136,20 +156,32 @@ RuleTextIndex::Node RuleTextIndex::Step(Node node, char byte) const {
   return rootNext_[lower];
 }
 
-int RuleTextIndex::First(unsigned groups, std::string_view bookingText) const {
-  if (failure_.empty()) return kNoRule;
-  int best = kNoRule;
+RuleTextIndex::GroupPositions RuleTextIndex::FirstOfEachGroup(unsigned groups,
+                                                              std::string_view bookingText) const {
+  GroupPositions best = kNoRules;
+  if (failure_.empty()) return best;
+  // The walk ends once every group asked for has its first rule; the others count as ended.
+  GroupPositions enough = firstOfGroup_;
+  for (std::size_t group = 0; group < enough.size(); ++group) {
+    if (!(groups & (1u << group))) enough[group] = kNoRule;
+  }
   auto takeSuffixes = [&](Node node) {
     const GroupPositions& firsts = firstOnSuffixes_[node];
+    bool ended = true;
     for (std::size_t group = 0; group < firsts.size(); ++group) {
-      if (groups & (1u << group)) best = std::min(best, firsts[group]);
+      best[group] = std::min(best[group], firsts[group]);
+      ended &= best[group] <= enough[group];
     }
+    return ended;
   };
   Node node = 0;
-  takeSuffixes(node);  // the empty texts
-  for (char byte : bookingText) {
-    node = Step(node, byte);
-    takeSuffixes(node);
+  bool ended = takeSuffixes(node);  // the empty texts
+  for (std::size_t at = 0; !ended && at < bookingText.size(); ++at) {
+    node = Step(node, bookingText[at]);
+    ended = takeSuffixes(node);
+  }
+  for (std::size_t group = 0; group < best.size(); ++group) {
+    if (!(groups & (1u << group))) best[group] = kNoRule;
   }
   return best;
 }

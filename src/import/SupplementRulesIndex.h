@@ -29,13 +29,14 @@ class RuleTextIndex {
   // rules: those that can apply; their texts are read here only.
   explicit RuleTextIndex(const std::vector<Rule>& rules);
 
-  // The smallest position of a rule of one of the groups (bits 1 << group) whose text occurs in
-  // bookingText, A-Z case aside; kNoRule when none.
-  int First(unsigned groups, std::string_view bookingText) const;
-  // The same for the rules of one of the other kinds.
-  int FirstOfOtherKind(int otherKind, std::string_view bookingText) const;
-
   using GroupPositions = std::array<int, 3>;
+  static constexpr unsigned kAllGroups = (1u << kPurchase) | (1u << kSale) | (1u << kOther);
+
+  // Per group asked for (bits 1 << group), the smallest position of a rule of the group whose
+  // text occurs in bookingText, A-Z case aside; kNoRule for a group without one or not asked for.
+  GroupPositions FirstOfEachGroup(unsigned groups, std::string_view bookingText) const;
+  // The smallest position of a rule of one of the other kinds whose text occurs in bookingText.
+  int FirstOfOtherKind(int otherKind, std::string_view bookingText) const;
 
  private:
   using Node = std::uint32_t;  // node 0 is the root; a node is the text leading to it
@@ -46,7 +47,7 @@ class RuleTextIndex {
                   std::size_t nodeCount);
   void GroupOtherKinds(std::vector<std::tuple<Node, int, int>>& others, std::size_t nodeCount);
   void LinkFailures(const std::vector<GroupPositions>& ownFirsts);
-  Node Child(Node node, unsigned char byte) const;
+  Node Child(Node node, unsigned char lower) const;
   Node Step(Node node, char byte) const;
   int FirstOtherAt(Node node, int otherKind, int best) const;
 
@@ -55,9 +56,14 @@ class RuleTextIndex {
   std::vector<unsigned char> edgeByte_;
   std::vector<Node> edgeTarget_;
   std::array<Node, 256> rootNext_{};
+  // Whether a byte, A-Z lowered, is on any edge: after one that is not, the walk is at the root.
+  std::array<bool, 256> onAnEdge_{};
   std::vector<Node> failure_;  // the node of the longest proper suffix that is in the trie
   // Per group, the first rule among those whose text is a suffix of the node's text.
   std::vector<GroupPositions> firstOnSuffixes_;
+  // Per group, the first rule of all: once a walk has found it, the rest of the text cannot
+  // give an earlier one.
+  GroupPositions firstOfGroup_{kNoRule, kNoRule, kNoRule};
   // The nearest node on the failure chain, the node itself included, that ends a text of an
   // other kind; kNoNode when none.
   std::vector<Node> otherEnd_;

@@ -163,6 +163,26 @@ TEST(SupplementRulesMatchingTest, FirstRuleInListOrderWins) {
   EXPECT_EQ(rules.RuleLine(3), "verkauf|S|abcd");
 }
 
+// The rules keep what they found for the last booking text: a text written over in the same
+// buffer, one that only extends the last, or one asked about again after another must each get
+// their own answers.
+TEST(SupplementRulesMatchingTest, AnswersFollowTheTextAskedAbout) {
+  SupplementRules rules({"01|kauf|A|lampe", "02|verkauf|S|lampe", "03|kauf|K|", "04|einkauf|E|x"});
+  std::string bookingText = "Lampe";
+  EXPECT_EQ(rules.ApplyPurchaseRules(bookingText), "A");
+  EXPECT_EQ(rules.LookupRule("Verkauf", bookingText), 2);
+  bookingText.replace(0, 5, "Kabel");  // same buffer, same length
+  EXPECT_EQ(rules.ApplyPurchaseRules(bookingText), "K");
+  EXPECT_EQ(rules.ApplySalesRules(bookingText), "");
+  EXPECT_EQ(rules.LookupRule("Verkauf", bookingText), 0);
+  EXPECT_EQ(rules.LookupRule("Kauf", bookingText), 3);
+  bookingText += " x";
+  EXPECT_EQ(rules.ApplySalesRules(bookingText), "E");
+  EXPECT_EQ(rules.LookupRule("Kauf", "Lampe"), 1);
+  EXPECT_EQ(rules.LookupRule("Kauf", bookingText), 3);
+  EXPECT_EQ(rules.ApplySalesRules("Lampe"), "S");
+}
+
 // Random lists over a few letters, so that texts overlap, repeat and end inside each other.
 std::string RandomText(std::mt19937& random, int maxPieces) {
   static const std::vector<std::string> kPieces = {"a", "b", "A", "B", "x", "\xC3\xA4", " "};
