@@ -93,7 +93,9 @@ void BM_FindPostedInTheBooks(benchmark::State& state) {
                                  stored, gross) != 0)
     throw std::runtime_error("the books refused the codes");
   std::vector<std::string> codes;
-  for (int n = 0; n < asked; ++n) codes.push_back(n < storedCount ? stored[n] : Code("U", n));
+  for (int n = 0; n < asked; ++n) {
+    codes.push_back(n < storedCount ? stored[static_cast<std::size_t>(n)] : Code("U", n));
+  }
   const std::vector<std::int64_t> askedGross(codes.size(), kGrossCents);
   std::size_t known = 0;
   for (auto _ : state) {

@@ -48,14 +48,18 @@ PostedRows PostedRowsByIndex(sqlite3* db, std::span<const std::string_view> code
   std::sort(order.begin(), order.end());
   PostedRows found;
   const Asked* previous = nullptr;
-  std::optional<std::size_t> previousFound;  // in found: the answer to previous
+  constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
+  std::size_t previousFound = kNotFound;  // in found: the answer to previous
   for (const Asked& asked : order) {
     if (previous && previous->code == asked.code && previous->grossCents == asked.grossCents) {
-      if (previousFound) found.emplace_back(asked.row, found[*previousFound].second);
+      if (previousFound != kNotFound) {
+        Books::PostedCode same = found[previousFound].second;  // copied before found grows
+        found.emplace_back(asked.row, std::move(same));
+      }
       continue;  // asked and answered
     }
     previous = &asked;
-    previousFound.reset();
+    previousFound = kNotFound;
     find.BindView(1, asked.code).Bind(2, asked.grossCents);
     if (find.Step()) {
       previousFound = found.size();
