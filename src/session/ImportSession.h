@@ -180,6 +180,7 @@ class ImportSession {
 
  private:
   bool FillRow(int row, const ImportContext& context);
+  bool MarkRow(int row, const ImportContext& context);
   void RenewRow(Renewal renewal, int row, const ImportContext& context);
   void ReserveTextsLike(int rowsSoFar, int rows);
   // The balances of a fill or renewal into its outcome.

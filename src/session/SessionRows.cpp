@@ -92,27 +92,32 @@ bool ImportSession::RowFailedCheck(int row) const {
 
 bool ImportSession::RefreshRow(int row, const ImportContext& context) {
   if (row < 0 || row >= table_.GetItemCount()) return false;
-  bool counts = false;
-  if (IsRowActive(row)) {
-    const RowVerdict verdict = CheckRow(row, context);
-    counts = verdict.passed;
-    if (counts) {
-      table_.SetItemText(row, col::kOk, OkMark(verdict.ruleNumber), kMarkText, kOkBackground);
-    } else {
-      table_.SetItemText(row, col::kOk, std::string(kFailedMark), kMarkText, kErrorBackground);
-    }
-    table_.SetEditable(row, col::kText, true);
-    table_.SetItemToolTipText(row, col::kText, kTextEditable);
-  } else {
-    SetRowText(row, col::kOk, "");
-    table_.SetEditable(row, col::kText, false);
-  }
+  const bool counts = MarkRow(row, context);
   const Colour text = RowTextColour(row), background = row_colour::Background(row);
   table_.SetItemText(row, col::kActive, "", text, background);
   for (int column = col::kCase; column <= col::kText; ++column) {
     table_.SetItemColours(row, column, text, background);
   }
   return counts;
+}
+
+// The "Ok?" mark of an active row's check, or none, and whether its text can be edited; whether
+// the row counts (active and passed).
+bool ImportSession::MarkRow(int row, const ImportContext& context) {
+  if (!IsRowActive(row)) {
+    SetRowText(row, col::kOk, "");
+    table_.SetEditable(row, col::kText, false);
+    return false;
+  }
+  const RowVerdict verdict = CheckRow(row, context);
+  if (verdict.passed) {
+    table_.SetItemText(row, col::kOk, OkMark(verdict.ruleNumber), kMarkText, kOkBackground);
+  } else {
+    table_.SetItemText(row, col::kOk, std::string(kFailedMark), kMarkText, kErrorBackground);
+  }
+  table_.SetEditable(row, col::kText, true);
+  table_.SetItemToolTipText(row, col::kText, kTextEditable);
+  return verdict.passed;
 }
 
 std::vector<bool> ImportSession::RefreshAllRows(const ImportContext& context) {
@@ -132,19 +137,20 @@ bool ImportSession::FillRow(int row, const ImportContext& context) {
   table_.InsertItem(row, "", RowTextColour(row), row_colour::Background(row));
   table_.SetCheckbox(row, col::kActive, 1);
   DeactivatePostedRow(row);
+  // The cell shows the text its source makes from the statement, which the rules read.
+  const std::string bookingText = context.BookingText(row);
+  const RowAmounts amounts = context.Amounts(row);
+  const CaseKind kind = context.DetectCase(row, amounts);
   const Colour background = row_colour::Background(row);
-  Colour text = RowTextColour(row);
+  table_.SetItemText(row, col::kCase, CaseText(kind), Colour::WindowText(), background);
+  // The case may have made the row inactive: every cell takes the colours it leaves.
+  const Colour text = RowTextColour(row);
   auto set = [&](int column, std::string_view value) {
     table_.SetItemText(row, column, value, text, background);
   };
   set(col::kActive, "");
-  // The cell shows the text its source makes from the statement, which the rules read.
-  const std::string bookingText = context.BookingText(row);
+  table_.SetItemColours(row, col::kCase, text, background);
   table_.SetItemTextKey(row, col::kText, static_cast<std::uint32_t>(row), text, background);
-  const RowAmounts amounts = context.Amounts(row);
-  const CaseKind kind = context.DetectCase(row, amounts);
-  set(col::kCase, CaseText(kind));
-  text = RowTextColour(row);  // the case may have made the row inactive
   set(col::kDebit, context.DefaultDebitAccount(kind, amounts, bookingText));
   set(col::kCredit, context.DefaultCreditAccount(kind, amounts, bookingText));
   set(col::kFeeAccount, context.DefaultFeeAccount(kind, amounts));
@@ -152,7 +158,7 @@ bool ImportSession::FillRow(int row, const ImportContext& context) {
   set(col::kGross, amounts.grossText);
   set(col::kFee, amounts.feeText);
   ShowLinkTips(row, context);
-  return RefreshRow(row, context);
+  return MarkRow(row, context);
 }
 
 // A converted payment names its foreign amounts in its "Gebühren" cell (the "Brutto" cell's tool
