@@ -3,7 +3,8 @@
 # whole process, without a host: start, settings, reading, the import table, every row's check
 # and the report written out. Beside it, in the same run, the floor: the same file read and split
 # in C++ alone (import_bench's BM_PlainReadAndSplit, for 1,000, 10,000 or 100,000 rows). Prints
-# both, their ratio and the check's peak memory (GNU time), with the machine's load.
+# both, their ratio and the check's peak memory (GNU time), with the machine's load; the time is
+# the best of RUNS runs (5 unless given).
 # Usage: bench/cli_check.sh [ROWS]   (uses the release build, building what it needs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,16 +19,26 @@ trap 'rm -rf "$work"' EXIT
 "$build/src/brisolux-cli" --init-settings "$work/settings" >/dev/null
 "$build/tests/support/brisolux-sample-statement" "$work/statement.csv" "$rows" --no-quotes
 
-status=0
-DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" /usr/bin/time -f '%e %M' -o "$work/time.txt" \
-  "$build/src/brisolux-cli" check "$work/statement.csv" --settings "$work/settings" \
-  >"$work/report.txt" 2>"$work/err.txt" || status=$?
-if [ "$status" -gt 1 ]; then
-  cat "$work/err.txt" >&2
-  echo "brisolux-cli check failed with exit status $status" >&2
-  exit 1
-fi
-read -r wall peak <"$work/time.txt"
+# The best of RUNS (5 unless given) whole runs: the machine is shared, and a single run measures
+# its neighbours as much as the check.
+best=""
+for _ in $(seq 1 "${RUNS:-5}"); do
+  status=0
+  DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" /usr/bin/time -f '%e %M' -o "$work/time.txt" \
+    "$build/src/brisolux-cli" check "$work/statement.csv" --settings "$work/settings" \
+    >"$work/report.txt" 2>"$work/err.txt" || status=$?
+  if [ "$status" -gt 1 ]; then
+    cat "$work/err.txt" >&2
+    echo "brisolux-cli check failed with exit status $status" >&2
+    exit 1
+  fi
+  read -r run_wall run_peak <"$work/time.txt"
+  if [ -z "$best" ] || awk -v a="$run_wall" -v b="$best" 'BEGIN { exit !(a < b) }'; then
+    best=$run_wall
+  fi
+  peak=$run_peak
+done
+wall=$best
 
 floor=$("$build/bench/import_bench" \
   --benchmark_filter="BM_PlainReadAndSplit/$rows\$" --benchmark_format=csv 2>/dev/null |
