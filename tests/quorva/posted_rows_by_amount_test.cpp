@@ -34,6 +34,19 @@ void PostUnaskedCodes(HostService& service, std::int32_t number, int count) {
   ASSERT_EQ(service.PostBatchWithGross(":1.1", records, "RE", number, count, codes, gross), 0);
 }
 
+std::string NewDemoBooks(const TempFolder& folder) {
+  const std::string path = folder.Path() + "/books.db";
+  Books::Create(path, 2012, true);
+  return path;
+}
+
+// Demo books of 2012 in a folder of their own, with the service the bus calls.
+struct DemoBooks {
+  TempFolder folder;
+  Books books{NewDemoBooks(folder)};
+  HostService service{books};
+};
+
 struct Stored {
   std::string code;
   std::optional<std::int64_t> grossCents;  // none: posted by code alone
@@ -75,11 +88,8 @@ TEST(PostedRowsByAmount, RowsSharingACodeAreToldApartByTheirAmount) {
   for (const bool padded : {false, true}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (padded ? ", in books of more codes than asked" : ""));
-      TempFolder folder;
-      const std::string path = folder.Path() + "/books.db";
-      Books::Create(path, 2012, true);
-      Books books(path);
-      HostService service(books);
+      DemoBooks demo;
+      HostService& service = demo.service;
       std::int32_t number = 170;
       for (const Stored& row : c.stored) {
         const std::int16_t result =
@@ -113,11 +123,8 @@ TEST(PostedRowsByAmount, RowsSharingACodeAreToldApartByTheirAmount) {
 // A byte array that is not whole rows of code, zero byte, amount in cents, zero byte is no
 // question; an empty one asks about no row.
 TEST(PostedRowsByAmount, PackedRowsMustBeWholeRows) {
-  TempFolder folder;
-  const std::string path = folder.Path() + "/books.db";
-  Books::Create(path, 2012, true);
-  Books books(path);
-  HostService service(books);
+  DemoBooks demo;
+  HostService& service = demo.service;
   ASSERT_EQ(service.PostBatchWithGross(":1.1", PayoutLine(170), "RE", 170, 1, {"P-1"}, {-19990}),
             0);
   using namespace std::string_literals;
@@ -149,11 +156,8 @@ TEST(PostedRowsByAmount, PackedRowsMustBeWholeRows) {
 
 // The code-only lookup keeps its meaning for rows posted with their amounts: a code is known.
 TEST(PostedRowsByAmount, TheLookupByCodeStillAnswersEveryPostedCode) {
-  TempFolder folder;
-  const std::string path = folder.Path() + "/books.db";
-  Books::Create(path, 2012, true);
-  Books books(path);
-  HostService service(books);
+  DemoBooks demo;
+  HostService& service = demo.service;
   ASSERT_EQ(service.PostBatchWithGross(":1.1", PayoutLine(170), "RE", 170, 1, {"P-1"}, {-19990}),
             0);
   EXPECT_EQ(service.FindPostedTransactions({"P-1", "P-2"}),
@@ -162,11 +166,9 @@ TEST(PostedRowsByAmount, TheLookupByCodeStillAnswersEveryPostedCode) {
 
 // As many amounts as codes, or nothing is stored; and lists of different lengths are no question.
 TEST(PostedRowsByAmount, AmountsThatDoNotMatchTheCodesAreRefused) {
-  TempFolder folder;
-  const std::string path = folder.Path() + "/books.db";
-  Books::Create(path, 2012, true);
-  Books books(path);
-  HostService service(books);
+  DemoBooks demo;
+  Books& books = demo.books;
+  HostService& service = demo.service;
   for (const std::vector<std::int64_t>& gross :
        {std::vector<std::int64_t>{}, std::vector<std::int64_t>{1, 2}}) {
     EXPECT_EQ(service.PostBatchWithGross(":1.1", PayoutLine(170), "RE", 170, 1, {"P-1"}, gross),
