@@ -114,7 +114,7 @@ CaseKind ImportContext::DetectCase(int dataRow, const RowAmounts& amounts) const
   return kind;
 }
 
-std::string ImportContext::CounterAccount(CaseKind kind, const std::string& bookingText) const {
+std::string ImportContext::CounterAccount(CaseKind kind, std::string_view bookingText) const {
   switch (kind) {
     case CaseKind::TransferIn:
     case CaseKind::TransferOut:
@@ -134,13 +134,13 @@ std::string ImportContext::CounterAccount(CaseKind kind, const std::string& book
 // debit side, out on the credit side. A pattern that lets a case take the other sign books the
 // money the way it moved.
 std::string ImportContext::DefaultDebitAccount(CaseKind kind, const RowAmounts& amounts,
-                                               const std::string& bookingText) const {
+                                               std::string_view bookingText) const {
   if (kind == CaseKind::Ignore || kind == CaseKind::None) return {};
   return amounts.grossNegative ? CounterAccount(kind, bookingText) : accounts_.paypal;
 }
 
 std::string ImportContext::DefaultCreditAccount(CaseKind kind, const RowAmounts& amounts,
-                                                const std::string& bookingText) const {
+                                                std::string_view bookingText) const {
   if (kind == CaseKind::Ignore || kind == CaseKind::None) return {};
   return amounts.grossNegative ? accounts_.paypal : CounterAccount(kind, bookingText);
 }

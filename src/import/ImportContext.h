@@ -71,9 +71,9 @@ class ImportContext {
   // and on the credit side otherwise; the other side gets the case's account: the transit
   // account for a transfer, the purchase rules' for a purchase, the sales rules' for a sale.
   std::string DefaultDebitAccount(CaseKind kind, const RowAmounts& amounts,
-                                  const std::string& bookingText) const;
+                                  std::string_view bookingText) const;
   std::string DefaultCreditAccount(CaseKind kind, const RowAmounts& amounts,
-                                   const std::string& bookingText) const;
+                                   std::string_view bookingText) const;
   std::string DefaultFeeAccount(CaseKind kind, const RowAmounts& amounts) const;
   // The same for a row of the import table, with its case detected now.
   std::string DefaultDebitAccount(const CellTable& table, int row) const;
@@ -100,7 +100,7 @@ class ImportContext {
 
  private:
   // The account standing against PayPal's in a row of case kind.
-  std::string CounterAccount(CaseKind kind, const std::string& bookingText) const;
+  std::string CounterAccount(CaseKind kind, std::string_view bookingText) const;
 
   const StatementTable& statement_;
   std::optional<std::size_t> dateColumn_, grossColumn_, feeColumn_, codeColumn_;
@@ -112,8 +112,7 @@ class ImportContext {
   std::shared_ptr<const BookingTexts> bookingTexts_;
   // The case of each data row once detected, with the amount flags it was detected on: an action
   // checks a row more than once, and the statement and the settings cannot change while the
-  // context lives.
-  // Four bytes a row: a statement has a million rows.
+  // context lives. Four bytes a row: a statement has a million rows.
   struct DetectedCase {
     bool known = false;
     std::uint8_t kind = 0;  // a CaseKind

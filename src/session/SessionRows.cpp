@@ -137,8 +137,6 @@ bool ImportSession::FillRow(int row, const ImportContext& context) {
   table_.InsertItem(row, "", RowTextColour(row), row_colour::Background(row));
   table_.SetCheckbox(row, col::kActive, 1);
   DeactivatePostedRow(row);
-  // The cell shows the text its source makes from the statement, which the rules read.
-  const std::string bookingText = context.BookingText(row);
   const RowAmounts amounts = context.Amounts(row);
   const CaseKind kind = context.DetectCase(row, amounts);
   const Colour background = row_colour::Background(row);
@@ -150,9 +148,14 @@ bool ImportSession::FillRow(int row, const ImportContext& context) {
   };
   set(col::kActive, "");
   table_.SetItemColours(row, col::kCase, text, background);
+  // The cell shows the text its source makes from the statement, which the rules read; the
+  // table keeps the text it made last, for the row check to read again.
   table_.SetItemTextKey(row, col::kText, static_cast<std::uint32_t>(row), text, background);
-  set(col::kDebit, context.DefaultDebitAccount(kind, amounts, bookingText));
-  set(col::kCredit, context.DefaultCreditAccount(kind, amounts, bookingText));
+  const std::string_view bookingText = table_.ItemText(row, col::kText);
+  const std::string debit = context.DefaultDebitAccount(kind, amounts, bookingText);
+  const std::string credit = context.DefaultCreditAccount(kind, amounts, bookingText);
+  set(col::kDebit, debit);
+  set(col::kCredit, credit);
   set(col::kFeeAccount, context.DefaultFeeAccount(kind, amounts));
   set(col::kDate, context.DateText(row));
   set(col::kGross, amounts.grossText);
