@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "ExampleCliFiles.h"
 #include "cli/CliRun.h"
 #include "config/Rules.h"
 #include "config/Settings.h"
@@ -168,13 +169,10 @@ TEST_F(CliHostFailureTest, HostFailingDuringThePostEndsItWithStatusThree) {
 // Another posting lands between the fill and the run: the run asks whether to book those rows
 // again. "Nein" posts nothing and says so in one line, with the status of a run without rows.
 TEST(CliRepostTest, DeclinedRepostPostsNothingAndSaysSoOnce) {
-  TempFolder folder;
-  const std::filesystem::path settings = folder / "settings";
-  std::filesystem::create_directories(settings);
-  SettingsFile(settings / "settings.ini").WriteDefaultSettings();
-  ASSERT_TRUE(RulesFile(settings / "rules.ini").CreateIfMissing());
-  const std::string statement = (folder / "statement.csv").string();
-  ASSERT_TRUE(WriteBytes(statement, kExampleStatement));
+  const ExampleCliFiles files;
+  ASSERT_TRUE(files.Write());
+  const std::filesystem::path& settings = files.settings;
+  const std::string& statement = files.statement;
 
   // Which rows the books know: none at the fill, all three by the run.
   class LateBooks : public ForwardingHost {

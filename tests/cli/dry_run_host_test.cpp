@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ExampleCliFiles.h"
 #include "cli/CliRun.h"
 #include "cli/DryRunHost.h"
 #include "config/Rules.h"
@@ -79,13 +80,10 @@ TEST(DryRunHostTest, AnAnswerOfTheWrongLengthIsAHostError) {
 // A whole records run asks the books once which rows they have booked: the fill's question
 // answers the posting run's too, and the records are the same.
 TEST(DryRunHostTest, RecordsRunAsksTheBooksOnceWhichRowsAreBooked) {
-  TempFolder folder;
-  const std::filesystem::path settings = folder / "settings";
-  std::filesystem::create_directories(settings);
-  SettingsFile(settings / "settings.ini").WriteDefaultSettings();
-  ASSERT_TRUE(RulesFile(settings / "rules.ini").CreateIfMissing());
-  const std::string statement = (folder / "statement.csv").string();
-  ASSERT_TRUE(WriteBytes(statement, kExampleStatement));
+  const ExampleCliFiles files;
+  ASSERT_TRUE(files.Write());
+  const std::filesystem::path& settings = files.settings;
+  const std::string& statement = files.statement;
 
   FakeHost books;
   const std::vector<std::string> args{"records", statement,    "--range",    "RE",
