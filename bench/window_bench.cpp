@@ -1,7 +1,8 @@
 // The main window from its construction to the first paint of a 100,000-row import table: the
 // data folder files, the exit values, the attach to an in-process host, the reading of the
-// remembered statement, the fill, then showing the window until the table has painted. Also the
-// cost of one page of scrolling through that table.
+// remembered statement, the fill of its first screen, then showing the window until the table
+// has painted (the other rows follow, untimed). Also the cost of one page of scrolling through
+// that table.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -74,6 +75,8 @@ void BM_StartToFirstPaintedTable(benchmark::State& state) {
     window->show();
     WaitForPaint(watcher);
     state.PauseTiming();
+    // The rows below the first screen follow the paint.
+    while (window->Logic().LoadUnfinished()) QCoreApplication::processEvents();
     if (window->TableView().model()->rowCount() != rows) state.SkipWithError("rows missing");
     window.reset();
     QCoreApplication::processEvents();

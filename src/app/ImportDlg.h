@@ -74,11 +74,22 @@ class CImportDlg {
   // The notifications of the import table; a HostError ends them likewise.
   void OnImportTableHeaderClick(int column);
   void OnImportTableClick(int row, int column);
-  // Runs handler and reports a HostError as the framework does.
+  // Runs handler and reports a HostError as the framework does. A command sees every row of
+  // the statement: a load's rest is filled first.
   template <typename Handler>
   void RunHandler(Handler&& handler) {
+    FinishLoading();
     RunReportingHostError(screen_, std::forward<Handler>(handler));
   }
+  // For a window that paints the first screen of a long statement before the rest is filled:
+  // a load then fills the first rows only, and its rest, its balances and its messages follow
+  // in FinishLoading, which the window calls once it has painted (and every command before it
+  // runs). Off, a load is whole when it returns.
+  void FillRestAfterPaint(bool later) { fillRestAfterPaint_ = later; }
+  // The rest of a load that fills after the first paint; a HostError is reported as for a
+  // command. Nothing when no load waits.
+  void FinishLoading();
+  bool LoadUnfinished() const { return pendingLoad_.has_value(); }
 
   // ---- import table (ImportDlgTable.cpp) ----
   void InsertImportTableColumns() { session_.InsertTableColumns(); }
@@ -151,11 +162,24 @@ class CImportDlg {
   // A load's progress, its clock started before the statement is read.
   std::unique_ptr<Progress> StartLoadProgress();
   // The table filled from the statement just read; the path shown unless the user cancelled.
-  void ShowLoadedStatement(const std::string& path, bool cannotOpen, Progress& progress);
+  void ShowLoadedStatement(const std::string& path, bool cannotOpen,
+                           std::unique_ptr<Progress> progress);
+  // A load's fill, whole or up to the first screen (FillRestAfterPaint).
+  struct PendingLoad {
+    std::unique_ptr<Progress> progress;  // the load's, until its end
+    std::string previousPath;            // shown again when the user cancels
+    bool reportMissingColumns = true;
+    bool ending = false;  // EndLoad runs
+  };
+  void FillLoadedStatement(PendingLoad load);
+  // The rest of the rows, the outcome shown and the missing pattern columns reported.
+  void EndLoad();
 
   Screen& screen_;
   MainWindowFields& fields_;
   ImportSession session_;
   DebtorDialogRunner* debtorRunner_ = nullptr;
   std::string startStatement_;  // empty: the last statement
+  bool fillRestAfterPaint_ = false;
+  std::optional<PendingLoad> pendingLoad_;  // between the first screen and the rest
 };

@@ -11,6 +11,9 @@
 namespace {
 
 constexpr const char* kFileDialogTitle = "CSV-Datei öffnen";
+// Rows filled before the window first paints, when the rest may follow: more than the tallest
+// window shows at once.
+constexpr int kFirstScreenRows = 200;
 
 }  // namespace
 
@@ -116,31 +119,28 @@ void CImportDlg::OnChooseStatementFile() {
 }
 
 void CImportDlg::LoadStatement(const std::string& path) {
-  const std::unique_ptr<Progress> progress = StartLoadProgress();
+  std::unique_ptr<Progress> progress = StartLoadProgress();
   ProgressPart reading(*progress, 0, ImportSession::kReadingShare);
   const bool cannotOpen = session_.LoadStatement(path, &reading) == StatementReadResult::CannotOpen;
-  ShowLoadedStatement(path, cannotOpen, *progress);
+  ShowLoadedStatement(path, cannotOpen, std::move(progress));
 }
 
 // A file named at start cannot have gone stale as a remembered one can: when it is not there,
 // that is reported too.
 void CImportDlg::LoadStartStatement() {
-  const std::unique_ptr<Progress> progress = StartLoadProgress();
+  std::unique_ptr<Progress> progress = StartLoadProgress();
   ProgressPart reading(*progress, 0, ImportSession::kReadingShare);
   const StatementReadResult result = session_.LoadStatement(startStatement_, &reading);
-  ShowLoadedStatement(startStatement_, result != StatementReadResult::Read, *progress);
+  ShowLoadedStatement(startStatement_, result != StatementReadResult::Read, std::move(progress));
 }
 
 void CImportDlg::LoadRememberedStatement() {
-  const std::unique_ptr<Progress> progress = StartLoadProgress();
+  std::unique_ptr<Progress> progress = StartLoadProgress();
   ProgressPart reading(*progress, 0, ImportSession::kReadingShare);
   ReadStatementFile(&reading);
   OfferLayoutPreset(session_, screen_);
   // Cancelled, the table is empty and the remembered path stays shown, as it was.
-  ProgressPart filling(*progress, ImportSession::kReadingShare, ProgressPart::kWhole);
-  const ImportSession::RowsOutcome outcome = session_.Fill(&filling);
-  ShowFillOutcome(screen_, fields_, outcome);
-  if (!outcome.cancelled) ReportPatternColumnsMissing(session_, screen_);
+  FillLoadedStatement({std::move(progress), fields_.StatementPathText(), true});
 }
 
 std::unique_ptr<Progress> CImportDlg::StartLoadProgress() {
@@ -149,17 +149,52 @@ std::unique_ptr<Progress> CImportDlg::StartLoadProgress() {
   return progress;
 }
 
-void CImportDlg::ShowLoadedStatement(const std::string& path, bool cannotOpen, Progress& progress) {
-  const std::string previousPath = fields_.StatementPathText();
+void CImportDlg::ShowLoadedStatement(const std::string& path, bool cannotOpen,
+                                     std::unique_ptr<Progress> progress) {
+  std::string previousPath = fields_.StatementPathText();
   fields_.SetStatementPathText(path);
   ShowStatementRead(cannotOpen);
   if (!cannotOpen) OfferLayoutPreset(session_, screen_);
-  ProgressPart filling(progress, ImportSession::kReadingShare, ProgressPart::kWhole);
-  const ImportSession::RowsOutcome outcome = session_.Fill(&filling);
   // A cancelled load keeps the path of the statement before it.
-  if (outcome.cancelled) fields_.SetStatementPathText(previousPath);
+  FillLoadedStatement({std::move(progress), std::move(previousPath), !cannotOpen});
+}
+
+void CImportDlg::FillLoadedStatement(PendingLoad load) {
+  session_.StartFill();
+  ProgressPart filling(*load.progress, ImportSession::kReadingShare, ProgressPart::kWhole);
+  const bool cancelled = !session_.FillRows(
+      fillRestAfterPaint_ ? kFirstScreenRows : ImportSession::kAllRows, &filling);
+  pendingLoad_ = std::move(load);
+  if (cancelled || !session_.RowsLeftToFill()) {
+    EndLoad();
+    return;
+  }
+  // No balance after the import stands beside the first rows until the rest is filled.
+  fields_.SetBalanceAfterText("");
+  fields_.SetPaypalBalances({}, {});
+}
+
+void CImportDlg::FinishLoading() {
+  if (pendingLoad_ && !pendingLoad_->ending) RunReportingHostError(screen_, [this] { EndLoad(); });
+}
+
+void CImportDlg::EndLoad() {
+  // The load stays unfinished until its messages are shown: a progress dialog or message box
+  // lets paints and timers run meanwhile, and those must neither end it again nor take it as
+  // done.
+  pendingLoad_->ending = true;
+  struct Ended {
+    std::optional<PendingLoad>& load;
+    ~Ended() { load.reset(); }
+  } ended{pendingLoad_};
+  const PendingLoad& load = *pendingLoad_;
+  ProgressPart filling(*load.progress, ImportSession::kReadingShare, ProgressPart::kWhole);
+  session_.FillRows(ImportSession::kAllRows, &filling);
+  const ImportSession::RowsOutcome outcome = session_.EndFill();
+  if (outcome.cancelled) fields_.SetStatementPathText(load.previousPath);
   ShowFillOutcome(screen_, fields_, outcome);
-  if (!cannotOpen && !outcome.cancelled) ReportPatternColumnsMissing(session_, screen_);
+  if (load.reportMissingColumns && !outcome.cancelled)
+    ReportPatternColumnsMissing(session_, screen_);
 }
 
 void CImportDlg::OnHeaderClick(int column) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -128,6 +129,17 @@ class ImportSession {
   // leaves none recognised; its failure is thrown after the fill. progress, when given, is
   // advanced row by row; a cancel there drops the statement and leaves the table as for none.
   RowsOutcome Fill(Progress* progress = nullptr);
+  // The same fill in parts, so that a window can paint its first rows before the rest are
+  // filled: StartFill empties the table and asks the host which rows it has booked; FillRows
+  // fills the rows up to end (of all rows) and is false once the user cancelled at progress,
+  // which drops the statement as Fill does; EndFill fills what is left and tells the outcome.
+  // Nothing else may touch the table between StartFill and EndFill.
+  static constexpr int kAllRows = std::numeric_limits<int>::max();
+  void StartFill();
+  bool FillRows(int end, Progress* progress = nullptr);
+  RowsOutcome EndFill();
+  // Rows of the fill started last wait to be filled.
+  bool RowsLeftToFill() const { return fill_ && fill_->filled < fill_->rows; }
   enum class Renewal { Cases, Accounts, RuleAccounts };
   // Every row's case or accounts proposed anew; failure of the host as for Fill.
   RowsOutcome Renew(Renewal renewal);
@@ -193,6 +205,17 @@ class ImportSession {
   void SetRowText(int row, int column, std::string_view text);
   std::string TodayText() const;
 
+  // A fill between StartFill and EndFill: the rows filled so far and what their end needs.
+  struct FillState {
+    explicit FillState(ImportContext made) : context(std::move(made)) {}
+    ImportContext context;
+    int rows = 0;  // data rows
+    int filled = 0;
+    std::vector<bool> counted;  // per filled row: active and passing
+    std::exception_ptr lookupFailure;
+    bool cancelled = false;
+  };
+
   const SessionInputs& inputs_;
   SettingsFile settings_;
   RulesFile rules_;
@@ -205,6 +228,7 @@ class ImportSession {
   std::string today_;
   std::optional<std::int64_t> lastBalanceBefore_;
   std::string pathBeforeLoad_;  // the remembered path before the last load
+  std::optional<FillState> fill_;
   // The statement's events, found once per statement and link settings (linksKey_): finding
   // them costs about a second for a million rows, and every action makes a context.
   mutable std::shared_ptr<const LinkedRows> links_;

@@ -186,39 +186,60 @@ void ImportSession::ShowLinkTips(int row, const ImportContext& context) {
 }
 
 ImportSession::RowsOutcome ImportSession::Fill(Progress* progress) {
+  StartFill();
+  FillRows(kAllRows, progress);
+  return EndFill();
+}
+
+void ImportSession::StartFill() {
   table_.DeleteAllItems();
-  const ImportContext context = MakeContext();
-  const int dataRows = static_cast<int>(statement_.size()) - 1;
-  RowsOutcome outcome;
-  if (dataRows <= 0) {
+  fill_.emplace(MakeContext());
+  FillState& fill = *fill_;
+  fill.rows = std::max(static_cast<int>(statement_.size()) - 1, 0);
+  if (fill.rows == 0) {
     postedRows_ = PostedRowList();
     table_.InsertItem(0, "", Colour::WindowText(), Colour::Window());
-    ShowBalances(outcome, context, nullptr);
-    return outcome;
+    return;
   }
-  const std::exception_ptr lookupFailure = LookUpPostedRows(context);
-  {
-    RedrawLock lock(table_);
-    table_.Reserve(static_cast<std::size_t>(dataRows));
-    // A million booking texts held in the table would add half again to the statement.
-    table_.SetColumnTextSource(col::kText, context.SharedBookingTexts());
-    std::vector<bool> counted(static_cast<std::size_t>(dataRows));
-    for (int row = 0; row < dataRows; ++row) {
-      if (row % kRowsPerProgressStep == 0 && progress &&
-          !progress->Advance(static_cast<std::size_t>(row), static_cast<std::size_t>(dataRows))) {
-        statement_.clear();
-        savedValues_.lastImportFile = pathBeforeLoad_;
-        RowsOutcome none = Fill();
-        none.cancelled = true;
-        return none;
-      }
-      counted[static_cast<std::size_t>(row)] = FillRow(row, context);
-      if (row + 1 == kRowsForTextEstimate) ReserveTextsLike(row + 1, dataRows);
+  fill.lookupFailure = LookUpPostedRows(fill.context);
+  fill.counted.resize(static_cast<std::size_t>(fill.rows));
+  table_.Reserve(static_cast<std::size_t>(fill.rows));
+  // A million booking texts held in the table would add half again to the statement.
+  table_.SetColumnTextSource(col::kText, fill.context.SharedBookingTexts());
+}
+
+bool ImportSession::FillRows(int end, Progress* progress) {
+  FillState& fill = *fill_;
+  end = std::min(end, fill.rows);
+  RedrawLock lock(table_);
+  for (int& row = fill.filled; row < end; ++row) {
+    if (row % kRowsPerProgressStep == 0 && progress &&
+        !progress->Advance(static_cast<std::size_t>(row), static_cast<std::size_t>(fill.rows))) {
+      statement_.clear();
+      savedValues_.lastImportFile = pathBeforeLoad_;
+      StartFill();
+      fill_->cancelled = true;
+      return false;
     }
-    ShowBalances(outcome, context, &counted);
+    fill.counted[static_cast<std::size_t>(row)] = FillRow(row, fill.context);
+    if (row + 1 == kRowsForTextEstimate) ReserveTextsLike(row + 1, fill.rows);
   }
+  return true;
+}
+
+ImportSession::RowsOutcome ImportSession::EndFill() {
+  FillRows(kAllRows, nullptr);
+  const FillState fill = std::move(*fill_);
+  fill_.reset();
+  RowsOutcome outcome;
+  outcome.cancelled = fill.cancelled;
+  {
+    RedrawLock lock(table_);  // the reconciliation's tool tips
+    ShowBalances(outcome, fill.context, fill.rows == 0 ? nullptr : &fill.counted);
+  }
+  if (fill.rows == 0) return outcome;
   outcome.postedRows = static_cast<int>(postedRows_.PostedCount());
-  outcome.hostFailure = lookupFailure;
+  outcome.hostFailure = fill.lookupFailure;
   return outcome;
 }
 

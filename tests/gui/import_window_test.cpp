@@ -17,6 +17,7 @@
 #include "app/qt/CImportApp.h"
 #include "kit/qt/CellTableModel.h"
 #include "support/Entry.h"
+#include "support/StatementGenerator.h"
 
 namespace {
 
@@ -303,6 +304,27 @@ TEST_F(ImportWindowTest, ClickOnAnActiveBoxGreysTheRowAndUpdatesTheBalance) {
   ClickCheckIndicator(View(), 0, col::kActive);
   EXPECT_EQ(Text(0, col::kOk), Utf8(">"));
   EXPECT_EQ(FieldText(kBalanceAfter), Utf8("2,08"));
+}
+
+// A long statement shows its first screen; the other rows, the balance after the import and the
+// load's message follow once the table has painted, with no command in between.
+TEST_F(ImportWindowTest, TheRowsBelowTheFirstScreenFollowThePaint) {
+  Open();
+  StatementOptions options;
+  options.rows = 3000;
+  options.quotesInNames = false;
+  const std::filesystem::path path = DataFolder() / "long.csv";
+  ASSERT_TRUE(WriteStatement(path, options));
+  screen.fileChoices.push_back(path.string());
+  QTest::mouseClick(window->Control(kChooseFile), Qt::LeftButton);
+  ASSERT_TRUE(window->Logic().LoadUnfinished());
+  EXPECT_LT(View().model()->rowCount(), 3000);
+  EXPECT_EQ(FieldText(kBalanceAfter), QString());
+
+  QTRY_VERIFY_WITH_TIMEOUT(!window->Logic().LoadUnfinished(), 10000);
+  EXPECT_EQ(View().model()->rowCount(), 3000);
+  EXPECT_NE(FieldText(kBalanceAfter), QString());
+  EXPECT_EQ(screen.messages.size(), 1u);  // the rows that move PayPal's balance otherwise
 }
 
 TEST_F(ImportWindowTest, ActiveHeaderClickedTwice) {

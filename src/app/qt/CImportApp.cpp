@@ -21,6 +21,8 @@ constexpr const char* kBusFailure =
 
 // Long enough for the first paint of the window and its table.
 constexpr int kScreenshotDelayMs = 500;
+// How often a screenshot looks again whether the load has ended.
+constexpr int kLoadWaitMs = 20;
 
 }  // namespace
 
@@ -72,13 +74,20 @@ void CImportApp::SaveScreenshot() {
 void CImportApp::RunModal(ImportWindow& window) {
   screen_.SetParentWindow(&window);
   if (screenshot_) {
-    QTimer::singleShot(kScreenshotDelayMs, &window, [this, &window] {
-      screenshot_->SetWindowPicture(window.grab());
-      window.close();
-    });
+    QTimer::singleShot(kScreenshotDelayMs, &window, [this, &window] { TakeScreenshot(window); });
   }
   window.exec();
   screen_.SetParentWindow(nullptr);
+}
+
+// The picture waits for a long statement's rows to be filled and its messages answered.
+void CImportApp::TakeScreenshot(ImportWindow& window) {
+  if (window.Logic().LoadUnfinished()) {
+    QTimer::singleShot(kLoadWaitMs, &window, [this, &window] { TakeScreenshot(window); });
+    return;
+  }
+  screenshot_->SetWindowPicture(window.grab());
+  window.close();
 }
 
 int RunMainWindow(Screen& screen, HostLocator& locator, const std::filesystem::path& dataFolder,

@@ -36,6 +36,7 @@ class CImportApp {
 
  private:
   void RunModal(ImportWindow& window);
+  void TakeScreenshot(ImportWindow& window);
   void SaveScreenshot();
 
   QTranslator translator_;

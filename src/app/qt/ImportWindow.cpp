@@ -94,6 +94,9 @@ ImportWindow::ImportWindow(Screen& screen, const std::filesystem::path& dataFold
   setFixedSize(units_.X(kWidthUnits), units_.Y(kHeightUnits));
   BuildControls();
   dlg_->SetDebtorDialogRunner(this);
+  // A long statement shows its first screen before its other rows are filled.
+  dlg_->FillRestAfterPaint(true);
+  tableView_->viewport()->installEventFilter(this);
 }
 
 ImportWindow::~ImportWindow() {
@@ -188,6 +191,15 @@ CImportDlg::InitResult ImportWindow::Initialise(HostLocator& locator) {
   // The focus goes to the first control, as a dialog does after its initialisation.
   if (QWidget* first = Control(kPaypalAccount)) first->setFocus(Qt::OtherFocusReason);
   return result;
+}
+
+// The table's paint with a load's rest waiting: the rest follows once the paint is on screen.
+bool ImportWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Paint && dlg_->LoadUnfinished()) {
+    QMetaObject::invokeMethod(
+        this, [this] { dlg_->FinishLoading(); }, Qt::QueuedConnection);
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void ImportWindow::RunCommand(int controlId) {

@@ -71,6 +71,7 @@ class ImportWindow : public QDialog, public MainWindowFields, public DebtorDialo
   void reject() override {}
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
