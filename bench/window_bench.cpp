@@ -96,7 +96,7 @@ void BM_ScrollAndPaintPage(benchmark::State& state) {
   ImportWindow window(screen, data.Folder());
   window.Initialise(locator);
   window.show();
-  QCoreApplication::processEvents();
+  while (window.Logic().LoadUnfinished()) QCoreApplication::processEvents();
   CellTableView& view = window.TableView();
   QScrollBar* bar = view.verticalScrollBar();
   std::mt19937 random(7);
