@@ -189,8 +189,7 @@ void CImportDlg::EndLoad() {
   } ended{pendingLoad_};
   const PendingLoad& load = *pendingLoad_;
   ProgressPart filling(*load.progress, ImportSession::kReadingShare, ProgressPart::kWhole);
-  session_.FillRows(ImportSession::kAllRows, &filling);
-  const ImportSession::RowsOutcome outcome = session_.EndFill();
+  const ImportSession::RowsOutcome outcome = session_.EndFill(&filling);
   if (outcome.cancelled) fields_.SetStatementPathText(load.previousPath);
   ShowFillOutcome(screen_, fields_, outcome);
   if (load.reportMissingColumns && !outcome.cancelled)

@@ -123,6 +123,8 @@ std::vector<TimedRow> EuroRows(const StatementTable& statement, const BalanceCol
   std::vector<TimedRow> rows;
   numbered = true;
   const int dataRows = static_cast<int>(statement.size()) - 1;
+  // Grown by doubling, a million rows would hold both copies at the fill's peak.
+  rows.reserve(static_cast<std::size_t>(std::max(dataRows, 0)));
   for (int row = 0; row < dataRows; ++row) {
     const std::string_view currency = StatementField(statement, columns.currency, row);
     if (!currency.empty() && currency != kEuro) continue;

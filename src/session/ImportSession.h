@@ -132,12 +132,12 @@ class ImportSession {
   // The same fill in parts, so that a window can paint its first rows before the rest are
   // filled: StartFill empties the table and asks the host which rows it has booked; FillRows
   // fills the rows up to end (of all rows) and is false once the user cancelled at progress,
-  // which drops the statement as Fill does; EndFill fills what is left and tells the outcome.
-  // Nothing else may touch the table between StartFill and EndFill.
+  // which drops the statement as Fill does; EndFill fills what is left (progress as for Fill)
+  // and tells the outcome. Nothing else may touch the table between StartFill and EndFill.
   static constexpr int kAllRows = std::numeric_limits<int>::max();
   void StartFill();
   bool FillRows(int end, Progress* progress = nullptr);
-  RowsOutcome EndFill();
+  RowsOutcome EndFill(Progress* progress = nullptr);
   // Rows of the fill started last wait to be filled.
   bool RowsLeftToFill() const { return fill_ && fill_->filled < fill_->rows; }
   enum class Renewal { Cases, Accounts, RuleAccounts };

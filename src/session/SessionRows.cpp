@@ -187,8 +187,7 @@ void ImportSession::ShowLinkTips(int row, const ImportContext& context) {
 
 ImportSession::RowsOutcome ImportSession::Fill(Progress* progress) {
   StartFill();
-  FillRows(kAllRows, progress);
-  return EndFill();
+  return EndFill(progress);
 }
 
 void ImportSession::StartFill() {
@@ -227,16 +226,16 @@ bool ImportSession::FillRows(int end, Progress* progress) {
   return true;
 }
 
-ImportSession::RowsOutcome ImportSession::EndFill() {
-  FillRows(kAllRows, nullptr);
+ImportSession::RowsOutcome ImportSession::EndFill(Progress* progress) {
+  // The views hear of the rows once the balances are made: they would hold room for every row
+  // while the reconciliation holds its own.
+  RedrawLock lock(table_);
+  FillRows(kAllRows, progress);
   const FillState fill = std::move(*fill_);
   fill_.reset();
   RowsOutcome outcome;
   outcome.cancelled = fill.cancelled;
-  {
-    RedrawLock lock(table_);  // the reconciliation's tool tips
-    ShowBalances(outcome, fill.context, fill.rows == 0 ? nullptr : &fill.counted);
-  }
+  ShowBalances(outcome, fill.context, fill.rows == 0 ? nullptr : &fill.counted);
   if (fill.rows == 0) return outcome;
   outcome.postedRows = static_cast<int>(postedRows_.PostedCount());
   outcome.hostFailure = fill.lookupFailure;
