@@ -1,6 +1,8 @@
 #include "import/RowAmounts.h"
 
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "text/Amount.h"
 
@@ -28,12 +30,34 @@ std::string NormalisedAmountText(std::string_view field) {
   return IsZeroAmount(value) ? std::string() : AmountText(value);
 }
 
+namespace {
+
+// An amount field's normal form with its sign; the field is read once.
+struct NormalAmount {
+  std::string text;
+  int sign = 0;
+};
+
+NormalAmount Normalise(std::string_view field) {
+  if (const std::optional<std::int64_t> cents = WrittenAmountCents(field)) {
+    if (*cents == 0) return {};
+    return {std::string(field), *cents > 0 ? 1 : -1};
+  }
+  NormalAmount amount{NormalisedAmountText(field), 0};
+  // The sign reads the normalised text, so a value that rounds to 0,00 counts as zero.
+  amount.sign = AmountSign(amount.text);
+  return amount;
+}
+
+}  // namespace
+
 RowAmounts MakeRowAmounts(std::string_view grossField, std::string_view feeField) {
+  NormalAmount gross = Normalise(grossField);
+  NormalAmount fee = Normalise(feeField);
   RowAmounts amounts;
-  amounts.grossText = NormalisedAmountText(grossField);
-  amounts.feeText = NormalisedAmountText(feeField);
-  // The flags read the normalised texts, so a value that rounds to 0,00 counts as zero.
-  amounts.grossNegative = AmountSign(amounts.grossText) < 0;
-  amounts.feeNonZero = AmountSign(amounts.feeText) != 0;
+  amounts.grossText = std::move(gross.text);
+  amounts.feeText = std::move(fee.text);
+  amounts.grossNegative = gross.sign < 0;
+  amounts.feeNonZero = fee.sign != 0;
   return amounts;
 }

@@ -11,8 +11,17 @@ constexpr std::size_t kWorthCompactingBytes = std::size_t{1} << 20;
 // The first byte of a text's length: the length itself, or this marker before four bytes of it.
 constexpr unsigned char kLongLength = 255;
 
+// Of a short text (at most kShortBytes): its bytes as two words, mixed. A general string hash
+// costs several times as much, and every short text set into a table is hashed.
 std::size_t HashOf(std::string_view text) {
-  return std::hash<std::string_view>{}(text);
+  static_assert(TextArena::kShortBytes == 2 * sizeof(std::uint64_t));
+  std::uint64_t words[2] = {0, 0};
+  std::memcpy(words, text.data(), std::min(text.size(), sizeof words));
+  std::uint64_t hash = words[0] * 0x9E3779B97F4A7C15u;
+  hash ^= (words[1] + text.size()) * 0xC2B2AE3D27D4EB4Fu;
+  hash ^= hash >> 29;
+  hash *= 0xBF58476D1CE4E5B9u;
+  return static_cast<std::size_t>(hash ^ (hash >> 32));
 }
 }  // namespace
 
