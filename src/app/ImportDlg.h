@@ -52,8 +52,9 @@ class CImportDlg {
   // ---- start-up and shut-down (ImportDlg.cpp) ----
   enum class InitResult { Attached, Unattached, ExitProcess };
   // Window initialisation: account fields and path shown, table columns, host attach, ranges,
-  // saved range, balance before, statement read and table filled. ExitProcess: the host is
-  // installed but not running; the process must end with exit code 1 and save nothing.
+  // saved range, balance before, statement read and table filled (its rest after the first
+  // paint, when FillRestAfterPaint is on). ExitProcess: the host is installed but not running;
+  // the process must end with exit code 1 and save nothing.
   InitResult OnInitDialog(HostLocator& locator);
   // The saved account fields and statement path, and the table's columns.
   void ShowSavedValues();

@@ -192,8 +192,9 @@ void CImportDlg::EndLoad() {
   const ImportSession::RowsOutcome outcome = session_.EndFill(&filling);
   if (outcome.cancelled) fields_.SetStatementPathText(load.previousPath);
   ShowFillOutcome(screen_, fields_, outcome);
-  if (load.reportMissingColumns && !outcome.cancelled)
+  if (load.reportMissingColumns && !outcome.cancelled) {
     ReportPatternColumnsMissing(session_, screen_);
+  }
 }
 
 void CImportDlg::OnHeaderClick(int column) {
