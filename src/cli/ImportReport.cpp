@@ -188,12 +188,12 @@ void WritePaypalSummaryJson(const std::optional<PaypalSummary>& paypal, std::ost
   out << "]}";
 }
 
-// One line of the text report: the row number right-aligned, then the table's own alignment;
-// the reasons left, the last one unpadded; no blanks at the end. Written in place, into room for
-// the longest the line can be. Most lines end in empty cells, whose padding would only be cut off
-// again: the line's writing ends with its last cell that has a text.
+// One line of the text report: each cell but the last padded to its column's width, on the
+// side alignLeft gives; no blanks at the end. Written in place, into room for the longest the
+// line can be. Most lines end in empty cells, whose padding would only be cut off again: the
+// line's writing ends with its last cell that has a text.
 void AppendTextLine(std::string& text, const std::vector<std::string_view>& line,
-                    const std::vector<std::size_t>& widths, const std::vector<bool>& alignLeft) {
+                    const std::vector<std::size_t>& widths, const std::vector<char>& alignLeft) {
   std::size_t cells = line.size();
   while (cells > 1 && line[cells - 1].empty()) --cells;
   std::size_t room = 1;
@@ -204,11 +204,10 @@ void AppendTextLine(std::string& text, const std::vector<std::string_view>& line
   char* at = begin;
   for (std::size_t i = 0; i < cells; ++i) {
     if (i > 0) at = std::fill_n(at, 2, ' ');
-    const bool left = i > 0 && (i > alignLeft.size() || alignLeft[i - 1]);
-    if (i + 1 == line.size() || (i + 1 == cells && left)) {
+    if (i + 1 == line.size() || (i + 1 == cells && alignLeft[i])) {
       at = std::copy(line[i].begin(), line[i].end(), at);
     } else {
-      at = WritePadded(at, line[i], widths[i], left);
+      at = WritePadded(at, line[i], widths[i], alignLeft[i] != 0);
     }
   }
   while (at != begin && at[-1] == ' ') --at;
@@ -303,12 +302,17 @@ void WriteReportText(const ImportReport& report, std::ostream& out) {
   widen(Views(header));
   LineCells cells(report);
   for (int row = 0; row < report.rowCount; ++row) widen(cells.Make(row));
+  // The row number right-aligned, then the table's own alignment; the reasons left.
+  std::vector<char> alignLeft(header.size());
+  for (std::size_t i = 1; i < header.size(); ++i) {
+    alignLeft[i] = i > report.alignLeft.size() || report.alignLeft[i - 1];
+  }
 
   ChunkedOutput chunks(out);
   std::string& text = chunks.Text();
-  AppendTextLine(text, Views(header), widths, report.alignLeft);
+  AppendTextLine(text, Views(header), widths, alignLeft);
   for (int row = 0; row < report.rowCount; ++row) {
-    AppendTextLine(text, cells.Make(row), widths, report.alignLeft);
+    AppendTextLine(text, cells.Make(row), widths, alignLeft);
     chunks.Written();
   }
   chunks.Flush();
