@@ -1,4 +1,5 @@
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -79,9 +80,16 @@ bool IsValidUtf8(std::string_view bytes) {
     std::uint64_t eight;
     if (bytes.size() - i >= sizeof eight) {
       std::memcpy(&eight, bytes.data() + i, sizeof eight);
-      if ((eight & kHighBits) == 0) {
+      const std::uint64_t high = eight & kHighBits;
+      if (high == 0) {
         i += sizeof eight;
         continue;
+      }
+      // The ASCII bytes before the first one that is not, which on a little-endian machine is
+      // the lowest with its high bit set: an umlaut does not cost the rest of its block a step
+      // each.
+      if constexpr (std::endian::native == std::endian::little) {
+        i += static_cast<std::size_t>(std::countr_zero(high)) / 8;
       }
     }
     std::size_t length = Utf8SequenceLength(bytes, i);

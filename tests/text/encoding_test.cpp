@@ -22,6 +22,20 @@ TEST_P(IsValidUtf8Test, AcceptsOnlyWellFormedUtf8) {
   EXPECT_EQ(IsValidUtf8(GetParam().bytes), GetParam().valid);
 }
 
+// Read eight ASCII bytes at a time: the same verdict wherever the bytes fall against the blocks,
+// among ASCII, after an umlaut, or cut off by the end.
+TEST_P(IsValidUtf8Test, SameVerdictAtEveryPositionAmongAscii) {
+  for (std::size_t before = 0; before <= 17; ++before) {
+    for (const std::string& lead : {std::string(), std::string("\xC3\xA4")}) {
+      for (std::size_t after : {0u, 1u, 7u, 8u, 15u}) {
+        const std::string text =
+            lead + std::string(before, 'x') + GetParam().bytes + std::string(after, 'y');
+        EXPECT_EQ(IsValidUtf8(text), GetParam().valid) << before << " " << after;
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Bytes, IsValidUtf8Test,
                          ::testing::Values(Utf8Case{"Empty", "", true},
                                            Utf8Case{"Ascii", "Datum=1", true},
