@@ -296,7 +296,8 @@ void WriteReportText(const ImportReport& report, std::ostream& out) {
   const std::size_t padded = header.size() - 1;
   auto widen = [&widths, padded](const std::vector<std::string_view>& line) {
     for (std::size_t i = 0; i < padded; ++i) {
-      widths[i] = std::max(widths[i], CountCodePoints(line[i]));
+      // A text has no more code points than bytes: one no longer than the width cannot widen it.
+      if (line[i].size() > widths[i]) widths[i] = std::max(widths[i], CountCodePoints(line[i]));
     }
   };
   widen(Views(header));
