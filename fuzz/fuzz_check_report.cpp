@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -49,8 +50,11 @@ PaypalSummary PaypalOf(FuzzInput& input) {
   return paypal;
 }
 
+// The rows' texts, which a ReportRow only views; a deque keeps them in place as it grows.
+using HeldTexts = std::deque<std::string>;
+
 // The report over rows held here, as the command's report reads them from its session.
-ImportReport ReportOf(FuzzInput& input, std::vector<ReportRow>& rows) {
+ImportReport ReportOf(FuzzInput& input, std::vector<ReportRow>& rows, HeldTexts& texts) {
   ImportReport report;
   report.statement = input.Text();
   report.attached = input.Bit();
@@ -70,8 +74,10 @@ ImportReport ReportOf(FuzzInput& input, std::vector<ReportRow>& rows) {
     const std::uint8_t flags = input.Byte();
     row.active = flags & 1;
     row.passed = !row.active || (flags & 2);
-    for (std::size_t i = 0; i < report.keys.size(); ++i) row.cells.push_back(input.Text());
-    if (!row.passed) row.reason = input.Text();
+    for (std::size_t i = 0; i < report.keys.size(); ++i) {
+      row.cells.emplace_back(texts.emplace_back(input.Text()));
+    }
+    if (!row.passed) row.reason = texts.emplace_back(input.Text());
     if (report.paypal && (flags & 8)) row.paypalGap = input.Text();
     if (flags & 4) {
       PostedTransaction posted{input.Text(), input.Text(), 0};
@@ -85,7 +91,9 @@ ImportReport ReportOf(FuzzInput& input, std::vector<ReportRow>& rows) {
     report.postedRows += row.posted.has_value();
   }
   report.rowCount = static_cast<int>(rows.size());
-  report.row = [&rows](int row) { return rows[static_cast<std::size_t>(row)]; };
+  report.makeRow = [&rows](int row, ReportRow& line) {
+    line = rows[static_cast<std::size_t>(row)];
+  };
   return report;
 }
 
@@ -120,7 +128,7 @@ std::vector<Record> ReadCsv(std::string_view text) {
 
 // The last column: why a row fails, or where a row the host knows was booked.
 std::string ReasonOf(const ReportRow& row) {
-  if (!row.passed) return row.reason;
+  if (!row.passed) return std::string(row.reason);
   return row.posted ? import_text::AlreadyPosted(*row.posted) : std::string();
 }
 
@@ -252,7 +260,8 @@ void CheckJson(const ImportReport& report, const std::vector<ReportRow>& reportR
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzInput input(data, size);
   std::vector<ReportRow> rows;
-  const ImportReport report = ReportOf(input, rows);
+  HeldTexts texts;
+  const ImportReport report = ReportOf(input, rows, texts);
   CheckCsv(report, rows);
   CheckJson(report, rows);
   return 0;

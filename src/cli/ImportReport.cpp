@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
+#include <charconv>
 #include <map>
+#include <string_view>
 
 #include "app/MemoryFields.h"
 #include "cli/OutputText.h"
@@ -55,10 +56,12 @@ int DataRows(const ImportSession& session) {
 }
 
 // The last column: why a row fails, where a row the host knows was booked, or the event a row
-// belongs to.
-std::string Reason(const ReportRow& row) {
+// belongs to. A text to make is made into made.
+std::string_view Reason(const ReportRow& row, std::string& made) {
   if (!row.passed) return row.reason;
-  return row.posted ? import_text::AlreadyPosted(*row.posted) : row.linked;
+  if (!row.posted) return row.linked;
+  made = import_text::AlreadyPosted(*row.posted);
+  return made;
 }
 
 // What the window's tool tips say of a row's event; empty for a row of its own.
@@ -77,16 +80,33 @@ std::string LinkedText(const ImportSession& session, const LinkedRows& links, in
   return import_text::LinkedRowTip(link.role, link.partner, code);
 }
 
-// With a balance column, a last column says why a row differs from its step in PayPal's balance.
-std::vector<std::string> LineCells(const ImportReport& report, ReportRow row) {
-  std::vector<std::string> line;
-  line.reserve(report.titles.size() + 3);
-  line.push_back(std::to_string(row.number));
-  std::move(row.cells.begin(), row.cells.end(), std::back_inserter(line));
-  line.push_back(Reason(row));
-  if (report.paypal) line.push_back(std::move(row.paypalGap));
-  return line;
-}
+// A report line's cells: the row's number, its cells, the reason and, with a balance column, why
+// the row differs from its step in PayPal's balance. The views stay valid until the next row is
+// made into the same ReportRow.
+class LineCells {
+ public:
+  explicit LineCells(const ImportReport& report) : report_(report) {}
+
+  // Data row r made, as a line.
+  const std::vector<std::string_view>& Make(int r) {
+    report_.makeRow(r, row_);
+    const auto written =
+        std::to_chars(number_.data(), number_.data() + number_.size(), row_.number);
+    cells_.clear();
+    cells_.emplace_back(number_.data(), static_cast<std::size_t>(written.ptr - number_.data()));
+    cells_.insert(cells_.end(), row_.cells.begin(), row_.cells.end());
+    cells_.push_back(Reason(row_, reason_));
+    if (report_.paypal) cells_.emplace_back(row_.paypalGap);
+    return cells_;
+  }
+
+ private:
+  const ImportReport& report_;
+  ReportRow row_;
+  std::array<char, 16> number_{};
+  std::string reason_;
+  std::vector<std::string_view> cells_;
+};
 
 std::vector<std::string> HeaderCells(const ImportReport& report) {
   std::vector<std::string> line{kRowTitle};
@@ -98,6 +118,14 @@ std::vector<std::string> HeaderCells(const ImportReport& report) {
 
 std::string JsonOptional(const std::optional<std::string>& text) {
   return text ? JsonString(*text) : "null";
+}
+
+void AppendJsonOrNull(std::string& out, bool null, std::string_view text) {
+  if (null) {
+    out += "null";
+  } else {
+    AppendJsonString(out, text);
+  }
 }
 
 // Where the books differ from PayPal and the month ends say where the books stand only when a
@@ -160,6 +188,45 @@ void WritePaypalSummaryJson(const std::optional<PaypalSummary>& paypal, std::ost
   out << "]}";
 }
 
+// One line of the text report: each cell but the last padded to its column's width, on the
+// side alignLeft gives; no blanks at the end. Written in place, into room for the longest the
+// line can be. Most lines end in empty cells, whose padding would only be cut off again: the
+// line's writing ends with its last cell that has a text.
+void AppendTextLine(std::string& text, const std::vector<std::string_view>& line,
+                    const std::vector<std::size_t>& widths, const std::vector<char>& alignLeft) {
+  std::size_t cells = line.size();
+  while (cells > 1 && line[cells - 1].empty()) --cells;
+  std::size_t room = 1;
+  for (std::size_t i = 0; i < cells; ++i) room += 2 + line[i].size() + widths[i];
+  const std::size_t start = text.size();
+  text.resize(start + room);
+  char* const begin = text.data() + start;
+  char* at = begin;
+  for (std::size_t i = 0; i < cells; ++i) {
+    if (i > 0) at = std::fill_n(at, 2, ' ');
+    if (i + 1 == line.size() || (i + 1 == cells && alignLeft[i])) {
+      at = std::copy(line[i].begin(), line[i].end(), at);
+    } else {
+      at = WritePadded(at, line[i], widths[i], alignLeft[i] != 0);
+    }
+  }
+  while (at != begin && at[-1] == ' ') --at;
+  *at++ = '\n';
+  text.resize(start + static_cast<std::size_t>(at - begin));
+}
+
+void AppendCsvLine(std::string& text, const std::vector<std::string_view>& line) {
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (i > 0) text += ',';
+    AppendCsvField(text, line[i]);
+  }
+  text += '\n';
+}
+
+std::vector<std::string_view> Views(const std::vector<std::string>& texts) {
+  return {texts.begin(), texts.end()};
+}
+
 }  // namespace
 
 ImportReport MakeImportReport(ImportSession& session, const std::string& statementPath,
@@ -199,63 +266,57 @@ ImportReport MakeImportReport(ImportSession& session, const std::string& stateme
     gaps = filled.paypal->gaps;  // in table order
   }
   report.linkColumn = context.Links().HasLinkColumn();
-  report.row = [&session, reasons = std::move(reasons), gaps = std::move(gaps),
-                links = context.SharedLinks()](int row) {
+  report.makeRow = [&session, reasons = std::move(reasons), gaps = std::move(gaps),
+                    links = context.SharedLinks()](int row, ReportRow& line) {
     const CellTable& cells = session.Table();
-    ReportRow line;
     line.number = row + 1;
     line.active = session.IsRowActive(row);
-    if (const auto reason = reasons.find(row); reason != reasons.end()) {
-      line.passed = false;
-      line.reason = reason->second;
-    }
+    const auto reason = reasons.find(row);
+    line.passed = reason == reasons.end();
+    line.reason = line.passed ? std::string_view() : std::string_view(reason->second);
     line.posted = session.PostedRows()[static_cast<std::size_t>(row)];
-    line.cells.reserve(kColumns.size());
-    for (const ReportColumn& column : kColumns) {
-      line.cells.push_back(cells.GetItemText(row, column.tableColumn));
+    line.cells.resize(kColumns.size());
+    for (std::size_t i = 0; i < kColumns.size(); ++i) {
+      line.cells[i] = cells.ItemText(row, kColumns[i].tableColumn);
     }
     const auto gap = std::lower_bound(gaps.begin(), gaps.end(), row,
                                       [](const RowGap& g, int r) { return g.row < r; });
+    line.paypalGap.clear();
     if (gap != gaps.end() && gap->row == row) line.paypalGap = RowGapReason(*gap);
     line.linked = LinkedText(session, *links, row);
-    return line;
   };
   return report;
 }
 
 void WriteReportText(const ImportReport& report, std::ostream& out) {
   // The widths first, from the rows made once for that; then the rows made again and written.
+  // The last column is never padded, so its width is never needed.
   const std::vector<std::string> header = HeaderCells(report);
   std::vector<std::size_t> widths(header.size(), 0);
-  auto widen = [&widths](const std::vector<std::string>& line) {
-    for (std::size_t i = 0; i < line.size(); ++i) {
-      widths[i] = std::max(widths[i], CountCodePoints(line[i]));
+  const std::size_t padded = header.size() - 1;
+  auto widen = [&widths, padded](const std::vector<std::string_view>& line) {
+    for (std::size_t i = 0; i < padded; ++i) {
+      // A text has no more code points than bytes: one no longer than the width cannot widen it.
+      if (line[i].size() > widths[i]) widths[i] = std::max(widths[i], CountCodePoints(line[i]));
     }
   };
-  widen(header);
-  for (int row = 0; row < report.rowCount; ++row) widen(LineCells(report, report.row(row)));
-  std::string text;
-  auto write = [&](const std::vector<std::string>& line) {
-    text.clear();
-    for (std::size_t i = 0; i < line.size(); ++i) {
-      if (i > 0) text += "  ";
-      // The row number right-aligned, then the table's own alignment; the reasons left, the
-      // last one unpadded.
-      if (i == 0) {
-        AppendPadded(text, line[i], widths[i], false);
-      } else if (i + 1 < line.size()) {
-        AppendPadded(text, line[i], widths[i],
-                     i > report.alignLeft.size() || report.alignLeft[i - 1]);
-      } else {
-        text += line[i];
-      }
-    }
-    text.erase(text.find_last_not_of(' ') + 1);
-    text += '\n';
-    out << text;
-  };
-  write(header);
-  for (int row = 0; row < report.rowCount; ++row) write(LineCells(report, report.row(row)));
+  widen(Views(header));
+  LineCells cells(report);
+  for (int row = 0; row < report.rowCount; ++row) widen(cells.Make(row));
+  // The row number right-aligned, then the table's own alignment; the reasons left.
+  std::vector<char> alignLeft(header.size());
+  for (std::size_t i = 1; i < header.size(); ++i) {
+    alignLeft[i] = i > report.alignLeft.size() || report.alignLeft[i - 1];
+  }
+
+  ChunkedOutput chunks(out);
+  std::string& text = chunks.Text();
+  AppendTextLine(text, Views(header), widths, alignLeft);
+  for (int row = 0; row < report.rowCount; ++row) {
+    AppendTextLine(text, cells.Make(row), widths, alignLeft);
+    chunks.Written();
+  }
+  chunks.Flush();
   out << '\n'
       << "Zeilen: " << report.rowCount << ", aktiv: " << report.activeRows
       << ", fehlerhaft: " << report.failedRows;
@@ -267,15 +328,14 @@ void WriteReportText(const ImportReport& report, std::ostream& out) {
 }
 
 void WriteReportCsv(const ImportReport& report, std::ostream& out) {
-  auto write = [&](const std::vector<std::string>& line) {
-    for (std::size_t i = 0; i < line.size(); ++i) {
-      if (i > 0) out << ',';
-      out << CsvField(line[i]);
-    }
-    out << '\n';
-  };
-  write(HeaderCells(report));
-  for (int row = 0; row < report.rowCount; ++row) write(LineCells(report, report.row(row)));
+  ChunkedOutput chunks(out);
+  AppendCsvLine(chunks.Text(), Views(HeaderCells(report)));
+  LineCells cells(report);
+  for (int row = 0; row < report.rowCount; ++row) {
+    AppendCsvLine(chunks.Text(), cells.Make(row));
+    chunks.Written();
+  }
+  chunks.Flush();
 }
 
 void WriteReportJson(const ImportReport& report, std::ostream& out) {
@@ -285,31 +345,50 @@ void WriteReportJson(const ImportReport& report, std::ostream& out) {
       << ",\n \"balanceAfter\": " << JsonOptional(report.balanceAfter)
       << ",\n \"activeRows\": " << report.activeRows << ",\n \"failedRows\": " << report.failedRows
       << ",\n \"postedRows\": " << report.postedRows << ",\n \"rows\": [";
+  ChunkedOutput chunks(out);
+  std::string& text = chunks.Text();
+  ReportRow row;
   for (int r = 0; r < report.rowCount; ++r) {
-    const ReportRow row = report.row(r);
-    out << (r == 0 ? "\n  " : ",\n  ") << "{\"row\": " << row.number
-        << ", \"active\": " << (row.active ? "true" : "false")
-        << ", \"passed\": " << (row.passed ? "true" : "false");
+    report.makeRow(r, row);
+    text += r == 0 ? "\n  " : ",\n  ";
+    text += "{\"row\": ";
+    text += std::to_string(row.number);
+    text += ", \"active\": ";
+    text += row.active ? "true" : "false";
+    text += ", \"passed\": ";
+    text += row.passed ? "true" : "false";
     for (std::size_t i = 0; i < report.keys.size(); ++i) {
-      out << ", \"" << report.keys[i] << "\": " << JsonString(row.cells[i]);
+      text += ", \"";
+      text += report.keys[i];
+      text += "\": ";
+      AppendJsonString(text, row.cells[i]);
     }
-    out << ", \"reason\": " << (row.passed ? "null" : JsonString(row.reason));
+    text += ", \"reason\": ";
+    AppendJsonOrNull(text, row.passed, row.reason);
     if (report.linkColumn) {
-      out << ", \"linked\": " << (row.linked.empty() ? "null" : JsonString(row.linked));
+      text += ", \"linked\": ";
+      AppendJsonOrNull(text, row.linked.empty(), row.linked);
     }
     if (report.paypal) {
-      out << ", \"paypalGap\": " << (row.paypalGap.empty() ? "null" : JsonString(row.paypalGap));
+      text += ", \"paypalGap\": ";
+      AppendJsonOrNull(text, row.paypalGap.empty(), row.paypalGap);
     }
-    out << ", \"posted\": ";
+    text += ", \"posted\": ";
     if (row.posted) {
-      out << "{\"code\": " << JsonString(row.posted->code)
-          << ", \"range\": " << JsonString(row.posted->range)
-          << ", \"number\": " << row.posted->number << '}';
+      text += "{\"code\": ";
+      AppendJsonString(text, row.posted->code);
+      text += ", \"range\": ";
+      AppendJsonString(text, row.posted->range);
+      text += ", \"number\": ";
+      text += std::to_string(row.posted->number);
+      text += '}';
     } else {
-      out << "null";
+      text += "null";
     }
-    out << '}';
+    text += '}';
+    chunks.Written();
   }
+  chunks.Flush();
   out << (report.rowCount == 0 ? "]" : "\n ]");
   WritePaypalSummaryJson(report.paypal, out);
   out << "}\n";

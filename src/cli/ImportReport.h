@@ -4,6 +4,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/Host.h"
@@ -12,13 +13,15 @@
 class MemoryFields;
 
 // The import table as check prints it: for each data row its number, the cells the window
-// shows, whether the row is active and passes the row check, and the reason it fails.
+// shows, whether the row is active and passes the row check, and the reason it fails. The texts
+// are views, into the session's table or the report's own texts: they stay valid until the next
+// row is made into the same ReportRow (the table makes a row's booking text when it is read).
 struct ReportRow {
   int number = 0;  // from 1, as the window's messages count
   bool active = false;
   bool passed = true;
-  std::vector<std::string> cells;           // in the order of ImportReport::titles
-  std::string reason;                       // the "Ok?" cell's tool tip, for a failing row
+  std::vector<std::string_view> cells;      // in the order of ImportReport::titles
+  std::string_view reason;                  // the "Ok?" cell's tool tip, for a failing row
   std::optional<PostedTransaction> posted;  // booked already, by the host's answer at the fill
   std::string paypalGap;  // why it is booked otherwise than it moves PayPal's balance
   std::string linked;     // the row's event: a converted payment's foreign amounts, or the row
@@ -48,14 +51,16 @@ struct PaypalSummary {
 };
 
 // The report is written as it is read: each row is made when a writer asks for it, so that no
-// writer holds the whole table a second time.
+// writer holds the whole table a second time, and into the same ReportRow each time, so that a
+// row costs no allocation.
 struct ImportReport {
   std::string statement;
   std::vector<std::string> titles;  // "Ok?" to the booking text
   std::vector<bool> alignLeft;      // per title
   std::vector<std::string> keys;    // per title, for JSON
   int rowCount = 0;
-  std::function<ReportRow(int)> row;  // a data row, from 0
+  // Makes data row row (from 0) into line, in place of the row it held.
+  std::function<void(int row, ReportRow& line)> makeRow;
   int activeRows = 0, failedRows = 0, postedRows = 0;
   bool attached = false;
   std::optional<std::string> balanceBefore, balanceAfter;  // attached only

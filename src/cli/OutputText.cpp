@@ -5,12 +5,10 @@
 
 #include "text/Text.h"
 
-std::string JsonString(std::string_view text) {
+void AppendJsonString(std::string& out, std::string_view text) {
   static constexpr std::array<char, 16> kHex = {'0', '1', '2', '3', '4', '5', '6', '7',
                                                 '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
   static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
-  std::string out;
-  out.reserve(text.size() + 2);
   out += '"';
   for (std::size_t i = 0; i < text.size();) {
     const std::size_t length = Utf8SequenceLength(text, i);
@@ -34,24 +32,48 @@ std::string JsonString(std::string_view text) {
     }
   }
   out += '"';
+}
+
+std::string JsonString(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  AppendJsonString(out, text);
   return out;
 }
 
-std::string CsvField(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-  std::string out = "\"";
+void AppendCsvField(std::string& out, std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    out += text;
+    return;
+  }
+  out += '"';
   for (char c : text) {
     if (c == '"') out += '"';
     out += c;
   }
   out += '"';
+}
+
+std::string CsvField(std::string_view text) {
+  std::string out;
+  AppendCsvField(out, text);
   return out;
 }
 
-void AppendPadded(std::string& out, std::string_view text, std::size_t width, bool alignLeft) {
+char* WritePadded(char* out, std::string_view text, std::size_t width, bool alignLeft) {
   const std::size_t length = CountCodePoints(text);
   const std::size_t blanks = length >= width ? 0 : width - length;
-  if (!alignLeft) out.append(blanks, ' ');
-  out += text;
-  if (alignLeft) out.append(blanks, ' ');
+  if (!alignLeft) out = std::fill_n(out, blanks, ' ');
+  out = std::copy(text.begin(), text.end(), out);
+  if (alignLeft) out = std::fill_n(out, blanks, ' ');
+  return out;
+}
+
+ChunkedOutput::ChunkedOutput(std::ostream& out) : out_(out) {
+  text_.reserve(kChunkBytes + kChunkBytes / 4);
+}
+
+void ChunkedOutput::Flush() {
+  out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+  text_.clear();
 }

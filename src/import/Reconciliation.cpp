@@ -1,12 +1,12 @@
 #include "import/Reconciliation.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numeric>
 
 #include "import/StatementLookup.h"
 #include "text/Amount.h"
-#include "text/Text.h"
 
 namespace {
 
@@ -66,23 +66,21 @@ class OrderKeys {
 std::optional<std::uint64_t> MomentNumber(std::string_view date, std::string_view time) {
   if (date.size() != 10 || date[2] != '.' || date[5] != '.') return std::nullopt;
   if (!time.empty() && (time.size() != 8 || time[2] != ':' || time[5] != ':')) return std::nullopt;
+  // The digits at these positions, in this order; the separators are checked above.
+  static constexpr std::array<std::size_t, 8> kDateDigits = {6, 7, 8, 9, 3, 4, 0, 1};
+  static constexpr std::array<std::size_t, 6> kTimeDigits = {0, 1, 3, 4, 6, 7};
   std::uint64_t number = 0;
-  auto append = [&number](std::string_view digits) {
-    for (char c : digits) {
-      if (!IsDigit(c)) return false;
-      number = number * 10 + static_cast<std::uint64_t>(c - '0');
-    }
-    return true;
+  bool digits = true;
+  auto append = [&number, &digits](char c) {
+    const auto digit = static_cast<unsigned char>(c - '0');
+    digits = digits && digit <= 9;
+    number = number * 10 + digit;
   };
-  if (!append(date.substr(6, 4)) || !append(date.substr(3, 2)) || !append(date.substr(0, 2))) {
-    return std::nullopt;
-  }
+  for (std::size_t at : kDateDigits) append(date[at]);
   number = number * 2 + (time.empty() ? 0 : 1);
-  if (time.empty()) return number * 1000000;
-  if (!append(time.substr(0, 2)) || !append(time.substr(3, 2)) || !append(time.substr(6, 2))) {
-    return std::nullopt;
-  }
-  return number;
+  if (time.empty()) return digits ? std::optional(number * 1000000) : std::nullopt;
+  for (std::size_t at : kTimeDigits) append(time[at]);
+  return digits ? std::optional(number) : std::nullopt;
 }
 
 // A euro row's balance and what it moved, as the reconciliation reads them from the statement:
@@ -242,6 +240,7 @@ std::optional<Reconciliation> Reconcile(const StatementTable& statement,
   result.paypalAfter = read(rows.size() - 1).balance;
   std::int64_t previous = result.paypalBefore, bookedSoFar = 0;
   std::vector<EuroRow> moment;  // the rows of one moment, read once
+  std::string_view nextMonth = MonthOf(statement, columns, rows[0].row);
   for (std::size_t begin = 0; begin < rows.size();) {
     // What each row moved in PayPal's balance is its step in the balance column. Rows of one
     // moment are taken as they come: when together they step by what they moved together, each
@@ -267,10 +266,12 @@ std::optional<Reconciliation> Reconcile(const StatementTable& statement,
       if (auto gap = GapOf(step, rowBooked); gap && !bookedEarlier) {
         result.gaps.push_back({row, step, rowBooked, *gap});
       }
-      const std::string_view month = MonthOf(statement, columns, row);
-      const bool lastOfMonth =
-          i + 1 == rows.size() || MonthOf(statement, columns, rows[i + 1].row) != month;
-      if (lastOfMonth) result.monthEnds.push_back({std::string(month), euro.balance, bookedSoFar});
+      // Each row's month is read once: as the next row's, then kept as this one's.
+      const std::string_view month = nextMonth;
+      nextMonth = i + 1 < rows.size() ? MonthOf(statement, columns, rows[i + 1].row) : "";
+      if (i + 1 == rows.size() || nextMonth != month) {
+        result.monthEnds.push_back({std::string(month), euro.balance, bookedSoFar});
+      }
     }
     previous = balanceAfter;
     begin = end;

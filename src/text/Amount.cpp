@@ -185,26 +185,36 @@ std::string AmountText(double value) {
   return text;
 }
 
-std::optional<std::int64_t> WrittenAmountCents(std::string_view text) {
-  const bool negative = !text.empty() && text.front() == '-';
-  if (negative) text.remove_prefix(1);
-  const std::size_t comma = text.find(',');
-  if (comma == std::string_view::npos || text.size() != comma + 3) return std::nullopt;
-  const std::string_view whole = text.substr(0, comma);
-  // At most "9.999.999.999": ten digits, their groups complete and the first one 1 to 3 long.
-  if (whole.empty() || whole.size() > 13 || whole.size() % 4 == 0) return std::nullopt;
-  if (whole.front() == '0' && whole.size() > 1) return std::nullopt;
-  std::int64_t cents = 0;
-  for (std::size_t i = 0; i < whole.size(); ++i) {
-    const bool dotPlace = (whole.size() - i) % 4 == 0;
-    if (dotPlace != (whole[i] == '.')) return std::nullopt;
-    if (dotPlace) continue;
-    if (!IsDigit(whole[i])) return std::nullopt;
-    cents = cents * 10 + (whole[i] - '0');
+bool ReadWrittenAmountCents(std::string_view text, std::int64_t& cents) {
+  // One pass over the bytes: every amount of a statement comes through here, most several times.
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  const bool negative = at != end && *at == '-';
+  if (negative) ++at;
+  // The whole part runs from "0" to "9.999.999.999": one to thirteen bytes, its groups complete,
+  // so its length is never a multiple of four; then the comma and two decimals.
+  const auto length = static_cast<std::size_t>(end - at);
+  if (length < 4 || length > 16) return false;
+  const std::size_t whole = length - 3;
+  if (whole % 4 == 0 || end[-3] != ',') return false;
+  if (*at == '0' && whole > 1) return false;
+  std::int64_t read = 0;
+  std::size_t digitsBeforeDot = whole % 4;  // the first group's length, 1 to 3
+  for (const char* const comma = end - 3; at != comma; ++at) {
+    if (digitsBeforeDot == 0) {
+      if (*at != '.') return false;
+      digitsBeforeDot = 3;
+      continue;
+    }
+    const auto digit = static_cast<unsigned char>(*at - '0');
+    if (digit > 9) return false;
+    read = read * 10 + digit;
+    --digitsBeforeDot;
   }
-  for (char c : text.substr(comma + 1)) {
-    if (!IsDigit(c)) return std::nullopt;
-    cents = cents * 10 + (c - '0');
-  }
-  return negative ? -cents : cents;
+  const auto tens = static_cast<unsigned char>(end[-2] - '0');
+  const auto ones = static_cast<unsigned char>(end[-1] - '0');
+  if (tens > 9 || ones > 9) return false;
+  read = read * 100 + tens * 10 + ones;
+  cents = negative ? -read : read;
+  return true;
 }

@@ -40,5 +40,13 @@ std::string AmountText(double value);
 // The cents of a text exactly as AmountText writes amounts below ten billion ("-1.234,56": an
 // optional minus, no leading zero, full stops between groups of three, two decimals); none for
 // any other text. Statements write their amounts so, and such a text needs no conversion through
-// a double: AmountText(AmountToDouble(text)) gives it back unchanged.
-std::optional<std::int64_t> WrittenAmountCents(std::string_view text);
+// a double: AmountText(AmountToDouble(text)) gives it back unchanged. ReadWrittenAmountCents
+// reads the same into cents, or gives false. WrittenAmountCents is inline, so that the optional
+// stays in registers: returned from a call, GCC builds it in memory a byte at a time and reads it
+// back whole, a stall on every one of the many amounts read.
+bool ReadWrittenAmountCents(std::string_view text, std::int64_t& cents);
+inline std::optional<std::int64_t> WrittenAmountCents(std::string_view text) {
+  std::int64_t cents = 0;
+  if (!ReadWrittenAmountCents(text, cents)) return std::nullopt;
+  return cents;
+}

@@ -1,4 +1,5 @@
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -79,9 +80,16 @@ bool IsValidUtf8(std::string_view bytes) {
     std::uint64_t eight;
     if (bytes.size() - i >= sizeof eight) {
       std::memcpy(&eight, bytes.data() + i, sizeof eight);
-      if ((eight & kHighBits) == 0) {
+      const std::uint64_t high = eight & kHighBits;
+      if (high == 0) {
         i += sizeof eight;
         continue;
+      }
+      // The ASCII bytes before the first one that is not, which on a little-endian machine is
+      // the lowest with its high bit set: an umlaut does not cost the rest of its block a step
+      // each.
+      if constexpr (std::endian::native == std::endian::little) {
+        i += static_cast<std::size_t>(std::countr_zero(high)) / 8;
       }
     }
     std::size_t length = Utf8SequenceLength(bytes, i);
@@ -142,9 +150,24 @@ std::string_view LastCodePoints(std::string_view utf8, std::size_t count) {
 }
 
 std::size_t CountCodePoints(std::string_view utf8) {
-  std::size_t count = 0;
-  for (char c : utf8) {
-    if (!IsUtf8Continuation(static_cast<unsigned char>(c))) ++count;
+  // Every byte but a continuation byte (10xxxxxx) starts a code point. Eight bytes at a time:
+  // shifted left by one, each byte's bit 6 lands on its own bit 7, so a byte keeps bit 7 in
+  // word & ~(word << 1) exactly when it is a continuation byte; those bits moved down to each
+  // byte's bit 0 are added up in the top byte by the multiplication. Eight bytes of plain ASCII,
+  // as most cells are, skip even that.
+  constexpr std::uint64_t kTopBits = 0x8080808080808080;
+  constexpr std::uint64_t kEveryByte = 0x0101010101010101;
+  std::size_t continuations = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= utf8.size(); i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, utf8.data() + i, sizeof word);
+    if ((word & kTopBits) == 0) continue;
+    const std::uint64_t marks = (word & ~(word << 1) & kTopBits) >> 7;
+    continuations += static_cast<std::size_t>((marks * kEveryByte) >> 56);
   }
-  return count;
+  for (; i < utf8.size(); ++i) {
+    if (IsUtf8Continuation(static_cast<unsigned char>(utf8[i]))) ++continuations;
+  }
+  return utf8.size() - continuations;
 }

@@ -221,10 +221,67 @@ TEST(AmountTest, WrittenAmountCentsReadsOnlyTheWrittenForm) {
       {"1,0a", std::nullopt},
       {"", std::nullopt},
       {"-", std::nullopt},
+      {"12.345.678,90", 1234567890},
+      {"-100.000,01", -10000001},
+      {"-9.999.999.999,99", -999999999999},
+      {"1.2345,00", std::nullopt},  // a group of four
+      {"1.000.00,00", std::nullopt},
+      {"1..000,00", std::nullopt},
+      {"1.000.", std::nullopt},
+      {"1,2,34", std::nullopt},  // a second comma
+      {"1.000,0-", std::nullopt},
+      {"1.000,-1", std::nullopt},
+      {"-,00", std::nullopt},
+      {"0.000,00", std::nullopt},
+      {"1/000,00", std::nullopt},  // the bytes next to the digits
+      {"1:000,00", std::nullopt},
+      {"1.00:,00", std::nullopt},
+      {"1,/0", std::nullopt},
+      {"1,0:", std::nullopt},
+      {"1\xB0,00", std::nullopt},
+      {"1.000;00", std::nullopt},
+      {"12345678901,23", std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(WrittenAmountCents(c.text), c.cents) << c.text;
   }
+}
+
+// Near misses of the written form, made by changing one byte of written amounts: each is read
+// exactly when it is still what AmountText writes (texts that short are below ten billion), and
+// then as converting it through a double reads it.
+TEST(AmountTest, WrittenAmountCentsTellsTheWrittenFormFromItsNearMisses) {
+  const std::string bytes = "0123456789.,- +x";
+  std::uint64_t state = 7;
+  auto next = [&state] {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return state >> 33;
+  };
+  int read = 0;
+  for (int i = 0; i < 200000; ++i) {
+    const std::int64_t cents = static_cast<std::int64_t>(next() % 100000000000ULL) /
+                               static_cast<std::int64_t>(1 + next() % 100000);
+    std::string text = AmountText(static_cast<double>(next() & 1 ? -cents : cents) / 100.0);
+    const std::size_t at = next() % (text.size() + 1);
+    const char byte = bytes[next() % bytes.size()];
+    switch (next() % 3) {
+      case 0:
+        text.insert(at, 1, byte);
+        break;
+      case 1:
+        if (at < text.size()) text.erase(at, 1);
+        break;
+      default:
+        if (at < text.size()) text[at] = byte;
+        break;
+    }
+    const bool written = AmountText(AmountToDouble(text)) == text;
+    ASSERT_EQ(WrittenAmountCents(text).has_value(), written) << text;
+    if (!written) continue;
+    ++read;
+    ASSERT_EQ(*WrittenAmountCents(text), std::llround(AmountToDouble(text) * 100.0)) << text;
+  }
+  EXPECT_GT(read, 10000);  // the changes that keep the form are many among them
 }
 
 // Every text in the written form is what AmountText writes for its value, so reading it by its

@@ -22,6 +22,20 @@ TEST_P(IsValidUtf8Test, AcceptsOnlyWellFormedUtf8) {
   EXPECT_EQ(IsValidUtf8(GetParam().bytes), GetParam().valid);
 }
 
+// Read eight ASCII bytes at a time: the same verdict wherever the bytes fall against the blocks,
+// among ASCII, after an umlaut, or cut off by the end.
+TEST_P(IsValidUtf8Test, SameVerdictAtEveryPositionAmongAscii) {
+  for (std::size_t before = 0; before <= 17; ++before) {
+    for (const std::string& lead : {std::string(), std::string("\xC3\xA4")}) {
+      for (std::size_t after : {0u, 1u, 7u, 8u, 15u}) {
+        const std::string text =
+            lead + std::string(before, 'x') + GetParam().bytes + std::string(after, 'y');
+        EXPECT_EQ(IsValidUtf8(text), GetParam().valid) << before << " " << after;
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Bytes, IsValidUtf8Test,
                          ::testing::Values(Utf8Case{"Empty", "", true},
                                            Utf8Case{"Ascii", "Datum=1", true},
@@ -93,6 +107,36 @@ TEST(MixedEncodingTest, KeepsUtf8AndReadsOnlyTheStrayBytesAsWindows1252) {
   for (int byte = 0; byte < 256; ++byte) all += static_cast<char>(byte);
   EXPECT_EQ(MixedUtf8Cp1252ToUtf8(all), Cp1252ToUtf8(all));  // no two of them form a sequence
   EXPECT_TRUE(IsValidUtf8(MixedUtf8Cp1252ToUtf8(all + "\xF0\x9F\x98")));
+}
+
+// Counted eight bytes at a time with the rest one by one: every position of a multi-byte
+// character against the eight-byte blocks, stray continuation and lead bytes, and ASCII runs
+// before and after, count as stepping through the text byte by byte does.
+TEST(CodePointTest, CountsEveryCharacterWhereverItFallsInTheText) {
+  auto byteByByte = [](std::string_view text) {
+    std::size_t count = 0;
+    for (char c : text) count += !IsUtf8Continuation(static_cast<unsigned char>(c));
+    return count;
+  };
+  const std::string pieces[] = {"ä",    "€", "\xF0\x9F\x98\x80", "\x80", "\xBF\xBF", "\xC3",
+                                "\xFF", "a"};
+  for (const std::string& piece : pieces) {
+    for (std::size_t before = 0; before <= 17; ++before) {
+      for (std::size_t after : {0u, 1u, 7u, 8u, 9u}) {
+        const std::string text = std::string(before, 'x') + piece + std::string(after, 'y');
+        EXPECT_EQ(CountCodePoints(text), byteByByte(text)) << before << " " << text;
+      }
+    }
+  }
+  const std::string mixed = "Zahlung erhalten Ähnlich & Söhne GmbH, Köln 9B5F0G1C7DV6SJLX5 €";
+  EXPECT_EQ(CountCodePoints(mixed), 63u);
+  EXPECT_EQ(CountCodePoints(std::string(64, 'a')), 64u);
+  std::string euros;
+  for (int i = 0; i < 11; ++i) euros += "€";
+  EXPECT_EQ(CountCodePoints(euros), 11u);  // 33 bytes, one character cut by every block
+  std::string all;
+  for (int byte = 0; byte < 256; ++byte) all += static_cast<char>(byte);
+  EXPECT_EQ(CountCodePoints(all), 256u - 64u);  // 0x80 to 0xBF continue a character
 }
 
 TEST(CodePointTest, CutsAndCountsCodePointsNotBytes) {
