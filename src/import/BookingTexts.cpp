@@ -1,5 +1,7 @@
 #include "import/BookingTexts.h"
 
+#include <cstring>
+
 #include "import/StatementLookup.h"
 #include "text/Fields.h"
 
@@ -22,10 +24,13 @@ void BookingTexts::Text(std::uint32_t dataRow, std::string& out) const {
   for (const std::optional<std::size_t>& column : columns_) {
     length += StatementField(statement_, column, row).size();
   }
-  out.clear();
-  out.reserve(length);
+  // Sized once and copied into: appending field by field costs more than the copying.
+  out.resize(length);
+  char* at = out.data();
   for (const std::optional<std::size_t>& column : columns_) {
-    out += StatementField(statement_, column, row);
-    out += ' ';
+    const std::string_view field = StatementField(statement_, column, row);
+    if (!field.empty()) std::memcpy(at, field.data(), field.size());
+    at += field.size();
+    *at++ = ' ';
   }
 }

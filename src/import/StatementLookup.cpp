@@ -8,9 +8,3 @@ std::optional<std::size_t> FindStatementColumn(const StatementTable& table, std:
   }
   return std::nullopt;
 }
-
-std::string_view StatementField(const StatementTable& table, std::optional<std::size_t> column,
-                                int dataRow) {
-  if (!column || dataRow < 0) return {};
-  return table.Field(static_cast<std::size_t>(dataRow) + 1, *column);
-}

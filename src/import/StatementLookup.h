@@ -14,5 +14,8 @@ std::optional<std::size_t> FindStatementColumn(const StatementTable& table, std:
 // The field of data row dataRow in column. A missing column, a data row the table does not have,
 // or a row too short for the column (a blank or cut-off line) give the empty text. The view
 // stays valid while the table is unchanged.
-std::string_view StatementField(const StatementTable& table, std::optional<std::size_t> column,
-                                int dataRow);
+inline std::string_view StatementField(const StatementTable& table,
+                                       std::optional<std::size_t> column, int dataRow) {
+  if (!column || dataRow < 0) return {};
+  return table.Field(static_cast<std::size_t>(dataRow) + 1, *column);
+}

@@ -114,3 +114,17 @@ class StatementTable {
   bool wide_ = false;
   std::vector<std::uint32_t> strayQuoteRows_;  // ascending; few, if any
 };
+
+// Inline: the fill, the booking texts and the reconciliation read some thirty fields a row.
+inline std::size_t StatementTable::FieldCount(std::size_t row) const {
+  if (row >= rows_.size()) return 0;
+  std::size_t next = row + 1 < rows_.size() ? rows_[row + 1].firstField : FieldTotal();
+  return next - rows_[row].firstField;
+}
+
+inline std::string_view StatementTable::Field(std::size_t row, std::size_t column) const {
+  if (column >= FieldCount(row)) return {};
+  const std::size_t field = rows_[row].firstField + column;
+  const std::size_t begin = column == 0 ? 0 : FieldEnd(field - 1);
+  return {text_.data() + rows_[row].text + begin, FieldEnd(field) - begin};
+}

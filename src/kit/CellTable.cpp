@@ -68,13 +68,6 @@ int CellTable::InsertItem(int row, std::string_view text, Colour textColour, Col
   return row;
 }
 
-const CellTable::PackedCell* CellTable::Find(int row, int column) const {
-  if (row < 0 || row >= GetItemCount() || column < 0 || Slot(column) >= RowWidth()) {
-    return nullptr;
-  }
-  return &cells_[Slot(row) * RowWidth() + Slot(column)];
-}
-
 CellTable::PackedCell* CellTable::MutableCell(int row, int column) {
   return const_cast<PackedCell*>(Find(row, column));
 }
@@ -107,8 +100,7 @@ void CellTable::SetText(PackedCell& cell, int column, std::string_view text) {
   CompactTextsIfWorthIt();
 }
 
-std::string_view CellTable::TextOf(const PackedCell& cell, int column) const {
-  if (!cell.keyed) return texts_.View(cell.text);
+std::string_view CellTable::MadeText(const PackedCell& cell, int column) const {
   const auto slot = Slot(column);
   if (slot >= textSources_.size() || !textSources_[slot]) return {};
   if (madeColumn_ != column || madeKey_ != cell.text) {
@@ -172,11 +164,6 @@ void CellTable::SetItemColours(int row, int column, Colour textColour, Colour ba
 
 std::string CellTable::GetItemText(int row, int column) const {
   return std::string(ItemText(row, column));
-}
-
-std::string_view CellTable::ItemText(int row, int column) const {
-  const PackedCell* cell = Find(row, column);
-  return cell ? TextOf(*cell, column) : std::string_view();
 }
 
 void CellTable::SetCheckbox(int row, int column, std::int8_t state) {

@@ -83,7 +83,10 @@ class CellTable {
   std::string GetItemText(int row, int column) const;
   // The same text without a copy, for the table's many readers; valid until the table changes,
   // and a text its column's source makes only until the next one is read.
-  std::string_view ItemText(int row, int column) const;
+  std::string_view ItemText(int row, int column) const {
+    const PackedCell* cell = Find(row, column);
+    return cell ? TextOf(*cell, column) : std::string_view();
+  }
   // The column's cells given a key (SetItemTextKey) show source's text for their key, made each
   // time it is read.
   void SetColumnTextSource(int column, std::shared_ptr<const CellTextSource> source);
@@ -137,9 +140,19 @@ class CellTable {
   // Cells per row: the columns, or one before there are any.
   std::size_t RowWidth() const { return columns_.empty() ? 1 : columns_.size(); }
   PackedCell* MutableCell(int row, int column);
-  const PackedCell* Find(int row, int column) const;
+  const PackedCell* Find(int row, int column) const {
+    if (row < 0 || row >= rowCount_ || column < 0 ||
+        static_cast<std::size_t>(column) >= RowWidth()) {
+      return nullptr;
+    }
+    return &cells_[static_cast<std::size_t>(row) * RowWidth() + static_cast<std::size_t>(column)];
+  }
   void SetText(PackedCell& cell, int column, std::string_view text);
-  std::string_view TextOf(const PackedCell& cell, int column) const;
+  std::string_view TextOf(const PackedCell& cell, int column) const {
+    return cell.keyed ? MadeText(cell, column) : texts_.View(cell.text);
+  }
+  // A keyed cell's text, made by its column's source.
+  std::string_view MadeText(const PackedCell& cell, int column) const;
   void CompactTextsIfWorthIt();
   void NotifyCell(int row, int column);
   void NotifyHeader(int column);

@@ -8,8 +8,7 @@
 namespace {
 // Below this much waste, compacting would cost more than it gives back.
 constexpr std::size_t kWorthCompactingBytes = std::size_t{1} << 20;
-// The first byte of a text's length: the length itself, or this marker before four bytes of it.
-constexpr unsigned char kLongLength = 255;
+constexpr unsigned char kLongLength = TextArena::kLongLength;
 
 // Of a short text (at most kShortBytes): its bytes as two words, mixed. A general string hash
 // costs several times as much, and every short text set into a table is hashed.
@@ -30,14 +29,6 @@ TextArena::TextArena(std::size_t maxBytes) : buffer_(1, '\0'), maxBytes_(maxByte
 
 std::size_t TextArena::StoredSize(std::size_t textBytes) {
   return textBytes + (textBytes < kLongLength ? 1 : 5);
-}
-
-std::string_view TextArena::View(Ref ref) const {
-  const char* at = buffer_.data() + ref;
-  std::uint32_t size = static_cast<unsigned char>(*at);
-  if (size < kLongLength) return std::string_view(at + 1, size);
-  std::memcpy(&size, at + 1, sizeof size);
-  return std::string_view(at + 5, size);
 }
 
 // Writes text's length and bytes at `at`, which has room for them; returns the bytes written.

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -22,11 +23,20 @@ class TextArena {
   static constexpr Ref kEmpty = 0;
   static constexpr std::size_t kShortBytes = 16;
   static constexpr std::size_t kMaxBytes = std::numeric_limits<std::uint32_t>::max();
+  // The first byte of a text's length: the length itself, or this marker before four bytes of it.
+  static constexpr unsigned char kLongLength = 255;
 
   // maxBytes: the most the buffer may hold, less only in tests.
   explicit TextArena(std::size_t maxBytes = kMaxBytes);
 
-  std::string_view View(Ref ref) const;
+  // Inline: a table's every cell read comes here.
+  std::string_view View(Ref ref) const {
+    const char* at = buffer_.data() + ref;
+    std::uint32_t size = static_cast<unsigned char>(*at);
+    if (size < kLongLength) return std::string_view(at + 1, size);
+    std::memcpy(&size, at + 1, sizeof size);
+    return std::string_view(at + 5, size);
+  }
   // The text now held in place of old (a text of this arena, or kEmpty).
   // Throws std::length_error when the arena would pass its limit (4 GiB).
   Ref Replace(Ref old, std::string_view text);
