@@ -12,6 +12,7 @@
 #include "support/ChildProcess.h"
 #include "support/FileBytes.h"
 #include "support/PrivateBus.h"
+#include "support/StatementGenerator.h"
 #include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -110,6 +111,21 @@ TEST_F(StartupScreenshotTest, AStatementNamedAtStartOpensAndIsRemembered) {
   EXPECT_NE(settings.find("Letzte Importdatei=" + statement + "\n"), std::string::npos) << settings;
   ASSERT_FALSE(QImage(QString::fromStdString(Picture())).isNull());
   Keep("startup-statement.png");
+}
+
+// A statement longer than the first screen ends its load after the window's first paint, with a
+// message about the rows PayPal's balance moves otherwise: that message too is answered, shown
+// in the picture and told by the exit status.
+TEST_F(StartupScreenshotTest, ALongStatementsLoadEndsBeforeThePicture) {
+  bus_.StartHost(books_);
+  StatementOptions options;
+  options.rows = 2000;
+  const std::string statement = (home_ / "long.csv").string();
+  ASSERT_TRUE(WriteStatement(statement, options));
+  const ProcessResult result = Run({statement});
+  EXPECT_EQ(result.exitCode, kNormal + kMessageShown) << result.err;
+  ASSERT_FALSE(QImage(QString::fromStdString(Picture())).isNull());
+  Keep("startup-long-statement.png");
 }
 
 TEST_F(StartupScreenshotTest, ArgumentsThatDoNotReadEndBeforeAnyWindow) {
