@@ -19,19 +19,6 @@ int AmountSign(std::string_view text) {
   return value < 0 ? -1 : 1;
 }
 
-}  // namespace
-
-std::string NormalisedAmountText(std::string_view field) {
-  // A field written as AmountText writes is its own normal form.
-  if (const std::optional<std::int64_t> cents = WrittenAmountCents(field)) {
-    return *cents == 0 ? std::string() : std::string(field);
-  }
-  double value = AmountToDouble(field);
-  return IsZeroAmount(value) ? std::string() : AmountText(value);
-}
-
-namespace {
-
 // An amount field's normal form with its sign; the field is read once.
 struct NormalAmount {
   std::string text;
@@ -50,6 +37,15 @@ NormalAmount Normalise(std::string_view field) {
 }
 
 }  // namespace
+
+std::string NormalisedAmountText(std::string_view field) {
+  // A field written as AmountText writes is its own normal form.
+  if (const std::optional<std::int64_t> cents = WrittenAmountCents(field)) {
+    return *cents == 0 ? std::string() : std::string(field);
+  }
+  double value = AmountToDouble(field);
+  return IsZeroAmount(value) ? std::string() : AmountText(value);
+}
 
 RowAmounts MakeRowAmounts(std::string_view grossField, std::string_view feeField) {
   NormalAmount gross = Normalise(grossField);

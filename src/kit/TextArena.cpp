@@ -8,7 +8,6 @@
 namespace {
 // Below this much waste, compacting would cost more than it gives back.
 constexpr std::size_t kWorthCompactingBytes = std::size_t{1} << 20;
-constexpr unsigned char kLongLength = TextArena::kLongLength;
 
 // Of a short text (at most kShortBytes): its bytes as two words, mixed. A general string hash
 // costs several times as much, and every short text set into a table is hashed.

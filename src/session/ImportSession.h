@@ -133,7 +133,7 @@ class ImportSession {
   // filled: StartFill empties the table and asks the host which rows it has booked; FillRows
   // fills the rows up to end (of all rows) and is false once the user cancelled at progress,
   // which drops the statement as Fill does; EndFill fills what is left (progress as for Fill)
-  // and tells the outcome. Nothing else may touch the table between StartFill and EndFill.
+  // and tells the outcome. Between StartFill and EndFill nothing else may add or renew rows.
   static constexpr int kAllRows = std::numeric_limits<int>::max();
   void StartFill();
   bool FillRows(int end, Progress* progress = nullptr);
