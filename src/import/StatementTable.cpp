@@ -7,6 +7,8 @@
 #include <new>
 #include <utility>
 
+#include "kit/HugePages.h"
+
 namespace {
 constexpr std::size_t kMaxOffset = std::numeric_limits<std::uint32_t>::max();
 constexpr std::size_t kMaxNarrowEnd = std::numeric_limits<std::uint16_t>::max();
@@ -42,6 +44,7 @@ void TextBuffer::Reallocate(std::size_t capacity) {
     void* moved = std::realloc(data_, capacity);
     if (!moved) throw std::bad_alloc();
     data_ = static_cast<char*>(moved);
+    if (capacity > capacity_) AdviseHugePages(data_, capacity);
   }
   capacity_ = capacity;
 }
@@ -133,8 +136,10 @@ void StatementTable::ReserveFields(std::size_t rows, std::size_t fields) {
   rows_.reserve(rows);
   if (wide_) {
     wideEnds_.reserve(fields);
+    AdviseHugePages(wideEnds_.data(), wideEnds_.capacity() * sizeof(std::uint32_t));
   } else {
     narrowEnds_.reserve(fields);
+    AdviseHugePages(narrowEnds_.data(), narrowEnds_.capacity() * sizeof(std::uint16_t));
   }
 }
 

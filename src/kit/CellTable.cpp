@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "kit/HugePages.h"
+
 namespace {
 // Rows and columns are counted in int, as the list-control kit's callers count them; the checks
 // before each use keep them in range.
@@ -51,6 +53,7 @@ void CellTable::DeleteAllItems() {
 
 void CellTable::Reserve(std::size_t rows) {
   cells_.reserve(rows * RowWidth());
+  AdviseHugePages(cells_.data(), cells_.capacity() * sizeof(PackedCell));
   toolTips_.Reserve(rows);
 }
 
