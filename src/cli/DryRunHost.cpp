@@ -19,6 +19,13 @@ std::size_t RecordingHost::KeyHash::operator()(const PostedRowKey& key) const {
 
 std::vector<std::optional<PostedTransaction>> RecordingHost::FindPostedRows(
     const std::vector<PostedRowKey>& rows) {
+  if (askedRows_.empty()) {
+    // The first question, the fill's, goes to the books as it is: nothing is remembered yet.
+    std::vector<std::optional<PostedTransaction>> answers = AskBooks(rows);
+    askedRows_ = rows;
+    answers_ = answers;
+    return answers;
+  }
   std::vector<std::optional<PostedTransaction>> posted(rows.size());
   std::vector<PostedRowKey> unknown;
   std::vector<std::size_t> unknownAt;  // the position in rows of each unknown one
@@ -31,12 +38,18 @@ std::vector<std::optional<PostedTransaction>> RecordingHost::FindPostedRows(
     }
   }
   if (unknown.empty()) return posted;
-  std::vector<std::optional<PostedTransaction>> answers = Inner().FindPostedRows(unknown);
-  if (answers.size() != unknown.size())
-    throw HostError("Das Buchhaltungsprogramm hat auf FindPostedRows ungültig geantwortet.");
+  std::vector<std::optional<PostedTransaction>> answers = AskBooks(unknown);
   for (std::size_t i = 0; i < unknown.size(); ++i) posted[unknownAt[i]] = answers[i];
   Remember(std::move(unknown), std::move(answers));
   return posted;
+}
+
+std::vector<std::optional<PostedTransaction>> RecordingHost::AskBooks(
+    const std::vector<PostedRowKey>& rows) {
+  std::vector<std::optional<PostedTransaction>> answers = Inner().FindPostedRows(rows);
+  if (answers.size() != rows.size())
+    throw HostError("Das Buchhaltungsprogramm hat auf FindPostedRows ungültig geantwortet.");
+  return answers;
 }
 
 const std::optional<PostedTransaction>* RecordingHost::Remembered(const PostedRowKey& row) {
@@ -55,6 +68,8 @@ const std::optional<PostedTransaction>* RecordingHost::Remembered(const PostedRo
 
 void RecordingHost::Remember(std::vector<PostedRowKey> rows,
                              std::vector<std::optional<PostedTransaction>> answers) {
+  askedRows_.reserve(askedRows_.size() + rows.size());
+  answers_.reserve(answers_.size() + answers.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (!index_.empty()) index_.try_emplace(rows[i], askedRows_.size());
     askedRows_.push_back(std::move(rows[i]));

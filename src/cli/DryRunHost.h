@@ -44,6 +44,8 @@ class RecordingHost : public ForwardingHost {
     std::size_t operator()(const PostedRowKey& key) const;
   };
 
+  // The books' answers to rows, checked to be one a row.
+  std::vector<std::optional<PostedTransaction>> AskBooks(const std::vector<PostedRowKey>& rows);
   // The remembered answer to row, or nothing when the books were not asked about it. Rows asked
   // in the order first asked (the posting run asks about some of the fill's rows, in table
   // order) are found by walking along; any other order builds an index once.

@@ -1,5 +1,7 @@
 #include "host/PostedRows.h"
 
+#include <algorithm>
+
 #include <optional>
 
 namespace {
@@ -24,6 +26,8 @@ PostedRowMatches FindPostedRows(Host& host, std::size_t rowCount,
   if (!host.IsAttached()) return matches;
   std::vector<PostedRowKey> asked;
   std::vector<std::size_t> askedRow;  // the row of each asked key
+  asked.reserve(std::min(rowCount, rowsPerQuestion));
+  askedRow.reserve(asked.capacity());
   for (std::size_t row = 0; row < rowCount; ++row) {
     PostedRowKey key = keyOf(row);
     if (key.code.empty()) continue;
