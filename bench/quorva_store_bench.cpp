@@ -56,14 +56,12 @@ std::int32_t HeadLines(const std::string& records) {
   return heads;
 }
 
-// Distinct codes in no order, as a statement's are: serial numbers, scrambled.
-std::string ScrambledCode(std::uint64_t serial) {
+// Distinct codes in no order, as a statement's are: serial numbers, scrambled into code.
+void ScrambleCode(std::uint64_t serial, std::string& code) {
   std::uint64_t x = serial * 0x9E3779B97F4A7C15u;
   x = (x ^ (x >> 31)) * 0xBF58476D1CE4E5B9u;
   static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string code(17, '0');
   for (char& c : code) c = kHex[(x = x * 6364136223846793005u + 1442695040888963407u) >> 60];
-  return code;
 }
 
 // The same with PostBatch: the range checked and advanced, and one transaction code per head line
@@ -77,7 +75,8 @@ void BM_PostBatchWithCodes(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     codes.clear();
-    for (std::int32_t i = 0; i < heads; ++i) codes.push_back(ScrambledCode(++serial));
+    // Made where they lie: the code is longer than a short string, and is not moved.
+    for (std::int32_t i = 0; i < heads; ++i) ScrambleCode(++serial, codes.emplace_back(17, '0'));
     const std::int32_t first = service.GetDocumentNumber("RE");
     // The head lines carry the numbers the range stands at now.
     run.records = DemoBatchText(static_cast<std::size_t>(state.range(0)), first);
