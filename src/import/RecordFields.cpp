@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "contract/ForbiddenChars.h"
@@ -142,8 +143,31 @@ bool FitsRecordField(std::string_view text) {
   return text.size() <= host_limits::kMaxTextBytes;
 }
 
+namespace {
+// Whether all eight bytes of word are printable ASCII (0x20 to 0x7E): no top bit set, no byte
+// below 0x20 and none equal to 0x7F. The two byte tests borrow across bytes only after a byte
+// that already fails, so each answers "any" exactly.
+bool AllPrintableAscii(std::uint64_t word) {
+  constexpr std::uint64_t kEveryByte = 0x0101010101010101;
+  constexpr std::uint64_t kTopBits = 0x8080808080808080;
+  const std::uint64_t below20 = (word - 0x20 * kEveryByte) & ~word & kTopBits;
+  const std::uint64_t delete7F = word ^ (0x7F * kEveryByte);
+  const std::uint64_t equal7F = (delete7F - kEveryByte) & ~delete7F & kTopBits;
+  return ((word & kTopBits) | below20 | equal7F) == 0;
+}
+}  // namespace
+
 std::optional<std::size_t> FindHostRefusedChar(std::string_view utf8) {
   for (std::size_t pos = 0; pos < utf8.size();) {
+    // Eight printable bytes at a time: booking texts are mostly plain ASCII.
+    std::uint64_t word = 0;
+    if (pos + sizeof word <= utf8.size()) {
+      std::memcpy(&word, utf8.data() + pos, sizeof word);
+      if (AllPrintableAscii(word)) {
+        pos += sizeof word;
+        continue;
+      }
+    }
     const auto byte = static_cast<unsigned char>(utf8[pos]);
     if (byte >= 0x20 && byte < 0x7F) {  // printable ASCII, most of any text: nothing to decode
       ++pos;

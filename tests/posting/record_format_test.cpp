@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+
+#include "import/RecordFields.h"
 
 namespace {
 
@@ -44,6 +47,36 @@ TEST(RecordFormat, FindsQuotesControlCharactersAndWhatTheHostRefuses) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FindUnsafeRecordChar(c.text), c.expected) << c.text;
+  }
+}
+
+// Plain text is passed over eight bytes at a time: a byte the host refuses is found at every
+// place in and across those words, and the printable bytes at the edges (blank, tilde) pass.
+TEST(RecordFormat, RefusedCharIsFoundWhereverItStands) {
+  struct Case {
+    std::string inserted;
+    bool refused;
+  };
+  const Case cases[] = {
+      {std::string(1, '\0'), true},
+      {"\x1f", true},
+      {"\x7f", true},
+      {"\xc2\x85", true},
+      {"\xe4", true},
+      {" ", false},
+      {"~", false},
+      {"\xc3\xa4", false},
+      {"!", false},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t at = 0; at <= 18; ++at) {
+      std::string text(20, 'x');
+      text.insert(at, c.inserted);
+      const std::optional<std::size_t> expected =
+          c.refused ? std::optional<std::size_t>(at) : std::nullopt;
+      EXPECT_EQ(FindHostRefusedChar(text), expected)
+          << "byte " << int(c.inserted[0]) << " at " << at;
+    }
   }
 }
 
