@@ -4,8 +4,8 @@
 # records written out. Without --attached no host runs, so the records carry placeholder numbers
 # and the figure is the module's own cost; with --attached the demo books are served on a
 # private bus and the run asks them for numbers, accounts and rows booked before, as a user's
-# would. Prints the wall and CPU time (best of RUNS, 5 unless given), the peak memory (GNU time)
-# and the machine's load.
+# would. Prints the wall and CPU time to the millisecond (best of RUNS, 5 unless given), the peak
+# memory (GNU time) and the machine's load.
 # Usage: bench/cli_records.sh [ROWS] [--attached]   (uses the release build, building what it needs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,27 +29,19 @@ else
   export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
 fi
 
-best=""
-for _ in $(seq 1 "$runs"); do
-  status=0
-  /usr/bin/time -f '%e %U %S %M' -o "$work/time.txt" \
-    "$build/src/brisolux-cli" records "$work/statement.csv" --settings "$work/settings" \
-    --range RE >"$work/records.txt" 2>"$work/err.txt" || status=$?
-  if [ "$status" -ne 0 ]; then
-    cat "$work/err.txt" >&2
-    echo "brisolux-cli records failed with exit status $status" >&2
-    exit 1
-  fi
-  read -r wall user sys peak <"$work/time.txt"
-  if [ -z "$best" ] || awk -v a="$wall" -v b="$best" 'BEGIN { exit !(a < b) }'; then
-    best=$wall best_cpu=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.2f", u + s }')
-    best_peak=$peak
-  fi
-done
+. bench/lib/best-run.sh
+status=0
+best_of "$runs" 0 "$work/records.txt" "$work/err.txt" "$build/src/brisolux-cli" records \
+  "$work/statement.csv" --settings "$work/settings" --range RE || status=$?
+if [ "$status" -ne 0 ]; then
+  cat "$work/err.txt" >&2
+  echo "brisolux-cli records failed with exit status $status" >&2
+  exit 1
+fi
 
 printf 'brisolux-cli records%s: %s rows, %s record lines, %s bytes\n' \
   "${attached:+ (attached)}" "$rows" "$(wc -l <"$work/records.txt")" \
   "$(wc -c <"$work/records.txt")"
-printf '  wall time %s s, CPU %s s (best of %s), peak memory %s MiB\n' "$best" "$best_cpu" \
-  "$runs" "$((best_peak / 1024))"
+printf '  wall time %s s, CPU %s s (best of %s), peak memory %s MiB\n' "$best_wall" "$best_cpu" \
+  "$runs" "$peak_mib"
 printf '  load average: %s\n' "$(cut -d' ' -f1-3 /proc/loadavg)"
