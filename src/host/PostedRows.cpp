@@ -1,7 +1,6 @@
 #include "host/PostedRows.h"
 
 #include <algorithm>
-
 #include <optional>
 
 namespace {
