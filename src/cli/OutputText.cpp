@@ -54,12 +54,6 @@ void AppendCsvField(std::string& out, std::string_view text) {
   out += '"';
 }
 
-std::string CsvField(std::string_view text) {
-  std::string out;
-  AppendCsvField(out, text);
-  return out;
-}
-
 char* WritePadded(char* out, std::string_view text, std::size_t width, bool alignLeft) {
   const std::size_t length = CountCodePoints(text);
   const std::size_t blanks = length >= width ? 0 : width - length;

@@ -12,9 +12,8 @@
 // character (a file name may hold one) is written as U+FFFD, so the literal is always UTF-8.
 std::string JsonString(std::string_view text);
 void AppendJsonString(std::string& out, std::string_view text);
-// text as one CSV field (RFC 4180): quoted when it holds a comma, a quotation mark or a line
-// break, with quotation marks doubled.
-std::string CsvField(std::string_view text);
+// Appends text as one CSV field (RFC 4180): quoted when it holds a comma, a quotation mark or a
+// line break, with quotation marks doubled.
 void AppendCsvField(std::string& out, std::string_view text);
 // Writes text at out, padded with blanks to width code points, on the right (alignLeft) or on
 // the left; out has room for text and width blanks. Gives the end of what it wrote.
