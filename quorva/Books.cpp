@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "FieldColumns.h"
+#include "Postcode.h"
 #include "Schema.h"
 #include "contract/AccountInfoFields.h"
 #include "contract/DebtorFields.h"
@@ -70,26 +71,6 @@ Books::Account ReadAccount(const Statement& s) {
   return a;
 }
 
-// Folds A-Z only, as the module compares names.
-bool EqualsIgnoreCaseAZ(std::string_view a, std::string_view b) {
-  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [&](char x, char y) { return lower(x) == lower(y); });
-}
-
-bool IsGermany(std::string_view country) {
-  while (!country.empty() && (country.front() == ' ' || country.front() == '\t'))
-    country.remove_prefix(1);
-  while (!country.empty() && (country.back() == ' ' || country.back() == '\t'))
-    country.remove_suffix(1);
-  for (std::string_view name : {"", "Deutschland", "DE", "Germany"}) {
-    if (EqualsIgnoreCaseAZ(country, name)) return true;
-  }
-  return false;
-}
-
-constexpr std::size_t kGermanPostcodeDigits = 5;
-
 const std::string& DebtorInsert() {
   static const std::string insert = contract::WithDebtorFields(kDebtorShape, [](const auto&... f) {
     return std::string("INSERT INTO debtors (number, ") + field_columns::Names(f...) +
@@ -120,13 +101,52 @@ void Books::Create(const std::string& path, std::int16_t year, bool demo) {
   transaction.Commit();
 }
 
-Books::Books(const std::string& path) : db_(path, Database::Mode::OpenExisting) {
-  db_.Execute("PRAGMA journal_mode=WAL");
+namespace {
+
+Database OpenForWriting(const std::string& path) {
+  Database db(path, Database::Mode::OpenExisting);
+  // Before the journal mode changes: a file that is not books of a known version stays as it is.
+  schema::CheckedVersion(db);
+  db.Execute("PRAGMA journal_mode=WAL");
   // In WAL mode NORMAL keeps the books consistent after a crash and skips the sync per commit that
   // made each document-number increment of a posting run cost milliseconds.
-  db_.Execute("PRAGMA synchronous=NORMAL");
-  db_.Execute("PRAGMA foreign_keys=ON");
-  schema::Migrate(db_);
+  db.Execute("PRAGMA synchronous=NORMAL");
+  db.Execute("PRAGMA foreign_keys=ON");
+  schema::Migrate(db);
+  return db;
+}
+
+// Books in WAL mode are read through an index beside the file (BOOKS-shm), which a reader must be
+// able to make when it is missing: in a folder that may not be written that fails. Without a
+// BOOKS-wal nobody is writing the books, so they are read as they stand in the file.
+Database OpenReadOnly(const std::string& path) {
+  Database file(path, Database::Mode::ReadOnly);
+  try {
+    schema::CheckedVersion(file);
+    return file;
+  } catch (const schema::UnknownVersion&) {
+    throw;
+  } catch (const SqliteError&) {
+    if (std::filesystem::exists(path + "-wal")) throw;
+  }
+  Database unshared(path, Database::Mode::Immutable);
+  schema::CheckedVersion(unshared);
+  return unshared;
+}
+
+Database OpenForReading(const std::string& path) {
+  Database file = OpenReadOnly(path);
+  if (schema::CheckedVersion(file) == schema::kVersion) return file;
+  // Books of an older version: the steps run on a copy, so that the file stays as it is.
+  Database copy = file.CopyToMemory();
+  schema::Migrate(copy);
+  return copy;
+}
+
+}  // namespace
+
+Books::Books(const std::string& path, Access access)
+    : db_(access == Access::ReadOnly ? OpenForReading(path) : OpenForWriting(path)) {
   BookingYear();  // refuses a file that is not books
 }
 
@@ -289,10 +309,10 @@ std::vector<Books::StoredDebtor> Books::Debtors() {
 
 std::string Books::PostcodeText(std::string_view code, std::string_view country) {
   const bool digits =
-      !code.empty() && code.size() < kGermanPostcodeDigits &&
+      !code.empty() && code.size() < postcode::kGermanDigits &&
       std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
   // 0 is what the module sends for an empty postcode: no code, not "00000".
   const bool none = code.find_first_not_of('0') == std::string_view::npos;
-  if (!digits || none || !IsGermany(country)) return std::string(code);
-  return std::string(kGermanPostcodeDigits - code.size(), '0') + std::string(code);
+  if (!digits || none || !postcode::IsGermany(country)) return std::string(code);
+  return std::string(postcode::kGermanDigits - code.size(), '0') + std::string(code);
 }

@@ -13,8 +13,9 @@
 #include "contract/Debtor.h"
 
 // The books of one SQLite file: booking year, accounts, document ranges, the booking batch and
-// the debtors. Opened in WAL mode and brought to the current schema version (Schema.h); every
-// statement names its columns and takes its values as bound parameters.
+// the debtors. Opened for writing in WAL mode and brought to the current schema version
+// (Schema.h), or opened for reading only; every statement names its columns and takes its values
+// as bound parameters.
 class Books {
  public:
   // An account with GetAccountInfo's eleven outputs, named and ordered as in
@@ -46,8 +47,14 @@ class Books {
 
   // New books in a file that must not exist yet.
   static void Create(const std::string& path, std::int16_t year, bool demo);
-  // Opens existing books; throws SqliteError when the file is missing or not books.
-  explicit Books(const std::string& path);
+  // ReadWrite switches the books to WAL mode and brings them to the current version. ReadOnly
+  // writes nothing to the file, its journal mode included, and works on a file that may not be
+  // written; books of an older version are read through an upgraded copy in memory, which only
+  // `show` wants (the copy costs the file's size in memory).
+  enum class Access { ReadWrite, ReadOnly };
+  // Opens existing books; throws SqliteError when the file is missing or not books, and
+  // schema::UnknownVersion, before anything is written, for books of a version it does not know.
+  explicit Books(const std::string& path, Access access = Access::ReadWrite);
 
   std::int16_t BookingYear();
   std::vector<Range> Ranges();  // in the order they were created

@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "Books.h"
+#include "BooksFailure.h"
 #include "Server.h"
 #include "ServiceFile.h"
 #include "TextChecks.h"
@@ -161,10 +162,10 @@ int Show(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
                  "show knows batch, accounts, ranges, debtors, batches and codes, not " + what);
   if (RefusePath(args[2], err)) return kExitFailure;
   try {
-    Books books(args[2]);
+    Books books(args[2], Books::Access::ReadOnly);
     ShowWhat(books, what, out);
   } catch (const SqliteError& error) {
-    err << "quorva: cannot read the books " << args[2] << ": " << error.what() << "\n";
+    err << "quorva: " << DescribeBooksFailure("cannot read the books", args[2], error) << "\n";
     return kExitFailure;
   }
   return 0;
@@ -186,7 +187,9 @@ int RemoveBatch(const std::vector<std::string>& args, std::ostream& out, std::os
       return kExitFailure;
     }
   } catch (const SqliteError& error) {
-    err << "quorva: cannot remove batch " << number << " from " << args[1] << ": " << error.what()
+    err << "quorva: "
+        << DescribeBooksFailure("cannot remove batch " + std::to_string(number) + " from", args[1],
+                                error)
         << "\n";
     return kExitFailure;
   }
@@ -203,7 +206,7 @@ int Register(const std::vector<std::string>& args, const std::string& program, s
   try {
     Books check(books.string());
   } catch (const SqliteError& error) {
-    err << "quorva: " << args[1] << " are no usable books: " << error.what() << "\n";
+    err << "quorva: " << DescribeBooksFailure("cannot use the books", args[1], error) << "\n";
     return kExitFailure;
   }
   const auto folder = service_file::ServicesFolder();

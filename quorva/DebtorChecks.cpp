@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "Postcode.h"
 #include "TextChecks.h"
 #include "contract/DebtorFields.h"
 #include "contract/HostLimits.h"
@@ -14,6 +15,19 @@ bool IsFlag(std::string_view name) {
   return name == "arg1" || name == "direct_debit";
 }
 
+// The discount is a share of the amount in hundredths of a percent: 0 to 100,00 %.
+constexpr std::int16_t kMaxDiscountHundredths = 10'000;
+
+// What a number argument may hold; the postcode's range depends on the debtor's country.
+template <typename Int>
+bool InRange(const contract::Field<const Int>& field, const Books::Debtor& debtor) {
+  if (IsFlag(field.name)) return field.value == 0 || field.value == 1;
+  if (field.name == "postcode") return postcode::Fits(field.value, debtor.country);
+  if (field.name == "discount_hundredths")
+    return field.value >= 0 && field.value <= kMaxDiscountHundredths;
+  return field.value >= 0;
+}
+
 std::optional<std::int16_t> TextFault(const contract::Field<const std::string>& field) {
   if (field.name == "designation" && text_checks::IsBlank(field.value))
     return err::kDebtorDesignation;
@@ -22,19 +36,15 @@ std::optional<std::int16_t> TextFault(const contract::Field<const std::string>& 
   return std::nullopt;
 }
 
-template <typename Int>
-std::optional<std::int16_t> NumberFault(const contract::Field<const Int>& field) {
-  const bool fits = IsFlag(field.name) ? field.value == 0 || field.value == 1 : field.value >= 0;
-  if (fits) return std::nullopt;
-  return err::kDebtorNumberOutOfRange;
-}
-
-std::optional<std::int16_t> Fault(const contract::Field<const std::string>& field) {
+std::optional<std::int16_t> Fault(const contract::Field<const std::string>& field,
+                                  const Books::Debtor&) {
   return TextFault(field);
 }
 template <typename Int>
-std::optional<std::int16_t> Fault(const contract::Field<const Int>& field) {
-  return NumberFault(field);
+std::optional<std::int16_t> Fault(const contract::Field<const Int>& field,
+                                  const Books::Debtor& debtor) {
+  if (InRange(field, debtor)) return std::nullopt;
+  return err::kDebtorNumberOutOfRange;
 }
 
 }  // namespace
@@ -45,7 +55,7 @@ std::optional<err::Refusal> CheckDebtor(const Books::Debtor& debtor) {
   const auto check = [&](const auto& field) {
     ++argument;
     if (refusal) return;
-    if (const auto number = Fault(field)) refusal = err::Refusal{*number, 0, argument};
+    if (const auto number = Fault(field, debtor)) refusal = err::Refusal{*number, 0, argument};
   };
   contract::WithDebtorFields(debtor, [&](const auto&... fields) { (check(fields), ...); });
   return refusal;

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "CallerError.h"
 #include "Sqlite.h"
 
 FailureReply DescribeFailure(const std::exception_ptr& failure) {
@@ -10,6 +11,11 @@ FailureReply DescribeFailure(const std::exception_ptr& failure) {
   } catch (const SqliteError& error) {
     return {"Quorva.Error.Books",
             std::string("Die Buchhaltungsdaten konnten nicht gelesen oder geschrieben werden: ") +
+                error.what()};
+  } catch (const CallerError& error) {
+    return {"org.freedesktop.DBus.Error.InvalidArgs",
+            std::string(
+                "Das Buchhaltungsprogramm hat einen Aufruf mit ungültigen Argumenten abgelehnt: ") +
                 error.what()};
   } catch (const std::bad_alloc&) {
     return {"Quorva.Error.OutOfMemory",

@@ -76,8 +76,9 @@ std::string DebtorReason(std::int16_t number, int argument) {
       return which + " ist länger als " + std::to_string(host_limits::kMaxTextBytes) + " Bytes.";
     case kDebtorNumberOutOfRange:
       return which +
-             " liegt außerhalb des erlaubten Bereichs (Postleitzahl, Tage und Skonto nicht "
-             "negativ, Kennzeichen 0 oder 1).";
+             " liegt außerhalb des erlaubten Bereichs (Postleitzahl in Deutschland höchstens "
+             "fünf-, sonst höchstens neunstellig; Tage nicht negativ; Skonto 0 bis 100,00 %; "
+             "Kennzeichen 0 oder 1).";
     default:
       return {};
   }

@@ -4,10 +4,10 @@
 #include <limits>
 #include <optional>
 #include <span>
-#include <stdexcept>
 #include <string_view>
 #include <variant>
 
+#include "CallerError.h"
 #include "DebtorChecks.h"
 #include "TextChecks.h"
 #include "contract/HostLimits.h"
@@ -169,16 +169,16 @@ std::vector<Books::PostedCode> HostService::FindPostedTransactions(
 Books::PostedRows HostService::FindPostedRows(const std::vector<std::string>& codes,
                                               const std::vector<std::int64_t>& grossCents) {
   if (grossCents.size() != codes.size())
-    throw std::invalid_argument("FindPostedRows: " + std::to_string(codes.size()) +
-                                " Transaktionscodes, aber " + std::to_string(grossCents.size()) +
-                                " Bruttobeträge");
+    throw CallerError("FindPostedRows: " + std::to_string(codes.size()) +
+                      " Transaktionscodes, aber " + std::to_string(grossCents.size()) +
+                      " Bruttobeträge");
   return books_.FindPostedRows(codes, grossCents);
 }
 
 Books::PostedRows HostService::FindPostedRowsPacked(std::string_view packed) {
   const std::optional<contract::UnpackedRows> rows = contract::UnpackRows(packed);
   if (!rows)
-    throw std::invalid_argument(
+    throw CallerError(
         "FindPostedRowsPacked: Die Zeilen sind nicht je Transaktionscode, Nullbyte, Bruttobetrag "
         "in Cent, Nullbyte gepackt");
   return books_.FindPostedRows(std::span<const std::string_view>(rows->codes), rows->grossCents);

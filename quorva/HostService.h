@@ -49,11 +49,11 @@ class HostService {
   std::vector<Books::PostedCode> FindPostedTransactions(const std::vector<std::string>& codes);
   // The asked rows posted before, each with the latest posting of its code and gross amount
   // (Books::FindPostedRows).
-  // Throws std::invalid_argument when the two lists differ in length.
+  // Throws CallerError when the two lists differ in length.
   Books::PostedRows FindPostedRows(const std::vector<std::string>& codes,
                                    const std::vector<std::int64_t>& grossCents);
-  // FindPostedRows of rows packed as contract/PackedRows.h packs them. Throws
-  // std::invalid_argument when they are not.
+  // FindPostedRows of rows packed as contract/PackedRows.h packs them. Throws CallerError when
+  // they are not.
   Books::PostedRows FindPostedRowsPacked(std::string_view packed);
   std::int32_t CreateDebtor(const std::string& caller, const Books::Debtor& debtor);
 

@@ -139,32 +139,43 @@ bool HoldsBooks(Database& db) {
   return s.Step();
 }
 
-void RefuseNewer(int version) {
+std::string UnknownVersionMessage(int version) {
+  const std::string known = "; dieses quorva kennt die Versionen 0 bis " +
+                            std::to_string(schema::kVersion) + ". Die Datei wurde nicht verändert.";
   if (version > schema::kVersion)
-    throw SqliteError("the books have schema version " + std::to_string(version) +
-                      ", made by a newer quorva; this one knows versions up to " +
-                      std::to_string(schema::kVersion));
+    return "Die Bücher haben die Schemaversion " + std::to_string(version) +
+           " eines neueren quorva" + known;
+  return "Die Bücher haben die Schemaversion " + std::to_string(version) +
+         ", die kein quorva schreibt" + known;
 }
 
 }  // namespace
 
 namespace schema {
 
+UnknownVersion::UnknownVersion(int version)
+    : SqliteError(UnknownVersionMessage(version)), version_(version) {}
+
 void Create(Database& db) {
   db.Execute(kTables);
   SetVersion(db, kVersion);
 }
 
+int CheckedVersion(Database& db) {
+  const int version = Version(db);
+  // The steps are indexed by the version: one they do not know must not reach them.
+  if (version < 0 || version > kVersion) throw UnknownVersion(version);
+  if (!HoldsBooks(db)) throw SqliteError("the file holds no books");
+  return version;
+}
+
 void Migrate(Database& db) {
-  int version = Version(db);
-  RefuseNewer(version);
-  if (version == kVersion) return;
+  if (CheckedVersion(db) == kVersion) return;
 
   Transaction transaction(db);
-  version = Version(db);  // again: another process may have migrated before the lock was ours
-  RefuseNewer(version);
+  // Again: another process may have migrated before the lock was ours.
+  int version = CheckedVersion(db);
   if (version == kVersion) return;
-  if (version == 0 && !HoldsBooks(db)) throw SqliteError("the file holds no books");
   for (; version < kVersion; ++version) db.Execute(kSteps[version]);
   SetVersion(db, kVersion);
   transaction.Commit();

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "Books.h"
+#include "BooksFailure.h"
 #include "BusObject.h"
 #include "HostService.h"
 #include "QuorvaAdaptors.h"
@@ -104,7 +105,8 @@ int Serve(const std::string& booksPath) {
   try {
     books.emplace(booksPath);
   } catch (const SqliteError& error) {
-    std::cerr << "quorva: cannot open the books " << booksPath << ": " << error.what() << "\n";
+    std::cerr << "quorva: " << DescribeBooksFailure("cannot open the books", booksPath, error)
+              << "\n";
     return 1;
   }
   int argc = 1;

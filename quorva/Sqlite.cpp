@@ -81,9 +81,49 @@ bool Statement::IsNull(int column) const {
   return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
 }
 
+namespace {
+
+// The file as an SQLite URI with the immutable flag; every byte of the path that a URI would read
+// otherwise is written as %XX.
+std::string ImmutableUri(const std::string& path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                       (byte >= '0' && byte <= '9') || byte == '/' || byte == '-' || byte == '.' ||
+                       byte == '_' || byte == '~';
+    if (plain) {
+      uri += c;
+    } else {
+      uri += '%';
+      uri += kHex[byte >> 4];
+      uri += kHex[byte & 0xF];
+    }
+  }
+  return uri + "?immutable=1";
+}
+
+}  // namespace
+
 Database::Database(const std::string& path, Mode mode) {
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX |
-                    (mode == Mode::CreateNew ? SQLITE_OPEN_CREATE : 0);
+  switch (mode) {
+    case Mode::OpenExisting:
+      Open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+      break;
+    case Mode::CreateNew:
+      Open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
+      break;
+    case Mode::ReadOnly:
+      Open(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+      break;
+    case Mode::Immutable:
+      Open(ImmutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX);
+      break;
+  }
+}
+
+void Database::Open(const std::string& path, int flags) {
   if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
     const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
     sqlite3_close(db_);
@@ -94,8 +134,23 @@ Database::Database(const std::string& path, Mode mode) {
   sqlite3_extended_result_codes(db_, 1);
 }
 
+Database::Database(Database&& other) noexcept : db_(other.db_) {
+  other.db_ = nullptr;
+}
+
 Database::~Database() {
   sqlite3_close(db_);
+}
+
+Database Database::CopyToMemory() {
+  Database copy;
+  copy.Open(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
+  sqlite3_backup* backup = sqlite3_backup_init(copy.db_, "main", db_, "main");
+  if (!backup) Fail(copy.db_, "copy into memory");
+  sqlite3_backup_step(backup, -1);
+  // finish reports the step's error, if any
+  if (sqlite3_backup_finish(backup) != SQLITE_OK) Fail(copy.db_, "copy into memory");
+  return copy;
 }
 
 void Database::Execute(std::string_view sql) {

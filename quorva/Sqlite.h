@@ -48,16 +48,28 @@ class Statement {
 
 class Database {
  public:
-  enum class Mode { OpenExisting, CreateNew };
+  // ReadOnly opens an existing file that this connection never writes, nor its journal mode.
+  // Immutable too, and it also takes no locks and makes no WAL index beside the file: only for a
+  // file that nobody writes while it is open.
+  enum class Mode { OpenExisting, CreateNew, ReadOnly, Immutable };
   Database(const std::string& path, Mode mode);
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
+  Database(Database&& other) noexcept;
+  Database& operator=(Database&&) = delete;
+
+  // A connection to a database in memory that holds what this one holds now.
+  Database CopyToMemory();
 
   void Execute(std::string_view sql);  // literal SQL without parameters only
   sqlite3* Handle() const { return db_; }
 
  private:
+  Database() = default;
+  // Opens path with SQLite's flags; the connection is db_ when this returns.
+  void Open(const std::string& path, int flags);
+
   sqlite3* db_ = nullptr;
 };
 

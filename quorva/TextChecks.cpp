@@ -35,6 +35,30 @@ constexpr std::array<CodeRange, 21> kFormat = {
      {0x13430, 0x13438}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
      {0xE0020, 0xE007F}}};
 
+// Unicode's Default_Ignorable_Code_Point property (DerivedCoreProperties.txt, Unicode 14.0): what
+// a font draws as nothing, such as the Hangul fillers, the combining grapheme joiner and the
+// variation selectors, and the code points kept free for more of them.
+constexpr std::array<CodeRange, 17> kDefaultIgnorable = {{{0x00AD, 0x00AD},
+                                                          {0x034F, 0x034F},
+                                                          {0x061C, 0x061C},
+                                                          {0x115F, 0x1160},
+                                                          {0x17B4, 0x17B5},
+                                                          {0x180B, 0x180F},
+                                                          {0x200B, 0x200F},
+                                                          {0x202A, 0x202E},
+                                                          {0x2060, 0x206F},
+                                                          {0x3164, 0x3164},
+                                                          {0xFE00, 0xFE0F},
+                                                          {0xFEFF, 0xFEFF},
+                                                          {0xFFA0, 0xFFA0},
+                                                          {0xFFF0, 0xFFF8},
+                                                          {0x1BCA0, 0x1BCA3},
+                                                          {0x1D173, 0x1D17A},
+                                                          {0xE0000, 0xE0FFF}}};
+
+// Characters of their own whose glyph is empty: the blank braille pattern.
+constexpr char32_t kBlankGlyph = 0x2800;
+
 template <std::size_t N>
 bool InRanges(const std::array<CodeRange, N>& ranges, char32_t c) {
   return std::any_of(ranges.begin(), ranges.end(),
@@ -71,7 +95,10 @@ bool IsBlank(std::string_view utf8) {
   for (std::size_t pos = 0; pos < utf8.size();) {
     const Decoded d = DecodeAt(utf8, pos);
     if (d.length == 0) return false;
-    if (!InRanges(kWhiteSpace, d.codePoint) && !InRanges(kFormat, d.codePoint)) return false;
+    const char32_t c = d.codePoint;
+    const bool invisible = InRanges(kWhiteSpace, c) || InRanges(kFormat, c) ||
+                           InRanges(kDefaultIgnorable, c) || c == kBlankGlyph;
+    if (!invisible) return false;
     pos += d.length;
   }
   return true;

@@ -24,9 +24,10 @@ bool IsRefused(char32_t c);
 // the text is clean.
 std::optional<std::size_t> FindForbiddenChar(std::string_view utf8);
 
-// True when the text shows nothing: it holds only characters of Unicode's White_Space property
-// and invisible format characters (general category Cf), or nothing at all. Not valid UTF-8 is
-// not blank.
+// True when the text shows nothing: it holds only characters of Unicode's White_Space property,
+// format characters (general category Cf), default-ignorable code points (Hangul fillers,
+// variation selectors, the combining grapheme joiner) and the blank braille pattern U+2800, or
+// nothing at all. Not valid UTF-8 is not blank.
 bool IsBlank(std::string_view utf8);
 
 // The text with every refused character written as an escape: \xNN for a single byte, \u{XXXX}

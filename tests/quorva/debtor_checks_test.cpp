@@ -51,6 +51,19 @@ TEST(DebtorChecks, RefusesTheFirstBadArgumentByItsPosition) {
       {"spaces and invisible marks mixed",
        [](auto& d) { d.designation = " \xE2\x80\x8B\xE2\x80\x8F\xE2\x80\x83\xC2\xAD "; },
        err::kDebtorDesignation, 2},
+      {"Hangul filler only", [](auto& d) { d.designation = "\xE3\x85\xA4"; },
+       err::kDebtorDesignation, 2},
+      {"Hangul choseong filler only", [](auto& d) { d.designation = "\xE1\x85\x9F"; },
+       err::kDebtorDesignation, 2},
+      {"combining grapheme joiner only", [](auto& d) { d.designation = "\xCD\x8F"; },
+       err::kDebtorDesignation, 2},
+      {"variation selector only", [](auto& d) { d.designation = "\xEF\xB8\x8F"; },
+       err::kDebtorDesignation, 2},
+      {"blank braille pattern only", [](auto& d) { d.designation = "\xE2\xA0\x80"; },
+       err::kDebtorDesignation, 2},
+      {"fillers, selectors and a space",
+       [](auto& d) { d.designation = "\xE3\x85\xA4\xEF\xB8\x8F \xE2\xA0\x80\xE1\x85\x9F\xCD\x8F"; },
+       err::kDebtorDesignation, 2},
       {"right-to-left override in designation",
        [](auto& d) {
          d.designation =
@@ -90,6 +103,38 @@ TEST(DebtorChecks, RefusesTheFirstBadArgumentByItsPosition) {
        21},
       {"negative discount", [](auto& d) { d.discountHundredths = -200; },
        err::kDebtorNumberOutOfRange, 22},
+      {"discount above 100 %", [](auto& d) { d.discountHundredths = 10001; },
+       err::kDebtorNumberOutOfRange, 22},
+      {"discount 327,67 %", [](auto& d) { d.discountHundredths = 32767; },
+       err::kDebtorNumberOutOfRange, 22},
+      {"six-digit German postcode", [](auto& d) { d.postcode = 100000; },
+       err::kDebtorNumberOutOfRange, 9},
+      {"six-digit postcode, country empty",
+       [](auto& d) {
+         d.postcode = 123456;
+         d.country = "";
+       },
+       err::kDebtorNumberOutOfRange, 9},
+      {"six-digit postcode in Deutschland",
+       [](auto& d) {
+         d.postcode = 999999;
+         d.country = " deutschland ";
+       },
+       err::kDebtorNumberOutOfRange, 9},
+      {"postcode 2147483647", [](auto& d) { d.postcode = 2147483647; },
+       err::kDebtorNumberOutOfRange, 9},
+      {"postcode 2147483647 abroad",
+       [](auto& d) {
+         d.postcode = 2147483647;
+         d.country = "USA";
+       },
+       err::kDebtorNumberOutOfRange, 9},
+      {"ten-digit postcode abroad",
+       [](auto& d) {
+         d.postcode = 1000000000;
+         d.country = "Iran";
+       },
+       err::kDebtorNumberOutOfRange, 9},
       {"direct debit 2", [](auto& d) { d.directDebit = 2; }, err::kDebtorNumberOutOfRange, 24},
       {"direct debit -1", [](auto& d) { d.directDebit = -1; }, err::kDebtorNumberOutOfRange, 24},
       {"two faults: the first counts",
@@ -120,6 +165,19 @@ TEST(DebtorChecks, AcceptsWhatTheModuleSends) {
   EXPECT_FALSE(CheckDebtor(d).has_value());
   d.designation = " x ";
   EXPECT_FALSE(CheckDebtor(d).has_value());
+  // The ends of each range: a whole discount, the highest German code, a ZIP+4 abroad and a
+  // six-digit code abroad.
+  d.discountHundredths = 10000;
+  d.postcode = 99999;
+  EXPECT_FALSE(CheckDebtor(d).has_value());
+  d.country = "USA";
+  d.postcode = 999999999;
+  EXPECT_FALSE(CheckDebtor(d).has_value());
+  d.country = "Russland";
+  d.postcode = 101000;
+  EXPECT_FALSE(CheckDebtor(d).has_value());
+  d.country = "DE";
+  d.postcode = 0;
   // Beside invisible characters, one that shows is a designation; so is a lone mark of the
   // Arabic script, which has no White_Space and is no format character.
   for (const char* shows :
@@ -138,7 +196,8 @@ TEST(DebtorChecks, ErrorTextsNameTheArgument) {
             "Argument 2 der Debitorenanlage ist länger als 4000 Bytes.");
   EXPECT_EQ(err::ErrorText({err::kDebtorNumberOutOfRange, 0, 0}),
             "Ein Argument der Debitorenanlage liegt außerhalb des erlaubten Bereichs "
-            "(Postleitzahl, Tage und Skonto nicht negativ, Kennzeichen 0 oder 1).");
+            "(Postleitzahl in Deutschland höchstens fünf-, sonst höchstens neunstellig; Tage "
+            "nicht negativ; Skonto 0 bis 100,00 %; Kennzeichen 0 oder 1).");
 }
 
 // Every failure of a handler becomes a named error reply with a message, never an abort.
@@ -152,6 +211,8 @@ TEST(FailureReply, EveryExceptionBecomesAReply) {
       {std::make_exception_ptr(SqliteError("disk full")), "Quorva.Error.Books", "disk full"},
       {std::make_exception_ptr(std::bad_alloc()), "Quorva.Error.OutOfMemory", "Speicher"},
       {std::make_exception_ptr(std::length_error("too long")), "Quorva.Error.Internal", "too long"},
+      // Only the host's own refusal of a call is the caller's fault, not any library's.
+      {std::make_exception_ptr(std::invalid_argument("stoi")), "Quorva.Error.Internal", "stoi"},
       {std::make_exception_ptr(42), "Quorva.Error.Internal", "unbekannte Ausnahme"},
   };
   for (const Case& c : cases) {

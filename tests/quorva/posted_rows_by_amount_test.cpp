@@ -4,11 +4,13 @@
 // every row of their code.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "Books.h"
+#include "FailureReply.h"
 #include "HostErrors.h"
 #include "HostService.h"
 #include "contract/PackedRows.h"
@@ -177,4 +179,30 @@ TEST(PostedRowsByAmount, AmountsThatDoNotMatchTheCodesAreRefused) {
   EXPECT_TRUE(books.BatchTexts().empty());
   EXPECT_EQ(service.GetDocumentNumber("RE"), 170);
   EXPECT_THROW(service.FindPostedRows({"P-1"}, {}), std::invalid_argument);
+}
+
+// A call whose lists differ in length or whose array is not packed rows is the caller's error:
+// its reply carries D-Bus's name for invalid arguments, not the host's internal error.
+TEST(PostedRowsByAmount, CallerErrorsAreRepliedAsInvalidArguments) {
+  DemoBooks demo;
+  HostService& service = demo.service;
+  using namespace std::string_literals;
+  const std::function<void()> calls[] = {
+      [&] {
+        service.FindPostedRows({"P-1", "P-2"}, {1});
+      },
+      [&] { service.FindPostedRows({}, {1}); },
+      [&] { service.FindPostedRowsPacked("P-1\0-199,90\0"s); },
+      [&] { service.FindPostedRowsPacked("P-1"s); },
+  };
+  for (const auto& call : calls) {
+    try {
+      call();
+      ADD_FAILURE() << "the call was answered";
+    } catch (...) {
+      const FailureReply reply = DescribeFailure(std::current_exception());
+      EXPECT_EQ(reply.name, "org.freedesktop.DBus.Error.InvalidArgs");
+      EXPECT_NE(reply.message.find("FindPostedRows"), std::string::npos) << reply.message;
+    }
+  }
 }

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <variant>
 #include <vector>
@@ -23,6 +28,18 @@ int UserVersion(const std::string& path) {
   Statement s(db.Handle(), "PRAGMA user_version");
   s.Step();
   return static_cast<int>(s.Int(0));
+}
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string JournalMode(const std::string& path) {
+  Database db(path, Database::Mode::ReadOnly);
+  Statement s(db.Handle(), "PRAGMA journal_mode");
+  s.Step();
+  return s.Text(0);
 }
 
 // Books at `path` from a dump in the test data.
@@ -246,14 +263,15 @@ TEST_F(Schema, Version4BooksKeepTheirBatchesAndCodes) {
        "\n"},
       {"ranges", "RE\t175\nPP\t1\nBA\t1\n"},
   };
-  for (const auto& [what, shown] : kShownByVersion4) {  // the first one upgrades the books
+  for (const auto& [what, shown] : kShownByVersion4) {  // read through an upgraded copy
     const auto result = RunProcess({QuorvaExecutable(), "show", what, path_});
     EXPECT_EQ(result.exitCode, 0) << what << ": " << result.err;
     EXPECT_EQ(result.out, shown) << what;
   }
-  ASSERT_EQ(UserVersion(path_), schema::kVersion);
+  ASSERT_EQ(UserVersion(path_), 4);  // `show` writes nothing
 
   Books books(path_);
+  ASSERT_EQ(UserVersion(path_), schema::kVersion);
   {  // the texts of fields 10 and 11 under their columns' new names, in their batch
     Database db(path_, Database::Mode::OpenExisting);
     Statement s(db.Handle(),
@@ -292,9 +310,10 @@ TEST_F(Schema, Version5BooksKeepTheirCodesForEveryRowOfTheCode) {
   const auto shown = RunProcess({QuorvaExecutable(), "show", "codes", path_});
   EXPECT_EQ(shown.exitCode, 0) << shown.err;
   EXPECT_EQ(shown.out, "7AB12345CD6789012\tRE\t170\t1\nT-2\tRE\t171\t1\n");
-  ASSERT_EQ(UserVersion(path_), schema::kVersion);
+  ASSERT_EQ(UserVersion(path_), 5);
 
   Books books(path_);
+  ASSERT_EQ(UserVersion(path_), schema::kVersion);
   const auto parsed =
       ParseRecords(R"(10.03.2012;16.03.2012;"RE";172;"Auszahlung";50,00;1360;1210;0;"";"";"EUR")",
                    books.LookupContext());
@@ -324,19 +343,51 @@ TEST_F(Schema, UnversionedBooksShowTheirDebtorsThroughTheCommandLine) {
             "aus PayPal\t1\n");
 }
 
-TEST_F(Schema, BooksOfANewerQuorvaAreRefusedUntouched) {
-  Books::Create(path_, 2012, true);
-  {
-    Database db(path_, Database::Mode::OpenExisting);
-    db.Execute("PRAGMA user_version = " + std::to_string(schema::kVersion + 1));
+// A version this quorva does not know, newer or one that no quorva writes, is refused before
+// anything is written, in process and by every command that opens books, with a German message
+// and status 1; the file keeps every byte.
+TEST_F(Schema, BooksOfAnUnknownVersionAreRefusedUntouched) {
+  const std::string services = folder_.Path() + "/data";
+  const std::vector<std::string> environment = {
+      "XDG_DATA_HOME=" + services,
+      // `serve` must fail on the books, not get as far as a bus.
+      "DBUS_SESSION_BUS_ADDRESS=unix:path=" + folder_.Path() + "/no-bus"};
+  const std::vector<std::vector<std::string>> commands = {{"show", "batch", path_},
+                                                          {"show", "debtors", path_},
+                                                          {"remove-batch", path_, "1"},
+                                                          {"register", path_},
+                                                          {"serve", path_}};
+  for (const int version : {-1, -2147483647 - 1, schema::kVersion + 1, 1000}) {
+    SCOPED_TRACE(version);
+    std::filesystem::remove(path_);
+    Books::Create(path_, 2012, true);
+    {
+      Database db(path_, Database::Mode::OpenExisting);
+      db.Execute("PRAGMA user_version = " + std::to_string(version));
+    }
+    const std::string bytes = ReadBytes(path_);
+    try {
+      Books books(path_);
+      ADD_FAILURE() << "books of an unknown version were opened";
+    } catch (const schema::UnknownVersion& error) {
+      EXPECT_EQ(error.Version(), version);
+    }
+    for (const auto& command : commands) {
+      std::vector<std::string> argv = {QuorvaExecutable()};
+      argv.insert(argv.end(), command.begin(), command.end());
+      const auto result = RunProcess(argv, environment);
+      EXPECT_EQ(result.exitCode, 1) << command[0] << ": " << result.err;
+      EXPECT_EQ(result.err,
+                "quorva: " + path_ + ": Die Bücher haben die Schemaversion " +
+                    std::to_string(version) +
+                    (version > 0 ? " eines neueren quorva" : ", die kein quorva schreibt") +
+                    "; dieses quorva kennt die Versionen 0 bis " +
+                    std::to_string(schema::kVersion) + ". Die Datei wurde nicht verändert.\n")
+          << command[0];
+      EXPECT_EQ(ReadBytes(path_), bytes) << command[0];
+    }
+    EXPECT_FALSE(std::filesystem::exists(services)) << "registered";
   }
-  try {
-    Books books(path_);
-    FAIL() << "books of a newer version were opened";
-  } catch (const SqliteError& error) {
-    EXPECT_NE(std::string(error.what()).find("newer quorva"), std::string::npos) << error.what();
-  }
-  EXPECT_EQ(UserVersion(path_), schema::kVersion + 1);
 }
 
 TEST_F(Schema, AFileWithoutBooksIsRefusedAndLeftUnversioned) {
@@ -361,4 +412,66 @@ TEST_F(Schema, AStepThatFailsLeavesTheBooksAsTheyWere) {
   ASSERT_TRUE(s.Step());
   EXPECT_EQ(s.Int(0), 2);
   EXPECT_EQ(s.Text(1), "neun");
+}
+
+// `show` only reads: books in rollback-journal mode stay in it, and a file that holds no books
+// (a foreign SQLite file, with or without a version of its own) is refused as it is, never
+// switched to WAL.
+TEST_F(Schema, ShowKeepsTheFileAndItsJournalMode) {
+  struct Case {
+    const char* name;
+    const char* sql;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {"books in rollback mode", nullptr, 0},
+      {"a foreign file", "CREATE TABLE notes (text TEXT)", 1},
+      {"a foreign file with a version", "CREATE TABLE notes (text TEXT); PRAGMA user_version = 3",
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(path_);
+    if (c.sql) {
+      Database db(path_, Database::Mode::CreateNew);
+      db.Execute(c.sql);
+    } else {
+      Books::Create(path_, 2012, true);
+      Database db(path_, Database::Mode::OpenExisting);
+      db.Execute("PRAGMA journal_mode=DELETE");
+    }
+    const std::string bytes = ReadBytes(path_);
+    const auto shown = RunProcess({QuorvaExecutable(), "show", "ranges", path_});
+    EXPECT_EQ(shown.exitCode, c.exitCode) << shown.err;
+    if (c.exitCode == 0) {
+      EXPECT_EQ(shown.out, "RE\t170\nPP\t1\nBA\t1\n");
+    }
+    EXPECT_EQ(JournalMode(path_), "delete");
+    EXPECT_EQ(ReadBytes(path_), bytes);
+  }
+}
+
+// Books that the user may read but not write, in a folder they may not write either (a backup,
+// another user's books): `show` reads them, and leaves no file beside them. Root writes whatever
+// it likes, so as root the command runs as the user nobody.
+TEST_F(Schema, ShowReadsBooksThatMayNotBeWritten) {
+  Books::Create(path_, 2012, true);
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_read |
+                                          std::filesystem::perms::group_read |
+                                          std::filesystem::perms::others_read);
+  const auto readAndEnter =
+      std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+      std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
+      std::filesystem::perms::others_read | std::filesystem::perms::others_exec;
+  std::filesystem::permissions(folder_.Path(), readAndEnter);
+  std::vector<std::string> argv;
+  if (geteuid() == 0)
+    argv = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  argv.insert(argv.end(), {QuorvaExecutable(), "show", "ranges", path_});
+  const auto shown = RunProcess(argv);
+  std::filesystem::permissions(folder_.Path(), std::filesystem::perms::owner_all);
+  EXPECT_EQ(shown.exitCode, 0) << shown.err;
+  EXPECT_EQ(shown.out, "RE\t170\nPP\t1\nBA\t1\n");
+  EXPECT_FALSE(std::filesystem::exists(path_ + "-shm"));
+  EXPECT_FALSE(std::filesystem::exists(path_ + "-wal"));
 }

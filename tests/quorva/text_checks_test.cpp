@@ -44,7 +44,8 @@ TEST(TextChecks, DirectionControlsAreRefusedTheirNeighboursTaken) {
             "Rechnung \\u{202E}fdp.exe");
 }
 
-// Blank is what shows nothing: White_Space and format characters, in any mix.
+// Blank is what shows nothing: White_Space, format characters, default-ignorable code points and
+// the blank braille pattern, in any mix.
 TEST(TextChecks, BlankMeansNothingThatShows) {
   struct Case {
     const char* text;
@@ -66,8 +67,19 @@ TEST(TextChecks, BlankMeansNothingThatShows) {
       {"\xF3\xA0\x80\x81", true},          // U+E0001 language tag
       {"\xE3\x80\x80x", false},
       {"\xE2\x80\x8B.", false},
-      {"\xE3\x85\xA4", false},  // U+3164 Hangul filler: a letter, though it shows nothing
-      {"\xC3", false},          // not valid UTF-8
+      // Letters, marks and symbols that a font draws as nothing.
+      {"\xE3\x85\xA4", true},                       // U+3164 Hangul filler
+      {"\xE1\x85\x9F", true},                       // U+115F Hangul choseong filler
+      {"\xEF\xBE\xA0", true},                       // U+FFA0 halfwidth Hangul filler
+      {"\xCD\x8F", true},                           // U+034F combining grapheme joiner
+      {"\xEF\xB8\x8F", true},                       // U+FE0F variation selector 16
+      {"\xF3\xA0\x84\x80", true},                   // U+E0100 variation selector 17
+      {"\xE2\xA0\x80", true},                       // U+2800 blank braille pattern
+      {"\xE3\x85\xA4 \xE2\xA0\x80\xCD\x8F", true},  // mixed, with a blank
+      {"\xE2\xA0\x81", false},                      // U+2801 braille dot 1 shows
+      {"\xCC\x81", false},  // U+0301 a lone combining acute shows as an accent
+      {"\xE3\x85\xA4x", false},
+      {"\xC3", false},  // not valid UTF-8
       {"\xE2\x80\x8B\xC3", false},
   };
   for (const Case& c : cases) EXPECT_EQ(text_checks::IsBlank(c.text), c.blank) << c.text;
