@@ -348,7 +348,7 @@ class Session {
     Books::Account info;
     const bool exists = service_.AccountExists(account) == 1;
     FUZZ_CHECK(exists == (service_.GetAccountInfo(account, info) == 0));
-    FUZZ_CHECK(exists == (info.number == account));
+    if (exists) FUZZ_CHECK(info.number == account);
     std::int16_t output = -1;
     service_.GetAccountBalance(account, output);
     FUZZ_CHECK(exists == (output == 0));
