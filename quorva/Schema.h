@@ -6,7 +6,7 @@
 // version was kept read 0 and are brought up to date when they are opened.
 namespace schema {
 
-inline constexpr int kVersion = 6;
+inline constexpr int kVersion = 7;
 
 // The tables of new, empty books at the current version, inside the caller's transaction.
 void Create(Database& db);
