@@ -113,7 +113,7 @@ std::size_t FieldsOfShow(std::string_view what) {
   if (what == "debtors") return 25;
   if (what == "batches") return 9;
   if (what == "codes") return 4;
-  return 1;  // batch: a stored line, its tabs escaped
+  return 1;  // batch, journal: a stored line, its tabs escaped
 }
 
 // Every record one line, clean for a terminal, with the kind's fields.

@@ -115,9 +115,21 @@ class Books {
     std::int64_t codes = 0;                               // transaction codes stored with it
   };
   std::vector<StoredBatch> Batches();  // in the order stored
-  // Removes the batch's lines and codes in one transaction; false when there is no such batch.
+  // Removes the batch's lines and codes in one transaction; false when the batch holds no lines
+  // (none such, or journalized).
   // Range counters stay where they are: numbers once handed out are not handed out again.
   bool RemoveBatch(std::int64_t number);
+
+  // Journalizing (BooksJournal.cpp): a batch's lines leave the batch for the journal, and their
+  // amounts reach the account balances, a debit adding and a credit taking away. A journalized
+  // line is never changed or removed again; its transaction codes stay known.
+  // Every stored batch (batch 0) or the one named, in one transaction; answers the batches
+  // journalized, in the order stored (none when there was nothing to journalize).
+  std::vector<std::int64_t> Journalize(std::int64_t batch = 0);
+  bool IsJournalized(std::int64_t batch);
+  std::vector<std::string> JournalTexts();  // every journalized line as it arrived, in order
+  // What the lines still in the batch will add to the account's balance when journalized.
+  std::int64_t BatchMovement(std::int32_t account);
 
   // The new account number, or nothing when no number is free.
   std::optional<std::int32_t> CreateDebtor(const Debtor& debtor);

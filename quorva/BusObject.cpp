@@ -99,6 +99,12 @@ int BusObject::GetAccountBalance(int account, short& output) {
   return Guarded(*this, [&] { return service_.GetAccountBalance(account, output); });
 }
 
+qlonglong BusObject::GetAccountBatchMovement(int account, short& output) {
+  return Guarded(*this, [&] {
+    return static_cast<qlonglong>(service_.GetAccountBatchMovement(account, output));
+  });
+}
+
 namespace {
 // Each UTF-16 unit is at least one UTF-8 byte: a text this long is refused unconverted.
 bool PlainlyOversize(const QString& records) {

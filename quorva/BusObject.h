@@ -41,6 +41,7 @@ class BusObject : public QObject, public QDBusContext {
   bool IncrementDocumentNumber(const QString& range);
   short AccountExists(int account);
   int GetAccountBalance(int account, short& output);
+  qlonglong GetAccountBatchMovement(int account, short& output);
   short AddBookingsToBatch(const QString& records);
   short PostBatch(const QString& records, const QString& range, int firstNumber, int count,
                   const QStringList& codes);

@@ -25,9 +25,11 @@ constexpr const char* kUsage =
     "                                          ranges)\n"
     "  quorva serve BOOKS                      serve the books on the D-Bus session bus as\n"
     "                                          Quorva.Document until the bus goes away\n"
-    "  quorva show batch BOOKS                 every stored booking line as it arrived\n"
-    "  quorva show accounts BOOKS              number, name, balance in cents, tax key, ignore "
-    "flag\n"
+    "  quorva show batch BOOKS                 every booking line still in the batch, as it\n"
+    "                                          arrived\n"
+    "  quorva show journal BOOKS               every journalized booking line, as it arrived\n"
+    "  quorva show accounts BOOKS              number, name, balance in cents (journalized\n"
+    "                                          lines only), tax key, ignore flag\n"
     "  quorva show ranges BOOKS                document range name and next number\n"
     "  quorva show debtors BOOKS               account number and the 24 CreateDebtor values\n"
     "  quorva show batches BOOKS               one line per stored batch: its number, lines,\n"
@@ -35,7 +37,11 @@ constexpr const char* kUsage =
     "                                          first and last booking date, transaction codes\n"
     "  quorva show codes BOOKS                 transaction code, range, document number, batch\n"
     "  quorva remove-batch BOOKS NUMBER        remove one stored batch with its transaction\n"
-    "                                          codes (document ranges are not turned back)\n"
+    "                                          codes (document ranges are not turned back;\n"
+    "                                          a journalized batch stays)\n"
+    "  quorva journalize BOOKS [NUMBER]        move every stored batch, or the one named, into\n"
+    "                                          the journal: account balances include its lines\n"
+    "                                          from then on, and it can no longer be removed\n"
     "  quorva register BOOKS                   write the D-Bus service file for these books\n"
     "  quorva unregister                       remove that service file\n"
     "  quorva --help                           this text\n"
@@ -113,6 +119,8 @@ int Init(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
 void ShowWhat(Books& books, const std::string& what, std::ostream& out) {
   if (what == "batch") {
     for (const auto& line : books.BatchTexts()) out << Safe(line) << "\n";
+  } else if (what == "journal") {
+    for (const auto& line : books.JournalTexts()) out << Safe(line) << "\n";
   } else if (what == "accounts") {
     for (const auto& a : books.Accounts())
       out << a.number << "\t" << Safe(a.name) << "\t" << a.balanceCents << "\t" << a.taxKey << "\t"
@@ -156,10 +164,12 @@ void ShowWhat(Books& books, const std::string& what, std::ostream& out) {
 int Show(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.size() != 3) return Usage(err, "show needs what to show and the path of the books");
   const std::string& what = args[1];
-  if (what != "batch" && what != "accounts" && what != "ranges" && what != "debtors" &&
-      what != "batches" && what != "codes")
+  if (what != "batch" && what != "journal" && what != "accounts" && what != "ranges" &&
+      what != "debtors" && what != "batches" && what != "codes")
     return Usage(err,
-                 "show knows batch, accounts, ranges, debtors, batches and codes, not " + what);
+                 "show knows batch, journal, accounts, ranges, debtors, batches and codes, "
+                 "not " +
+                     what);
   if (RefusePath(args[2], err)) return kExitFailure;
   try {
     Books books(args[2], Books::Access::ReadOnly);
@@ -171,19 +181,35 @@ int Show(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   return 0;
 }
 
+// A batch number as the user typed it: a whole number from 1.
+std::optional<std::int64_t> BatchNumber(const std::string& text) {
+  std::int64_t number = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (ec != std::errc() || end != text.data() + text.size() || number < 1) return std::nullopt;
+  return number;
+}
+
+// Why a batch that holds no lines cannot be taken.
+void NoSuchBatch(Books& books, const std::string& path, std::int64_t number, std::ostream& err) {
+  if (books.IsJournalized(number))
+    err << "quorva: batch " << number << " of the books " << path
+        << " is journalized: its lines are in the journal and stay there (book a correction "
+           "instead)\n";
+  else
+    err << "quorva: the books " << path << " hold no batch " << number << "\n";
+}
+
 int RemoveBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.size() != 3)
     return Usage(err, "remove-batch needs the path of the books and the batch's number");
-  const std::string& text = args[2];
-  std::int64_t number = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (ec != std::errc() || end != text.data() + text.size() || number < 1)
-    return Usage(err, "not a batch number (see `quorva show batches`): " + text);
+  const std::optional<std::int64_t> batch = BatchNumber(args[2]);
+  if (!batch) return Usage(err, "not a batch number (see `quorva show batches`): " + args[2]);
+  const std::int64_t number = *batch;
   if (RefusePath(args[1], err)) return kExitFailure;
   try {
     Books books(args[1]);
     if (!books.RemoveBatch(number)) {
-      err << "quorva: the books " << args[1] << " hold no batch " << number << "\n";
+      NoSuchBatch(books, args[1], number, err);
       return kExitFailure;
     }
   } catch (const SqliteError& error) {
@@ -194,6 +220,33 @@ int RemoveBatch(const std::vector<std::string>& args, std::ostream& out, std::os
     return kExitFailure;
   }
   out << "Removed batch " << number << " with its transaction codes from " << args[1] << "\n";
+  return 0;
+}
+
+int Journalize(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.size() != 2 && args.size() != 3)
+    return Usage(err, "journalize needs the path of the books and may name one batch");
+  std::int64_t only = 0;  // every batch
+  if (args.size() == 3) {
+    const std::optional<std::int64_t> batch = BatchNumber(args[2]);
+    if (!batch) return Usage(err, "not a batch number (see `quorva show batches`): " + args[2]);
+    only = *batch;
+  }
+  if (RefusePath(args[1], err)) return kExitFailure;
+  try {
+    Books books(args[1]);
+    const std::vector<std::int64_t> done = books.Journalize(only);
+    if (done.empty() && only != 0) {
+      NoSuchBatch(books, args[1], only, err);
+      return kExitFailure;
+    }
+    if (done.empty()) out << "Nothing to journalize: the batch of " << args[1] << " is empty\n";
+    for (const std::int64_t number : done)
+      out << "Journalized batch " << number << " of " << args[1] << "\n";
+  } catch (const SqliteError& error) {
+    err << "quorva: cannot journalize " << args[1] << ": " << error.what() << "\n";
+    return kExitFailure;
+  }
   return 0;
 }
 
@@ -261,6 +314,7 @@ int RunCli(const std::vector<std::string>& args, const std::string& program, std
   }
   if (command == "show") return Show(args, out, err);
   if (command == "remove-batch") return RemoveBatch(args, out, err);
+  if (command == "journalize") return Journalize(args, out, err);
   if (command == "register") return Register(args, program, out, err);
   if (command == "unregister") return Unregister(args, out, err);
   return Usage(err, "unknown command: " + command);

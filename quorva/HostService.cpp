@@ -58,6 +58,12 @@ std::int32_t HostService::GetAccountBalance(std::int32_t account, std::int16_t& 
   return static_cast<std::int32_t>(found->balanceCents);
 }
 
+std::int64_t HostService::GetAccountBatchMovement(std::int32_t account, std::int16_t& output) {
+  const bool found = books_.FindAccount(account).has_value();
+  output = found ? 0 : err::kNoAccount;
+  return found ? books_.BatchMovement(account) : 0;
+}
+
 std::int16_t HostService::GetAccountInfo(std::int32_t account, Books::Account& info) {
   const auto found = books_.FindAccount(account);
   if (!found) {

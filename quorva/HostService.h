@@ -25,6 +25,8 @@ class HostService {
   bool IncrementDocumentNumber(const std::string& range);
   std::int16_t AccountExists(std::int32_t account);
   std::int32_t GetAccountBalance(std::int32_t account, std::int16_t& output);
+  // What the account's lines still in the batch add to its balance once journalized.
+  std::int64_t GetAccountBatchMovement(std::int32_t account, std::int16_t& output);
   // Result 0 and the account's outputs, or an error number and empty outputs.
   std::int16_t GetAccountInfo(std::int32_t account, Books::Account& info);
   std::int16_t AddBookingsToBatch(const std::string& caller, std::string_view records);

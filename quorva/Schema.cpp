@@ -4,7 +4,7 @@
 
 namespace {
 
-// The books of today (version 6), as new books are made. Books made by an earlier version reach
+// The books of today (version 7), as new books are made. Books made by an earlier version reach
 // the same layout through the steps below; a change here needs a new step, and the schema test
 // compares the two.
 constexpr const char* kTables = R"sql(
@@ -40,6 +40,14 @@ CREATE TABLE posted_codes (id INTEGER PRIMARY KEY, code TEXT NOT NULL,
   gross_cents INTEGER);
 CREATE INDEX posted_codes_by_code ON posted_codes (code);
 CREATE INDEX posted_codes_by_batch ON posted_codes (batch_number);
+CREATE TABLE journal (
+  id INTEGER PRIMARY KEY, batch_number INTEGER NOT NULL, line INTEGER NOT NULL,
+  original TEXT NOT NULL, split INTEGER NOT NULL, booking_date TEXT NOT NULL,
+  entry_date TEXT NOT NULL, range TEXT NOT NULL, document_number INTEGER, text TEXT NOT NULL,
+  amount_cents INTEGER NOT NULL, debit INTEGER, credit INTEGER NOT NULL,
+  tax_key INTEGER NOT NULL, reserved_text_10 TEXT NOT NULL, reserved_text_11 TEXT NOT NULL,
+  currency TEXT NOT NULL, journalized_on TEXT NOT NULL);
+CREATE INDEX journal_by_batch ON journal (batch_number);
 )sql";
 
 // The steps, each written out in full as it was when its version was made. A step is never
@@ -118,9 +126,23 @@ constexpr const char* kPostedGross = R"sql(
 ALTER TABLE posted_codes ADD COLUMN gross_cents INTEGER;
 )sql";
 
+// Version 6 to 7: the journal. Journalizing moves a batch's lines here and adds them to the
+// account balances; from then on they can no longer be removed.
+constexpr const char* kJournal = R"sql(
+CREATE TABLE journal (
+  id INTEGER PRIMARY KEY, batch_number INTEGER NOT NULL, line INTEGER NOT NULL,
+  original TEXT NOT NULL, split INTEGER NOT NULL, booking_date TEXT NOT NULL,
+  entry_date TEXT NOT NULL, range TEXT NOT NULL, document_number INTEGER, text TEXT NOT NULL,
+  amount_cents INTEGER NOT NULL, debit INTEGER, credit INTEGER NOT NULL,
+  tax_key INTEGER NOT NULL, reserved_text_10 TEXT NOT NULL, reserved_text_11 TEXT NOT NULL,
+  currency TEXT NOT NULL, journalized_on TEXT NOT NULL);
+CREATE INDEX journal_by_batch ON journal (batch_number);
+)sql";
+
 // Step i takes the books from version i to version i + 1.
 constexpr const char* kSteps[] = {kNameReservedOutputs, kPostcodeAsText,   kPostedCodes,
-                                  kLastBatch,           kNameBatchColumns, kPostedGross};
+                                  kLastBatch,           kNameBatchColumns, kPostedGross,
+                                  kJournal};
 static_assert(std::size(kSteps) == schema::kVersion);
 
 int Version(Database& db) {

@@ -6,7 +6,7 @@
 // version was kept read 0 and are brought up to date when they are opened.
 namespace schema {
 
-inline constexpr int kVersion = 6;
+inline constexpr int kVersion = 7;
 
 // Books whose version this quorva does not know: one made by a newer quorva, or a number that no
 // quorva writes (a negative one). The message is German and says that the file was left as it is.

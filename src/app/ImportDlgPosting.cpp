@@ -19,7 +19,7 @@ void CImportDlg::ShowBalances(bool beforeImport) {
 void CImportDlg::ShowBalancesAfter(const ImportContext& context, const std::vector<bool>* counted) {
   const ImportSession::Balances balances = session_.BalancesAfter(context, counted);
   ShowBalanceAfter(fields_, balances.after);
-  ShowPaypalBalances(fields_, balances.before, balances.after, balances.paypal);
+  ShowPaypalBalances(fields_, {balances.before, balances.after, balances.inBatch}, balances.paypal);
 }
 
 bool CImportDlg::BuildBookingRecord(int row, int offset, std::string& records) {

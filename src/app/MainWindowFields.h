@@ -10,10 +10,12 @@
 enum class AccountField { Paypal /*1013*/, Transit /*1019*/, Fee /*1020*/ };
 
 // PayPal's own balance beside one of the books' balance fields: its amount text (empty: none to
-// show, the field hidden), and when the books' balance differs from it, why (empty: they agree).
+// show, the field hidden), and when the books' balance differs from it, why (empty: they agree);
+// note: what else the comparison took into account (shown, but no difference).
 struct PaypalBalanceField {
   std::string text;
   std::string differs;
+  std::string note = {};
   bool operator==(const PaypalBalanceField&) const = default;
 };
 

@@ -31,19 +31,17 @@ void ShowBalanceAfter(MainWindowFields& fields, const std::optional<std::int64_t
   if (cents) fields.SetBalanceAfterText(CentsText(*cents));
 }
 
-void ShowPaypalBalances(MainWindowFields& fields, const std::optional<std::int64_t>& booksBefore,
-                        const std::optional<std::int64_t>& booksAfter,
+void ShowPaypalBalances(MainWindowFields& fields, const BooksBalances& books,
                         const std::optional<Reconciliation>& paypal) {
   PaypalBalanceField before, after;
   if (paypal) {
     before.text = CentsText(paypal->paypalBefore);
     after.text = CentsText(paypal->paypalAfter);
-    if (booksBefore && *booksBefore != paypal->paypalBefore) {
-      before.differs = BalanceBeforeDiffers(*booksBefore, paypal->paypalBefore);
-    }
-    if (booksAfter && *booksAfter != paypal->paypalAfter) {
-      after.differs = BalanceAfterDiffers(*booksAfter, paypal->paypalAfter, *paypal);
-    }
+    PaypalComparison comparison = ComparePaypal(*paypal, books);
+    before.differs = std::move(comparison.beforeDiffers);
+    after.differs = std::move(comparison.afterDiffers);
+    if (books.before && books.inBatch && *books.inBatch != 0)
+      before.note = InBatchNote(*books.inBatch);
   }
   fields.SetPaypalBalances(before, after);
 }
@@ -52,7 +50,8 @@ void ShowRowsOutcome(Screen& screen, MainWindowFields& fields,
                      const ImportSession::RowsOutcome& outcome) {
   if (outcome.balancesRenewed) {
     ShowBalanceAfter(fields, outcome.balanceAfter);
-    ShowPaypalBalances(fields, outcome.balanceBefore, outcome.balanceAfter, outcome.paypal);
+    ShowPaypalBalances(fields, {outcome.balanceBefore, outcome.balanceAfter, outcome.inBatch},
+                       outcome.paypal);
   }
   if (outcome.hostFailure) std::rethrow_exception(outcome.hostFailure);
   if (outcome.postedRows > 0) {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/MainWindowFields.h"
+#include "import/ReconciliationText.h"
 #include "session/ImportSession.h"
 
 class HostLocator;
@@ -21,8 +22,7 @@ void AttachHost(ImportSession& session, MainWindowFields& fields, HostLocator& l
 void ShowBalanceBefore(MainWindowFields& fields, const std::optional<std::int64_t>& cents);
 void ShowBalanceAfter(MainWindowFields& fields, const std::optional<std::int64_t>& cents);
 // PayPal's balance beside the books', marked where they differ; hidden without a reconciliation.
-void ShowPaypalBalances(MainWindowFields& fields, const std::optional<std::int64_t>& booksBefore,
-                        const std::optional<std::int64_t>& booksAfter,
+void ShowPaypalBalances(MainWindowFields& fields, const BooksBalances& books,
                         const std::optional<Reconciliation>& paypal);
 // What a fill or renewal returned: the balances, then the host's failure (rethrown) or the
 // message on the rows recognised as booked.

@@ -135,23 +135,21 @@ PaypalSummary MakePaypalSummary(const Reconciliation& reconciliation,
   PaypalSummary summary;
   summary.before = CentsText(reconciliation.paypalBefore);
   summary.after = CentsText(reconciliation.paypalAfter);
-  const auto& booksBefore = filled.balanceBefore;
-  if (booksBefore && *booksBefore != reconciliation.paypalBefore) {
-    summary.beforeDiffers = BalanceBeforeDiffers(*booksBefore, reconciliation.paypalBefore);
-  }
-  if (filled.balanceAfter && *filled.balanceAfter != reconciliation.paypalAfter) {
-    summary.afterDiffers =
-        BalanceAfterDiffers(*filled.balanceAfter, reconciliation.paypalAfter, reconciliation);
-  }
+  PaypalComparison comparison =
+      ComparePaypal(reconciliation, {filled.balanceBefore, filled.balanceAfter, filled.inBatch});
+  if (!comparison.beforeDiffers.empty())
+    summary.beforeDiffers = std::move(comparison.beforeDiffers);
+  if (!comparison.afterDiffers.empty()) summary.afterDiffers = std::move(comparison.afterDiffers);
   summary.gapRows = static_cast<int>(reconciliation.gaps.size());
   if (summary.gapRows > 0) {
     summary.gapSummary = GapRowsSummary(reconciliation);
     summary.gapSum = CentsText(GapSum(reconciliation));
     summary.gapsCancel = GapSum(reconciliation) == 0;
   }
-  for (const MonthEnd& end : reconciliation.monthEnds) {
+  for (std::size_t i = 0; i < reconciliation.monthEnds.size(); ++i) {
+    const MonthEnd& end = reconciliation.monthEnds[i];
     PaypalMonthEnd line{end.month, CentsText(end.paypalCents), std::nullopt};
-    if (booksBefore) line.books = CentsText(*booksBefore + end.bookedCents);
+    if (const auto& books = comparison.monthEndBooks[i]) line.books = CentsText(*books);
     summary.monthEnds.push_back(std::move(line));
   }
   return summary;
@@ -238,6 +236,7 @@ ImportReport MakeImportReport(ImportSession& session, const std::string& stateme
   if (report.attached) {
     report.balanceBefore = fields.balanceBefore;
     report.balanceAfter = fields.balanceAfter;
+    if (filled.inBatch && *filled.inBatch != 0) report.inBatch = *filled.inBatch;
   }
   const CellTable& table = session.Table();
   for (const ReportColumn& column : kColumns) {
@@ -324,6 +323,7 @@ void WriteReportText(const ImportReport& report, std::ostream& out) {
   out << '\n';
   if (report.balanceBefore) out << kBalanceBeforeLabel << ": " << *report.balanceBefore << '\n';
   if (report.balanceAfter) out << kBalanceAfterLabel << ": " << *report.balanceAfter << '\n';
+  if (report.inBatch) out << InBatchNote(*report.inBatch) << '\n';
   if (report.paypal) WritePaypalSummaryText(*report.paypal, out);
 }
 
@@ -342,7 +342,8 @@ void WriteReportJson(const ImportReport& report, std::ostream& out) {
   out << "{\"statement\": " << JsonString(report.statement)
       << ",\n \"attached\": " << (report.attached ? "true" : "false")
       << ",\n \"balanceBefore\": " << JsonOptional(report.balanceBefore)
-      << ",\n \"balanceAfter\": " << JsonOptional(report.balanceAfter)
+      << ",\n \"balanceAfter\": " << JsonOptional(report.balanceAfter) << ",\n \"inBatch\": "
+      << (report.inBatch ? JsonString(CentsText(*report.inBatch)) : std::string("null"))
       << ",\n \"activeRows\": " << report.activeRows << ",\n \"failedRows\": " << report.failedRows
       << ",\n \"postedRows\": " << report.postedRows << ",\n \"rows\": [";
   ChunkedOutput chunks(out);

@@ -64,8 +64,10 @@ struct ImportReport {
   int activeRows = 0, failedRows = 0, postedRows = 0;
   bool attached = false;
   std::optional<std::string> balanceBefore, balanceAfter;  // attached only
-  std::optional<PaypalSummary> paypal;                     // with a balance column only
-  bool linkColumn = false;  // the statement ties rows together; JSON then has "linked"
+  // The PayPal account's movement still in the host's batch; nothing when none or not told.
+  std::optional<std::int64_t> inBatch;
+  std::optional<PaypalSummary> paypal;  // with a balance column only
+  bool linkColumn = false;              // the statement ties rows together; JSON then has "linked"
 };
 
 // The report of the session's table as the fill left it: a row fails when its "Ok?" mark says

@@ -35,6 +35,9 @@ class ForwardingHost : public Host {
   std::int32_t GetAccountBalance(std::int32_t account, std::int16_t& output) override {
     return inner_.GetAccountBalance(account, output);
   }
+  std::optional<std::int64_t> GetAccountBatchMovement(std::int32_t account) override {
+    return inner_.GetAccountBatchMovement(account);
+  }
   AccountInfo GetAccountInfo(std::int32_t account) override {
     return inner_.GetAccountInfo(account);
   }

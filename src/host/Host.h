@@ -101,6 +101,10 @@ class Host {
   virtual bool IncrementDocumentNumber(const std::string& range) = 0;
   virtual std::int16_t AccountExists(std::int32_t account) = 0;
   virtual std::int32_t GetAccountBalance(std::int32_t account, std::int16_t& output) = 0;
+  // What the account's lines still in the host's batch (not yet journalized, so not in
+  // GetAccountBalance) will add to its balance; nothing from a host that does not tell, such as
+  // an older quorva or none at all.
+  virtual std::optional<std::int64_t> GetAccountBatchMovement(std::int32_t) { return std::nullopt; }
   virtual AccountInfo GetAccountInfo(std::int32_t account) = 0;
   virtual std::int16_t AddBookingsToBatch(const std::string& records) = 0;
   // The batch and the range's advance in one step: stores records, advances range by count and

@@ -238,7 +238,7 @@ std::optional<Reconciliation> Reconcile(const StatementTable& statement,
   const EuroRow first = read(0);
   result.paypalBefore = first.balance - first.moved;
   result.paypalAfter = read(rows.size() - 1).balance;
-  std::int64_t previous = result.paypalBefore, bookedSoFar = 0;
+  std::int64_t previous = result.paypalBefore, bookedSoFar = 0, inBooksSoFar = 0;
   std::vector<EuroRow> moment;  // the rows of one moment, read once
   std::string_view nextMonth = MonthOf(statement, columns, rows[0].row);
   for (std::size_t begin = 0; begin < rows.size();) {
@@ -263,6 +263,7 @@ std::optional<Reconciliation> Reconcile(const StatementTable& statement,
       bookedSoFar += rowBooked;
       // A row an earlier import booked and this one leaves out is where the books stand already.
       const bool bookedEarlier = rowBooked == 0 && inBooks(row);
+      if (bookedEarlier) inBooksSoFar += step;
       if (auto gap = GapOf(step, rowBooked); gap && !bookedEarlier) {
         result.gaps.push_back({row, step, rowBooked, *gap});
       }
@@ -270,12 +271,13 @@ std::optional<Reconciliation> Reconcile(const StatementTable& statement,
       const std::string_view month = nextMonth;
       nextMonth = i + 1 < rows.size() ? MonthOf(statement, columns, rows[i + 1].row) : "";
       if (i + 1 == rows.size() || nextMonth != month) {
-        result.monthEnds.push_back({std::string(month), euro.balance, bookedSoFar});
+        result.monthEnds.push_back({std::string(month), euro.balance, bookedSoFar, inBooksSoFar});
       }
     }
     previous = balanceAfter;
     begin = end;
   }
+  result.inBooksCents = inBooksSoFar;
   std::sort(result.gaps.begin(), result.gaps.end(),
             [](const RowGap& a, const RowGap& b) { return a.row < b.row; });
   return result;

@@ -30,6 +30,7 @@ struct MonthEnd {
   std::string month;  // "MM.YYYY"
   std::int64_t paypalCents = 0;
   std::int64_t bookedCents = 0;
+  std::int64_t inBooksCents = 0;  // the steps of the rows up to there that were in the books
 };
 
 // PayPal's own balance in euros before and after the statement, and the rows whose booking
@@ -37,6 +38,9 @@ struct MonthEnd {
 struct Reconciliation {
   std::int64_t paypalBefore = 0;
   std::int64_t paypalAfter = 0;
+  // What the rows in the books already (and not booked now) moved: the books' balance before
+  // the import holds them, PayPal's before the statement does not.
+  std::int64_t inBooksCents = 0;
   std::vector<RowGap> gaps;         // in table order
   std::vector<MonthEnd> monthEnds;  // oldest first
 };

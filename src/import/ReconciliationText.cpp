@@ -106,6 +106,33 @@ std::string BalanceAfterDiffers(std::int64_t booksCents, std::int64_t paypalCent
   return text;
 }
 
+PaypalComparison ComparePaypal(const Reconciliation& reconciliation, const BooksBalances& books) {
+  PaypalComparison comparison;
+  comparison.monthEndBooks.resize(reconciliation.monthEnds.size());
+  if (!books.before) return comparison;
+  // A host that tells its batch holds every posted row: those of this statement too.
+  const std::int64_t inBatch = books.inBatch.value_or(0);
+  const std::int64_t inBooks = books.inBatch ? reconciliation.inBooksCents : 0;
+  const std::int64_t before = *books.before + inBatch;
+  if (before != reconciliation.paypalBefore + inBooks)
+    comparison.beforeDiffers = BalanceBeforeDiffers(before - inBooks, reconciliation.paypalBefore);
+  if (books.after && *books.after + inBatch != reconciliation.paypalAfter) {
+    comparison.afterDiffers =
+        BalanceAfterDiffers(*books.after + inBatch, reconciliation.paypalAfter, reconciliation);
+  }
+  for (std::size_t i = 0; i < reconciliation.monthEnds.size(); ++i) {
+    const MonthEnd& end = reconciliation.monthEnds[i];
+    const std::int64_t laterInBooks = books.inBatch ? inBooks - end.inBooksCents : 0;
+    comparison.monthEndBooks[i] = before - laterInBooks + end.bookedCents;
+  }
+  return comparison;
+}
+
+std::string InBatchNote(std::int64_t cents) {
+  return "Dazu kommen " + Cents(cents) +
+         " aus dem noch nicht verbuchten Buchungsstapel; der Vergleich mit Paypal zählt sie mit.";
+}
+
 void ShowRowGaps(CellTable& table, const Reconciliation* reconciliation) {
   const int rows = table.GetItemCount();
   std::shared_ptr<const GapToolTips> tips;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "import/Reconciliation.h"
 
@@ -23,5 +25,24 @@ std::string GapRowsAfterFill(const Reconciliation& reconciliation);
 std::string BalanceBeforeDiffers(std::int64_t booksCents, std::int64_t paypalCents);
 std::string BalanceAfterDiffers(std::int64_t booksCents, std::int64_t paypalCents,
                                 const Reconciliation& reconciliation);
+
+// The books' side of a comparison with PayPal: the host's balance before and after the import
+// and, from a host that tells it, what still waits in its batch.
+struct BooksBalances {
+  std::optional<std::int64_t> before, after;
+  std::optional<std::int64_t> inBatch;
+};
+// Where the books differ from PayPal, in the notes above (empty where they agree or without
+// books), and where the books stand at each month end (nothing without books). When the host
+// tells its batch, the books are its balance plus the batch, and the statement's rows that are
+// in the books already count as booked before its first row.
+struct PaypalComparison {
+  std::string beforeDiffers, afterDiffers;
+  std::vector<std::optional<std::int64_t>> monthEndBooks;  // one per month end
+};
+PaypalComparison ComparePaypal(const Reconciliation& reconciliation, const BooksBalances& books);
+// The one line that says the comparison counts the batch that is not journalized yet.
+std::string InBatchNote(std::int64_t cents);
+
 // Each row's gap as the tool tip of its "Brutto" cell; the cells of the other rows lose theirs.
 void ShowRowGaps(CellTable& table, const Reconciliation* reconciliation);

@@ -99,9 +99,12 @@ ImportContext ImportSession::MakeContext() const {
 std::optional<std::int64_t> ImportSession::BalanceBefore() {
   // Unattached there is no balance.
   lastBalanceBefore_.reset();
+  lastInBatch_.reset();
   if (!IsAttached()) return std::nullopt;
   std::int16_t unused = 0;
-  lastBalanceBefore_ = host_->GetAccountBalance(ReadDecimalInt(savedValues_.paypalAccount), unused);
+  const std::int32_t paypal = ReadDecimalInt(savedValues_.paypalAccount);
+  lastBalanceBefore_ = host_->GetAccountBalance(paypal, unused);
+  lastInBatch_ = host_->GetAccountBatchMovement(paypal);
   return lastBalanceBefore_;
 }
 
@@ -168,6 +171,7 @@ ImportSession::Balances ImportSession::BalancesAfter(const ImportContext& contex
   Balances balances;
   balances.after = BalanceAfter(context, counted);
   balances.before = lastBalanceBefore_;
+  balances.inBatch = lastInBatch_;
   balances.paypal = ReconcileWithPaypal(context, counted);
   return balances;
 }

@@ -117,6 +117,7 @@ class ImportSession {
     // (nothing without a host), and PayPal's (nothing without a balance column).
     bool balancesRenewed = false;
     std::optional<std::int64_t> balanceBefore, balanceAfter;
+    std::optional<std::int64_t> inBatch;  // what waits in the host's batch, when it tells
     std::optional<Reconciliation> paypal;
     // The host's failure to say which rows it has booked (then none is recognised); the caller
     // rethrows it once it has shown the rest.
@@ -161,6 +162,9 @@ class ImportSession {
   std::optional<std::int64_t> BalanceBefore();
   // The answer of the last BalanceBefore (also asked by BalanceAfter), without asking again.
   std::optional<std::int64_t> LastBalanceBefore() const { return lastBalanceBefore_; }
+  // What the PayPal account's lines still in the host's batch add to it, asked with the last
+  // BalanceBefore; nothing from a host that does not tell.
+  std::optional<std::int64_t> LastInBatch() const { return lastInBatch_; }
   // The balance before plus the active rows that pass; counted: known verdicts, when given.
   std::optional<std::int64_t> BalanceAfter(const ImportContext& context,
                                            const std::vector<bool>* counted = nullptr);
@@ -176,6 +180,7 @@ class ImportSession {
   // row is checked once for both.
   struct Balances {
     std::optional<std::int64_t> before, after;
+    std::optional<std::int64_t> inBatch;
     std::optional<Reconciliation> paypal;
   };
   Balances BalancesAfter(const ImportContext& context, const std::vector<bool>* counted = nullptr);
@@ -227,6 +232,7 @@ class ImportSession {
   PostedRowList postedRows_;
   std::string today_;
   std::optional<std::int64_t> lastBalanceBefore_;
+  std::optional<std::int64_t> lastInBatch_;
   std::string pathBeforeLoad_;  // the remembered path before the last load
   std::optional<FillState> fill_;
   // The statement's events, found once per statement and link settings (linksKey_): finding

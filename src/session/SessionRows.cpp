@@ -291,6 +291,7 @@ void ImportSession::ShowBalances(RowsOutcome& outcome, const ImportContext& cont
   outcome.balancesRenewed = true;
   outcome.balanceBefore = balances.before;
   outcome.balanceAfter = balances.after;
+  outcome.inBatch = balances.inBatch;
   outcome.paypal = std::move(balances.paypal);
 }
 

@@ -63,6 +63,7 @@ const std::string kCheckJsonRest =
     " \"attached\": false,\n"
     " \"balanceBefore\": null,\n"
     " \"balanceAfter\": null,\n"
+    " \"inBatch\": null,\n"
     " \"activeRows\": 3,\n"
     " \"failedRows\": 1,\n"
     " \"postedRows\": 0,\n"

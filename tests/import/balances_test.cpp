@@ -207,3 +207,47 @@ TEST_F(BalancesTest, UnattachedShowsNothingAndAsksNobody) {
 }
 
 }  // namespace
+
+// A host that tells what waits in its batch: the books are its balance plus the batch, and the
+// statement's rows posted before (journalized or not) stand where PayPal's balance put them.
+TEST_F(BalancesTest, TheBatchNotJournalizedCountsForTheBooks) {
+  struct Case {
+    const char* what;
+    std::int32_t balance;  // journalized
+    std::int64_t inBatch;
+    bool t0Posted;
+    const char* beforeDiffers;
+    const char* note;
+  };
+  const Case cases[] = {
+      {"nothing posted", 5000, 0, false, "", ""},
+      {"the funding posted, still in the batch", 5000, 5000, true, "",
+       "Dazu kommen 50,00 aus dem noch nicht verbuchten Buchungsstapel; der Vergleich mit Paypal "
+       "zählt sie mit."},
+      {"the funding posted and journalized", 10000, 0, true, "", ""},
+      {"a batch that books 10,00 too little", 5000, 4000, true,
+       "Das Paypal-Konto im Buchhaltungsprogramm weicht um -10,00 vom Paypal-Guthaben vor dem "
+       "Kontoauszug ab: Fehlt ein früherer Kontoauszug, oder wurde dieser schon importiert?",
+       "Dazu kommen 40,00 aus dem noch nicht verbuchten Buchungsstapel; der Vergleich mit Paypal "
+       "zählt sie mit."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host.accounts[1210].balanceCents = c.balance;
+    host.tellsBatchMovement = true;
+    host.batchMovement[1210] = c.inBatch;
+    host.posted.clear();
+    if (c.t0Posted) host.posted = {{"T0", {"T0", "RE", 170}}};
+    Load(Utf8File(
+        "Datum,Name,Art,Status,Brutto,Gebühr,Transaktionscode,Guthaben\n"
+        "01.01.2012,Bank,Einzahlungen,Abgeschlossen,\"50,00\",,T0,\"100,00\"\n"
+        "03.01.2012,Jörg,Website-Zahlung,Abgeschlossen,\"100,00\",\"-2,25\",T2,\"197,75\"\n"));
+    EXPECT_EQ(fields.paypalBefore.text, "50,00");
+    EXPECT_EQ(fields.paypalBefore.differs, c.beforeDiffers);
+    EXPECT_EQ(fields.paypalBefore.note, c.note);
+    // The sale (and the funding when new) brings the books to PayPal's balance after; a batch
+    // that booked too little stays behind by as much.
+    const bool short10 = c.t0Posted && c.balance + c.inBatch == 9000;
+    EXPECT_EQ(fields.paypalAfter.differs.empty(), !short10) << fields.paypalAfter.differs;
+  }
+}

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "import/ReconciliationText.h"
 #include "import/StatementReader.h"
 
 namespace {
@@ -192,3 +193,25 @@ TEST(ReconciliationTest, NothingWithoutABalanceColumn) {
 }
 
 }  // namespace
+
+// Where the books stand at each month end: a row booked earlier and still in the batch counts
+// from the month it belongs to, not before.
+TEST(ReconciliationTest, MonthEndsOfBooksThatHoldRowsOfTheStatement) {
+  Reconciliation paypal;
+  paypal.paypalBefore = 5000;
+  paypal.paypalAfter = 19775;
+  paypal.inBooksCents = 5000;
+  paypal.monthEnds = {{"01.2012", 5000, 0, 0}, {"02.2012", 19775, 9775, 5000}};
+  const PaypalComparison told = ComparePaypal(paypal, {5000, 14775, 5000});
+  EXPECT_EQ(told.beforeDiffers, "");
+  EXPECT_EQ(told.afterDiffers, "");
+  EXPECT_EQ(told.monthEndBooks, (std::vector<std::optional<std::int64_t>>{5000, 19775}));
+  // A host that does not tell its batch: the balance alone, as before.
+  const PaypalComparison untold = ComparePaypal(paypal, {5000, 14775, std::nullopt});
+  EXPECT_EQ(untold.beforeDiffers, "");
+  EXPECT_NE(untold.afterDiffers, "");
+  EXPECT_EQ(untold.monthEndBooks, (std::vector<std::optional<std::int64_t>>{5000, 14775}));
+  // Without books nothing is compared.
+  EXPECT_EQ(ComparePaypal(paypal, {}).monthEndBooks,
+            (std::vector<std::optional<std::int64_t>>{std::nullopt, std::nullopt}));
+}

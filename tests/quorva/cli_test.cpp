@@ -39,7 +39,7 @@ TEST_F(QuorvaCli, WrongCommandLinesExitWithTwoAndSayWhy) {
       {{"init", books_, "--year"}, "--year needs a year"},
       {{"init", "--year", "2012"}, "path of the books"},
       {{"init", books_, "--year", "2012", "--colour"}, "unexpected argument: --colour"},
-      {{"show", "journal", books_}, "not journal"},
+      {{"show", "ledger", books_}, "not ledger"},
       {{"show", "batch"}, "show needs"},
       {{"remove-batch", books_}, "remove-batch needs"},
       {{"remove-batch", books_, "0"}, "not a batch number"},
@@ -62,8 +62,8 @@ TEST_F(QuorvaCli, HelpListsEveryCommand) {
   EXPECT_EQ(result.exitCode, 0);
   for (const char* command :
        {"init BOOKS --year YEAR [--demo]", "serve BOOKS", "show batch", "show accounts",
-        "show ranges", "show debtors", "show batches", "show codes", "remove-batch BOOKS NUMBER",
-        "register BOOKS", "unregister"})
+        "show ranges", "show debtors", "show batches", "show codes", "show journal",
+        "remove-batch BOOKS NUMBER", "journalize BOOKS [NUMBER]", "register BOOKS", "unregister"})
     EXPECT_NE(result.out.find(command), std::string::npos) << command;
 }
 

@@ -68,6 +68,13 @@ std::int32_t FakeHost::GetAccountBalance(std::int32_t account, std::int16_t& out
   return found == accounts.end() ? 0 : found->second.balanceCents;
 }
 
+std::optional<std::int64_t> FakeHost::GetAccountBatchMovement(std::int32_t account) {
+  if (!tellsBatchMovement) return std::nullopt;
+  Enter("GetAccountBatchMovement");
+  const auto found = batchMovement.find(account);
+  return found == batchMovement.end() ? 0 : found->second;
+}
+
 AccountInfo FakeHost::GetAccountInfo(std::int32_t account) {
   Enter("GetAccountInfo");
   AccountInfo info;

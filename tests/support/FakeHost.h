@@ -30,6 +30,8 @@ class FakeHost : public Host {
   bool IncrementDocumentNumber(const std::string& range) override;
   std::int16_t AccountExists(std::int32_t account) override;
   std::int32_t GetAccountBalance(std::int32_t account, std::int16_t& output) override;
+  // batchMovement's entry for the account (0 without one); nothing unless tellsBatchMovement.
+  std::optional<std::int64_t> GetAccountBatchMovement(std::int32_t account) override;
   AccountInfo GetAccountInfo(std::int32_t account) override;
   std::int16_t AddBookingsToBatch(const std::string& records) override;
   // Stores the records, advances the range and remembers the rows (postedRows) as one step;
@@ -46,6 +48,8 @@ class FakeHost : public Host {
   std::int16_t bookingYear = 2012;
   std::map<std::int32_t, Account> accounts;
   std::vector<std::pair<std::string, std::int32_t>> ranges;  // name, next number; listed in order
+  bool tellsBatchMovement = false;  // false: as a host that lacks GetAccountBatchMovement
+  std::map<std::int32_t, std::int64_t> batchMovement;  // what waits in the batch, per account
   std::int16_t batchResult = 0;  // what AddBookingsToBatch answers; PostBatch refuses with it
   std::optional<std::string> failNext;  // the next call throws HostError with this text
   // CreateDebtor answers these numbers for these designations instead of creating the debtor.

@@ -260,7 +260,10 @@ void ImportWindow::ShowPaypalBalance(int controlId, const PaypalBalanceField& fi
   auto* edit = static_cast<QLineEdit*>(Control(controlId));
   edit->setText(QString::fromStdString(field.text));
   edit->setVisible(!field.text.empty());
-  edit->setToolTip(QString::fromStdString(field.differs));
+  const std::string tip = field.differs.empty() || field.note.empty()
+                              ? field.differs + field.note
+                              : field.differs + "\n" + field.note;
+  edit->setToolTip(QString::fromStdString(tip));
   // A balance that differs from the books' is marked as a failing row is.
   QPalette palette = this->palette();
   if (!field.differs.empty()) palette.setColor(QPalette::Base, QColor(255, 190, 190));

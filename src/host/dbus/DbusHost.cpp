@@ -199,6 +199,18 @@ std::int32_t DbusHost::GetAccountBalance(std::int32_t account, std::int16_t& out
   return reply.argumentAt<0>();
 }
 
+std::optional<std::int64_t> DbusHost::GetAccountBatchMovement(std::int32_t account) {
+  if (!hostTellsBatchMovement_) return std::nullopt;
+  auto pending = books_->GetAccountBatchMovement(account);
+  if (LacksMethod(pending)) {
+    hostTellsBatchMovement_ = false;
+    return std::nullopt;
+  }
+  const auto reply = Await("GetAccountBatchMovement", pending);
+  if (reply.argumentAt<1>() != 0) return std::nullopt;  // no such account: nothing waits on it
+  return reply.argumentAt<0>();
+}
+
 AccountInfo DbusHost::GetAccountInfo(std::int32_t account) {
   const auto reply = Await("GetAccountInfo", books_->GetAccountInfo(account));
   const QVariantList values = reply.reply().arguments();

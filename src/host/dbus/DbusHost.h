@@ -64,6 +64,7 @@ class DbusHost : public Host {
   bool IncrementDocumentNumber(const std::string& range) override;
   std::int16_t AccountExists(std::int32_t account) override;
   std::int32_t GetAccountBalance(std::int32_t account, std::int16_t& output) override;
+  std::optional<std::int64_t> GetAccountBatchMovement(std::int32_t account) override;
   AccountInfo GetAccountInfo(std::int32_t account) override;
   std::int16_t AddBookingsToBatch(const std::string& records) override;
   std::int16_t PostBatch(const std::string& records, const std::string& range,
@@ -82,7 +83,9 @@ class DbusHost : public Host {
       const std::vector<PostedRowKey>& rows);
 
   BatchRoute batchRoute_;
-  bool hostKeepsGross_ = true;  // until the host answers that it lacks the methods
+  bool hostKeepsGross_ = true;
+  bool hostTellsBatchMovement_ = true;  // until the host answers that it lacks the method  // until
+                                        // the host answers that it lacks the methods
   // Until the host answers that it lacks FindPostedRowsPacked; then FindPostedRows is asked.
   bool hostTakesPackedRows_ = true;
   HostTimeouts timeouts_;
