@@ -244,7 +244,7 @@ int Journalize(const std::vector<std::string>& args, std::ostream& out, std::ost
     for (const std::int64_t number : done)
       out << "Journalized batch " << number << " of " << args[1] << "\n";
   } catch (const SqliteError& error) {
-    err << "quorva: cannot journalize " << args[1] << ": " << error.what() << "\n";
+    err << "quorva: " << DescribeBooksFailure("cannot journalize", args[1], error) << "\n";
     return kExitFailure;
   }
   return 0;

@@ -352,11 +352,9 @@ TEST_F(Schema, BooksOfAnUnknownVersionAreRefusedUntouched) {
       "XDG_DATA_HOME=" + services,
       // `serve` must fail on the books, not get as far as a bus.
       "DBUS_SESSION_BUS_ADDRESS=unix:path=" + folder_.Path() + "/no-bus"};
-  const std::vector<std::vector<std::string>> commands = {{"show", "batch", path_},
-                                                          {"show", "debtors", path_},
-                                                          {"remove-batch", path_, "1"},
-                                                          {"register", path_},
-                                                          {"serve", path_}};
+  const std::vector<std::vector<std::string>> commands = {
+      {"show", "batch", path_}, {"show", "debtors", path_}, {"remove-batch", path_, "1"},
+      {"journalize", path_},    {"register", path_},        {"serve", path_}};
   for (const int version : {-1, -2147483647 - 1, schema::kVersion + 1, 1000}) {
     SCOPED_TRACE(version);
     std::filesystem::remove(path_);
