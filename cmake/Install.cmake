@@ -31,7 +31,8 @@ install(CODE [[
   file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${servicedir}" TYPE FILE FILES "${made}")
 ]])
 
-install(FILES ${PROJECT_SOURCE_DIR}/docs/man/brisolux.1 ${PROJECT_SOURCE_DIR}/docs/man/quorva.1
+install(FILES ${PROJECT_SOURCE_DIR}/docs/man/brisolux.1 ${PROJECT_SOURCE_DIR}/docs/man/brisolux-cli.1
+  ${PROJECT_SOURCE_DIR}/docs/man/quorva.1
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # The package's name, lower case, as Debian names documentation folders.
 set(brisolux_docdir ${CMAKE_INSTALL_DATADIR}/doc/brisolux)

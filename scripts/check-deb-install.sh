@@ -19,6 +19,8 @@ package_build=$root/build/package
 mirror=http://deb.debian.org/debian
 
 step() { printf '\n==> %s\n' "$*"; }
+# A fresh clone has no build tree yet: the logs below go here.
+mkdir -p "$work"
 
 step "building the package (release, no tests)"
 command -v debootstrap >/dev/null ||
