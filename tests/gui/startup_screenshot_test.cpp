@@ -113,6 +113,24 @@ TEST_F(StartupScreenshotTest, AStatementNamedAtStartOpensAndIsRemembered) {
   Keep("startup-statement.png");
 }
 
+// The demo's statement (scripts/run.sh) under the first-start settings: it continues where the
+// demo books' PayPal account stands and books every move of PayPal's balance, so the window opens
+// without a message, PayPal's balance and the books' in agreement.
+TEST_F(StartupScreenshotTest, TheDemosStatementOpensWithoutAMessage) {
+  bus_.StartHost(books_);
+  StatementOptions options;
+  options.rows = 200;
+  options.quotesInNames = false;
+  options.openingBalanceCents = 123'456;  // where quorva init --demo opens 1210
+  options.bookedAsMoved = true;
+  const std::string statement = (home_ / "paypal-statement.csv").string();
+  ASSERT_TRUE(WriteStatement(statement, options));
+  const ProcessResult result = Run({statement});
+  EXPECT_EQ(result.exitCode, kNormal) << result.err;
+  ASSERT_FALSE(QImage(QString::fromStdString(Picture())).isNull());
+  Keep("startup-demo.png");
+}
+
 // A scheduled job's own settings folder, opened in the window: it is made with the first-start
 // files when missing, the data folder stays untouched, and the statement is remembered there.
 TEST_F(StartupScreenshotTest, ASettingsFolderInPlaceOfTheDataFolder) {

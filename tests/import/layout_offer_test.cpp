@@ -122,7 +122,7 @@ TEST_F(LayoutOfferTest, TheUsersOwnSettingsStayForEveryLayout) {
   ChooseStatement(Monthly());
   EXPECT_EQ(Questions(), 0);
   EXPECT_EQ(Text(0, col::kCase), "Umbuchung (ein)");
-  const std::string firstText = Text(0, col::kBookingText);
+  const std::string firstText = Text(0, col::kText);
   EXPECT_EQ(firstText.find("Bankgutschrift"), std::string::npos) << firstText;
 
   SetSetting(settings::kFeeColumn, "Gebühren");

@@ -54,6 +54,15 @@ grep -q "^Icon=$app\$" "$desktop" || fail "desktop entry icon is not $app"
 grep -qx 'Exec=brisolux %f' "$desktop" || fail "desktop entry does not pass the chosen file"
 grep -qx 'MimeType=text/csv;' "$desktop" || fail "desktop entry does not declare CSV files"
 
+# The user service that scheduled jobs start the host with, running this prefix's quorva.
+unit=$prefix/lib/systemd/user/quorva.service
+[ -s "$unit" ] || fail "missing lib/systemd/user/quorva.service"
+grep -q "^ExecStart=.*$prefix/bin/quorva serve " "$unit" || fail "the user unit does not run $prefix/bin/quorva"
+grep -qx 'BusName=Quorva.Document' "$unit" || fail "the user unit does not name its bus name"
+if command -v systemd-analyze >/dev/null; then
+  verify=$(systemd-analyze verify "$unit" 2>&1) || fail "systemd-analyze verify: $verify"
+fi
+
 service=$prefix/share/dbus-1/services/Quorva.Document.service
 grep -qx 'Name=Quorva.Document' "$service" || fail "service file name"
 grep -q "^Exec=.*$prefix/bin/quorva serve " "$service" || fail "service file does not run $prefix/bin/quorva"
