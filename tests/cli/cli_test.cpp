@@ -921,9 +921,9 @@ TEST_F(CliTest, ConcurrentPresetsKeepTheUsersValuesInTheBackup) {
     statements.push_back(
         WriteStatement(file, ReadBytes(std::filesystem::path(BRISOLUX_TEST_DATA) / file)));
   }
-  constexpr int kRuns = 12;
+  constexpr std::size_t kRuns = 12;
   std::vector<pid_t> runs;
-  for (int i = 0; i < kRuns; ++i) {
+  for (std::size_t i = 0; i < kRuns; ++i) {
     runs.push_back(SpawnProcess(
         {BRISOLUX_CLI_EXE, "check", statements[i % 2], "--yes", "--settings", settings_.string()},
         Environment(), -1, "/dev/null"));

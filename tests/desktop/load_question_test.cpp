@@ -217,21 +217,23 @@ TEST_P(LoadQuestionTest, TheLayoutQuestionIsAnsweredAfterTheProgressWouldShow) {
   }
 }
 
+std::string AnswerName(const ::testing::TestParamInfo<Answer>& answer) {
+  switch (answer.param) {
+    case Answer::ClickYes:
+      return "ClickJa";
+    case Answer::ClickNo:
+      return "ClickNein";
+    case Answer::AltN:
+      return "AltN";
+    case Answer::Enter:
+      break;
+  }
+  return "Enter";
+}
+
 INSTANTIATE_TEST_SUITE_P(ByMouseAndKeyboard, LoadQuestionTest,
                          ::testing::Values(Answer::ClickYes, Answer::ClickNo, Answer::AltN,
                                            Answer::Enter),
-                         [](const ::testing::TestParamInfo<Answer>& info) {
-                           switch (info.param) {
-                             case Answer::ClickYes:
-                               return std::string("ClickJa");
-                             case Answer::ClickNo:
-                               return std::string("ClickNein");
-                             case Answer::AltN:
-                               return std::string("AltN");
-                             case Answer::Enter:
-                               break;
-                           }
-                           return std::string("Enter");
-                         });
+                         AnswerName);
 
 }  // namespace
