@@ -9,6 +9,16 @@
 set(BRISOLUX_TEST_UNITY_BATCH 8 CACHE STRING
   "How many test files one translation unit of a test program holds (0: all, 1: one each)")
 
+# What Qt and the libraries below it keep per user (QtProject.conf, caches) goes into the build
+# tree, never into the home folder of the user who runs the tests.
+set(BRISOLUX_TEST_HOME "${CMAKE_BINARY_DIR}/test-home")
+file(MAKE_DIRECTORY "${BRISOLUX_TEST_HOME}")
+set(BRISOLUX_TEST_HOME_ENV
+  "HOME=${BRISOLUX_TEST_HOME}"
+  "XDG_CONFIG_HOME=${BRISOLUX_TEST_HOME}/.config"
+  "XDG_CACHE_HOME=${BRISOLUX_TEST_HOME}/.cache"
+  "XDG_DATA_HOME=${BRISOLUX_TEST_HOME}/.local/share")
+
 # brisolux_add_test_dir(NAME dir LIBS libs... [ENV VAR=value...] [LABELS labels...] [COST n])
 # One GoogleTest program per test folder: every *_test.cpp in it. COST puts the folder's tests
 # ahead of cheaper ones in a parallel CTest run (long tests should not start last).
@@ -37,6 +47,7 @@ function(brisolux_add_test_dir name)
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
     "QT_QPA_PLATFORM=offscreen"
     "LC_ALL="
+    ${BRISOLUX_TEST_HOME_ENV}
     ${ARG_ENV})
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60

@@ -21,17 +21,26 @@ endforeach()
 # service file for other books, which the session bus prefers to this one. The file names the
 # installed host by its absolute path, so it is made at install time, when the prefix is known
 # (`cmake --install --prefix`, CPack's /usr).
-install(CODE "set(template \"${brisolux_resources}/Quorva.Document.service.in\")
-  set(made \"${PROJECT_BINARY_DIR}/install-time/Quorva.Document.service\")
+# The same books for a systemd user service, for scheduled jobs that need the host running
+# (`systemctl --user enable --now quorva`); systemd reads user units under <prefix>/lib/systemd/user
+# for /usr and /usr/local alike.
+install(CODE "set(resources \"${brisolux_resources}\")
+  set(made \"${PROJECT_BINARY_DIR}/install-time\")
   set(bindir \"${CMAKE_INSTALL_BINDIR}\")
-  set(servicedir \"${CMAKE_INSTALL_DATADIR}/dbus-1/services\")")
+  set(servicedir \"${CMAKE_INSTALL_DATADIR}/dbus-1/services\")
+  set(unitdir \"lib/systemd/user\")")
 install(CODE [[
   set(QUORVA_PROGRAM "${CMAKE_INSTALL_PREFIX}/${bindir}/quorva")
-  configure_file("${template}" "${made}" @ONLY)
-  file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${servicedir}" TYPE FILE FILES "${made}")
+  configure_file("${resources}/Quorva.Document.service.in" "${made}/Quorva.Document.service" @ONLY)
+  configure_file("${resources}/quorva.service.in" "${made}/quorva.service" @ONLY)
+  file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${servicedir}" TYPE FILE
+    FILES "${made}/Quorva.Document.service")
+  file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${unitdir}" TYPE FILE
+    FILES "${made}/quorva.service")
 ]])
 
-install(FILES ${PROJECT_SOURCE_DIR}/docs/man/brisolux.1 ${PROJECT_SOURCE_DIR}/docs/man/quorva.1
+install(FILES ${PROJECT_SOURCE_DIR}/docs/man/brisolux.1 ${PROJECT_SOURCE_DIR}/docs/man/brisolux-cli.1
+  ${PROJECT_SOURCE_DIR}/docs/man/quorva.1
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # The package's name, lower case, as Debian names documentation folders.
 set(brisolux_docdir ${CMAKE_INSTALL_DATADIR}/doc/brisolux)

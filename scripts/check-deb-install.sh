@@ -19,6 +19,8 @@ package_build=$root/build/package
 mirror=http://deb.debian.org/debian
 
 step() { printf '\n==> %s\n' "$*"; }
+# A fresh clone has no build tree yet: the logs below go here.
+mkdir -p "$work"
 
 step "building the package (release, no tests)"
 command -v debootstrap >/dev/null ||
@@ -73,7 +75,7 @@ step "apt-get install ./$(basename "$deb")"
 in_root sh -c "DEBIAN_FRONTEND=noninteractive apt-get install -y -q /tmp/$(basename "$deb")" \
   >"$work/install.log" 2>&1 || { tail -30 "$work/install.log"; exit 1; }
 grep -E '^(Setting up (brisolux|libqt6widgets6|libsqlite3)|[0-9]+ upgraded)' "$work/install.log"
-in_root dpkg -L brisolux | grep -E 'bin/|applications/|metainfo/|dbus-1/|man1/|256x256'
+in_root dpkg -L brisolux | grep -E 'bin/|applications/|metainfo/|dbus-1/|man1/|systemd/user/|256x256'
 in_root grep -E '^(Name|Comment\[de\]|Exec|Icon|Categories)=' \
   /usr/share/applications/org.brisolux.Brisolux.desktop
 

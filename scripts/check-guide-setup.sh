@@ -51,7 +51,8 @@ guide_block() {
     found == 2 { print }' "$guide"
 }
 declare -A block
-for name in books serve shell-with-bus serve-in-shell check check-output window; do
+for name in books serve shell-with-bus serve-in-shell check check-output window job-settings \
+  job-script; do
   block[$name]=$(guide_block "$name")
   [ -n "${block[$name]}" ] || { echo "the guide has no code block after <!-- setup-check: $name -->" >&2; exit 1; }
 done
@@ -170,23 +171,37 @@ create_books "in a desktop session"
 bus_info=$(as_user dbus-daemon --session --fork --print-address=1 --print-pid=1)
 bus_address=$(sed -n 1p <<<"$bus_info")
 bus_pid=$(sed -n 2p <<<"$bus_info")
+# The scheduled job's script, as the guide has it, in ~/bin; its export in ~/Downloads.
+mkdir -p "$home/bin" "$home/Downloads"
+printf '%s\n' "${block[job-script]}" >"$home/bin/paypal-buchen.sh"
+chmod +x "$home/bin/paypal-buchen.sh"
+cp "$prefix/share/doc/brisolux/paypal-export-heute.csv" "$home/Downloads/Download.CSV"
 {
   printf '%s\n' "${block[serve]}" "$pause_for_host" "${block[check]}" 'echo "check-status=$?"'
-  printf '%s\n' "${block[window]}" 'echo "window-status=$?"' 'kill %1' 'wait'
+  printf '%s\n' "${block[window]}" 'echo "window-status=$?"'
+  # The job's chapter: its settings folder first, then the script, twice (the second run finds
+  # nothing new).
+  printf '%s\n' "${block[job-settings]}" '~/bin/paypal-buchen.sh; echo "job-status=$?"'
+  printf '%s\n' '~/bin/paypal-buchen.sh; echo "job-again-status=$?"' 'kill %1' 'wait'
 } >"$scratch/desktop.in"
 status=0
 as_user DBUS_SESSION_BUS_ADDRESS="$bus_address" QT_QPA_PLATFORM=offscreen timeout 180 bash \
   <"$scratch/desktop.in" >"$scratch/desktop.out" 2>&1 || status=$?
 [ "$status" -eq 0 ] || fail "the desktop session's commands ended with $status: $(cat "$scratch/desktop.out")"
 check_session_output "in a desktop session" "$scratch/desktop.out"
-# The guide says one message comes up: the rows the default settings leave out move PayPal's
-# balance. Status 2: one or more boxes were answered; 3: the window could not start.
-grep -qx "window-status=2" "$scratch/desktop.out" ||
-  fail "the window did not open with the guide's one message (status 2): $(cat "$scratch/desktop.out")"
+# The guide says the window opens without a message: status 0 (2: a box came up and was
+# answered; 3: the window could not start).
+grep -qx "window-status=0" "$scratch/desktop.out" ||
+  fail "the window did not open without a message (status 0): $(cat "$scratch/desktop.out")"
 [ -s "$scratch/window.png" ] || fail "the window saved no picture"
 settings=$home/.config/Velmora/module/Brisolux/settings.ini
 grep -qxF "Letzte Importdatei=$prefix/share/doc/brisolux/paypal-export-heute.csv" "$settings" 2>/dev/null ||
   fail "the window did not remember the statement it opened"
+grep -qx "job-status=0" "$scratch/desktop.out" && grep -q "^Gebucht: $home/Downloads/Download.CSV" "$scratch/desktop.out" ||
+  fail "the scheduled job's script did not post the export: $(cat "$scratch/desktop.out")"
+grep -qx "job-again-status=4" "$scratch/desktop.out" && grep -q "^Nichts Neues in " "$scratch/desktop.out" ||
+  fail "the job's second run did not find the export posted: $(cat "$scratch/desktop.out")"
+[ -s "$home/paypal-buchen/settings.ini" ] || fail "the job's settings folder was not made"
 kill "$bus_pid" 2>/dev/null || true
 bus_pid=""
 

@@ -31,11 +31,12 @@ settings=$XDG_CONFIG_HOME/Velmora/module/Brisolux/settings.ini
 
 [ -f "$books" ] || "$build/quorva/quorva" init "$books" --year "$year" --demo
 # The sample statement continues where the demo books' PayPal account (1210) stands, so that
-# PayPal's own balance before it agrees with the books'.
+# PayPal's own balance before it agrees with the books', and holds only rows that the first-start
+# settings book as they move PayPal's balance, so that the books end where PayPal ends.
 if [ ! -f "$statement" ]; then
   opening=$("$build/quorva/quorva" show accounts "$books" | awk -F'\t' '$1 == 1210 { print $3 }')
   "$build/tests/support/brisolux-sample-statement" "$statement" 200 --year "$year" --no-quotes \
-    --opening-balance "${opening:-0}"
+    --opening-balance "${opening:-0}" --booked-as-moved
 fi
 
 bus_pid="" host_pid=""

@@ -4,8 +4,31 @@
 # both runs ("tests: N passed, N failed"); the exit code is non-zero when any test failed.
 # Quiet where all is well: the build's log is shown only when the build fails (it stays in
 # build/debug/build.log), and of the tests only the failed ones are shown, with their output.
+# While the build and the tests run, a line every half minute says how far they have come.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# Every 30 s until killed: how far the build (ninja's "[done/all]" lines) or the tests
+# ("done/all Test #") in the log have come.
+progress_pid=""
+show_progress() {
+  local what=$1 log=$2 start=$SECONDS
+  while sleep 30; do
+    local last
+    last=$(grep -Eo '^ *\[?[0-9]+/[0-9]+\]? ' "$log" 2>/dev/null | tail -1 | tr -d ' []' || true)
+    echo "  $what: ${last:-0/?} after $((SECONDS - start)) s"
+  done
+}
+start_progress() {
+  show_progress "$@" &
+  progress_pid=$!
+}
+stop_progress() {
+  [ -z "$progress_pid" ] || kill "$progress_pid" 2>/dev/null || true
+  wait "$progress_pid" 2>/dev/null || true
+  progress_pid=""
+}
+trap stop_progress EXIT
 
 bash scripts/install-deps.sh
 cmake --preset debug >/dev/null
@@ -13,7 +36,11 @@ cmake --preset debug >/dev/null
 build_log=build/debug/build.log
 echo "building (log: $build_log)"
 build_start=$SECONDS
-if ! cmake --build --preset debug >"$build_log" 2>&1; then
+start_progress "built" "$build_log"
+build_status=0
+cmake --build --preset debug >"$build_log" 2>&1 || build_status=$?
+stop_progress
+if [ "$build_status" -ne 0 ]; then
   # Everything but ninja's progress lines: the failed commands and the compiler's messages.
   grep -Ev '^\[[0-9]+/[0-9]+\] ' "$build_log" || true
   echo "build failed (whole log: $build_log)"
@@ -27,7 +54,9 @@ passed=0 failed=0 status=0
 run_ctest() {
   local log
   log=$(mktemp)
+  start_progress "tests done" "$log"
   "$@" --no-label-summary >"$log" 2>&1 || status=1
+  stop_progress
   # Leaves out the start line of every test and the result line of every passed one.
   grep -Ev '^ *Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$|^Test project ' \
     "$log" || true

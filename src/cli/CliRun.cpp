@@ -223,7 +223,7 @@ class CliSession {
     rowsPostedBefore_ = filled_.postedRows;
     if (session_.Statement().empty())
       return FileError(err_, "Die Datei " + Quoted(path) + " ist leer.");
-    const UserSettings settings = session_.Settings().ReadUserSettings();
+    const UserSettings settings = session_.StatementSettings();
     for (const std::string* column :
          {&settings.dateColumn, &settings.grossColumn, &settings.feeColumn}) {
       if (!FindStatementColumn(session_.Statement(), *column)) {

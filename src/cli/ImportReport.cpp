@@ -160,7 +160,8 @@ void WritePaypalSummaryText(const PaypalSummary& paypal, std::ostream& out) {
       << kPaypalAfterLabel << ": " << paypal.after << '\n';
   if (paypal.beforeDiffers) out << *paypal.beforeDiffers << '\n';
   if (paypal.afterDiffers) out << *paypal.afterDiffers << '\n';
-  if (paypal.gapRows > 0) out << kGapLabel << ": " << paypal.gapSummary << '\n';
+  // Rows whose differences cancel out (a hold and its release) explain nothing.
+  if (!paypal.gapsCancel) out << kGapLabel << ": " << paypal.gapSummary << '\n';
   for (const PaypalMonthEnd& end : paypal.monthEnds) {
     out << "Monatsende " << end.month << ": laut Paypal " << end.paypal;
     if (end.books) out << ", Buchhaltung " << *end.books;

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "config/TextFile.h"
 #include "text/Text.h"
 
 namespace fs = std::filesystem;
@@ -34,6 +35,24 @@ std::size_t UserKeyLimit(std::string_view key) {
 bool Exists(const fs::path& path) {
   std::error_code ec;
   return fs::exists(path, ec);
+}
+
+// The values a preset replaces, kept for the user in a file of their own. Only the first backup
+// is written: it holds the user's values from before any preset, which a later preset (or one
+// written at the same moment by another run) would replace with a preset's.
+std::error_code KeepFirstBackup(
+    const fs::path& backup, const std::vector<std::pair<std::string_view, std::string>>& values) {
+  if (Exists(backup)) return {};
+  IniFile file = IniFile::Parse("");
+  for (const auto& [key, value] : values) {
+    if (!file.Set(kUserSection, key, value))
+      return std::make_error_code(std::errc::invalid_argument);
+  }
+  std::error_code error;
+  if (CreateFileAtomically(backup, file.ToText(), error) || error == std::errc::file_exists) {
+    return {};
+  }
+  return error;
 }
 
 }  // namespace
@@ -126,10 +145,7 @@ std::error_code SettingsFile::WriteUserSettings(
     if (old && *old != value) replaced.emplace_back(key, std::move(*old));
   }
   if (!replaced.empty()) {
-    std::vector<std::pair<std::string_view, std::string_view>> kept(replaced.begin(),
-                                                                    replaced.end());
-    if (std::error_code ec = TryWriteIniStrings(BackupPath(), kUserSection, kept, kOwnSections))
-      return ec;
+    if (std::error_code ec = KeepFirstBackup(BackupPath(), replaced)) return ec;
   }
   const std::vector<std::pair<std::string_view, std::string_view>> values(lines.begin(),
                                                                           lines.end());

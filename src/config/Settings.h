@@ -134,7 +134,8 @@ class SettingsFile {
   // Writes these user keys, each in place or added at the end of the user section, every other
   // line kept byte for byte. The values they replace are first kept in BackupPath() (the keys
   // the file held, each under its key in the user section), so that the user can take them
-  // back. Empty when written; else why not, with the settings file as it was.
+  // back; once that file exists it is never written again, so it keeps the values from before
+  // the first preset. Empty when written; else why not, with the settings file as it was.
   std::error_code WriteUserSettings(
       const std::vector<std::pair<std::string_view, std::string>>& lines) const;
   // Beside the file: "settings.ini.bak".

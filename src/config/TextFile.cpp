@@ -233,3 +233,22 @@ bool ReplaceFileAtomically(const fs::path& path, std::string_view bytes) {
   std::error_code ignored;
   return ReplaceFileAtomically(path, bytes, ignored);
 }
+
+bool CreateFileAtomically(const fs::path& path, std::string_view bytes, std::error_code& error) {
+  error.clear();
+  fs::path temporary;
+  FileDescriptor file(CreateTemporaryBeside(path, temporary));
+  if (file.Get() < 0) {
+    error = LastError();
+    return false;
+  }
+  // A hard link to a name that exists fails: of two writers at once, one creates the file.
+  if (!FillTemporary(file, bytes, nullptr) || ::link(temporary.c_str(), path.c_str()) != 0) {
+    error = LastError();
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  ::unlink(temporary.c_str());
+  SyncFolder(path.parent_path());
+  return true;
+}

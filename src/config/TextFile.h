@@ -27,3 +27,9 @@ FileRead ReadFileBytes(const std::filesystem::path& path, std::string& bytes);
 bool ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                            std::error_code& error);
 bool ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+// Creates the file at path with these bytes, whole or not at all, unless something exists there
+// already (error file_exists; it is left as it is, even when other processes create it at the
+// same moment). False, with the reason in error, when it was not created.
+bool CreateFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                          std::error_code& error);

@@ -127,6 +127,82 @@ std::vector<PresetLine> LayoutPreset(ExportLayout layout) {
   return {};
 }
 
+namespace {
+
+constexpr std::array<ExportLayout, 3> kKnownLayouts = {
+    ExportLayout::Classic, ExportLayout::Activity, ExportLayout::Monthly};
+
+// A preset as the settings read it.
+UserSettings PresetSettings(ExportLayout layout) {
+  UserSettings preset;
+  for (const auto& [key, value] : LayoutPreset(layout)) {
+    if (key == kDateColumn) preset.dateColumn = value;
+    if (key == kGrossColumn) preset.grossColumn = value;
+    if (key == kFeeColumn) preset.feeColumn = value;
+    if (key == kBookingTextColumns) preset.bookingTextColumns = value;
+    if (key == kExtendedCasePatterns)
+      preset.extendedCasePatterns = value == kExtendedCasePatternsOn;
+    if (key == kCaseTransferIn) preset.caseCriteria[0] = value;
+    if (key == kCaseTransferOut) preset.caseCriteria[1] = value;
+    if (key == kCasePurchase) preset.caseCriteria[2] = value;
+    if (key == kCaseSale) preset.caseCriteria[3] = value;
+    if (key == kDebtorFieldMap) preset.debtorFieldMap = value;
+  }
+  return preset;
+}
+
+// Settings lines that a preset writes and that only mean something together: the case patterns
+// are read in the form their switch names.
+struct PresetGroup {
+  bool (*same)(const UserSettings&, const UserSettings&);
+  void (*take)(UserSettings&, const UserSettings&);
+};
+
+const std::array<PresetGroup, 6> kPresetGroups = {{
+    {[](const UserSettings& a, const UserSettings& b) { return a.dateColumn == b.dateColumn; },
+     [](UserSettings& to, const UserSettings& from) { to.dateColumn = from.dateColumn; }},
+    {[](const UserSettings& a, const UserSettings& b) { return a.grossColumn == b.grossColumn; },
+     [](UserSettings& to, const UserSettings& from) { to.grossColumn = from.grossColumn; }},
+    {[](const UserSettings& a, const UserSettings& b) { return a.feeColumn == b.feeColumn; },
+     [](UserSettings& to, const UserSettings& from) { to.feeColumn = from.feeColumn; }},
+    {[](const UserSettings& a, const UserSettings& b) {
+       return a.bookingTextColumns == b.bookingTextColumns;
+     },
+     [](UserSettings& to, const UserSettings& from) {
+       to.bookingTextColumns = from.bookingTextColumns;
+     }},
+    {[](const UserSettings& a, const UserSettings& b) {
+       return a.extendedCasePatterns == b.extendedCasePatterns && a.caseCriteria == b.caseCriteria;
+     },
+     [](UserSettings& to, const UserSettings& from) {
+       to.extendedCasePatterns = from.extendedCasePatterns;
+       to.caseCriteria = from.caseCriteria;
+     }},
+    {[](const UserSettings& a, const UserSettings& b) {
+       return a.debtorFieldMap == b.debtorFieldMap;
+     },
+     [](UserSettings& to, const UserSettings& from) { to.debtorFieldMap = from.debtorFieldMap; }},
+}};
+
+}  // namespace
+
+UserSettings SettingsForLayout(UserSettings settings, ExportLayout layout) {
+  if (layout == ExportLayout::Unknown) return settings;
+  std::array<UserSettings, kKnownLayouts.size()> presets;
+  for (std::size_t i = 0; i < kKnownLayouts.size(); ++i)
+    presets[i] = PresetSettings(kKnownLayouts[i]);
+  const UserSettings target = PresetSettings(layout);
+  for (const PresetGroup& group : kPresetGroups) {
+    for (const UserSettings& preset : presets) {
+      if (group.same(settings, preset)) {
+        group.take(settings, target);
+        break;
+      }
+    }
+  }
+  return settings;
+}
+
 std::optional<std::string> MissingSettingsColumn(const StatementTable& statement,
                                                  const UserSettings& settings) {
   std::vector<std::string> named = {settings.dateColumn, settings.grossColumn, settings.feeColumn};

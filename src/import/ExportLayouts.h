@@ -30,6 +30,14 @@ std::string_view LayoutName(ExportLayout layout);
 // Unknown. The classic layout's are the first-start values.
 std::vector<PresetLine> LayoutPreset(ExportLayout layout);
 
+// The settings as they read a statement of this layout: each group of settings lines that holds
+// what a preset (or the first start) wrote, for whichever known layout, takes this layout's
+// preset; a group the user has changed stays as the user wrote it. So one settings folder reads
+// every known layout, and a statement of the layout the file was written for reads as the file
+// says. The groups: the date, gross and fee columns, the booking-text columns, the case patterns
+// with their form, the debtor field map. Unknown leaves the settings as they are.
+UserSettings SettingsForLayout(UserSettings settings, ExportLayout layout);
+
 // The first column the settings name that the statement lacks, in this order: the date, gross
 // and fee columns, the booking-text columns, the columns of the case patterns; nothing when it
 // has them all.

@@ -42,8 +42,8 @@ std::string LayoutPresetQuestion(std::string_view layoutName, std::string_view m
   text += layoutName;
   text +=
       "\".\n\nSollen die Einstellungen für diesen Aufbau in die Datei 'settings.ini' "
-      "übernommen werden? Die Werte, die sie ersetzen, werden in 'settings.ini.bak' "
-      "aufbewahrt.";
+      "übernommen werden? Ihre Werte von vor der ersten Übernahme stehen danach in "
+      "'settings.ini.bak'.";
   return text;
 }
 

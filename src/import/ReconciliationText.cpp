@@ -91,7 +91,9 @@ std::string BalanceAfterDiffers(std::int64_t booksCents, std::int64_t paypalCent
                                 const Reconciliation& reconciliation) {
   std::string text = "Nach dem Import weicht das Paypal-Konto um " +
                      Cents(booksCents - paypalCents) + " vom Paypal-Guthaben ab.";
-  if (!reconciliation.gaps.empty()) {
+  const std::int64_t explained = GapSum(reconciliation);
+  // Rows whose differences cancel out explain none of it.
+  if (explained != 0) {
     const std::size_t rows = reconciliation.gaps.size();
     if (rows == 1) {
       text += " 1 Zeile erklärt ";
@@ -100,7 +102,7 @@ std::string BalanceAfterDiffers(std::int64_t booksCents, std::int64_t paypalCent
       text += std::to_string(rows);
       text += " Zeilen erklären ";
     }
-    text += Cents(GapSum(reconciliation));
+    text += Cents(explained);
     text += " davon.";
   }
   return text;

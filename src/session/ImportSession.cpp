@@ -78,8 +78,12 @@ StatementReadResult ImportSession::LoadStatement(const std::string& path, Progre
   return ReadStatementTable(loaded, statement_, progress);
 }
 
+UserSettings ImportSession::StatementSettings() const {
+  return SettingsForLayout(settings_.ReadUserSettings(), RecognizeLayout(statement_));
+}
+
 ImportContext ImportSession::MakeContext() const {
-  const UserSettings settings = settings_.ReadUserSettings();
+  const UserSettings settings = StatementSettings();
   std::string key = settings.linkColumn;
   for (const std::string* list :
        {&settings.grossColumn, &settings.feeColumn, &settings.conversionTypes,

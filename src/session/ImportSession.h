@@ -97,6 +97,9 @@ class ImportSession {
   const CellTable& Table() const { return table_; }
   // The settings, rules and account texts as they are now; an action over many rows makes one.
   ImportContext MakeContext() const;
+  // The user settings as they are now, as they read the loaded statement: the statement's known
+  // layout supplies its columns where the file holds a preset's (SettingsForLayout).
+  UserSettings StatementSettings() const;
 
   // A known export layout whose settings the loaded statement wants: it lacks missingColumn,
   // which the settings name.

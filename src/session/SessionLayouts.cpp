@@ -4,8 +4,7 @@
 
 std::optional<ImportSession::LayoutOffer> ImportSession::LayoutToOffer() const {
   if (statement_.empty()) return std::nullopt;
-  std::optional<std::string> missing =
-      MissingSettingsColumn(statement_, settings_.ReadUserSettings());
+  std::optional<std::string> missing = MissingSettingsColumn(statement_, StatementSettings());
   if (!missing) return std::nullopt;
   const ExportLayout layout = RecognizeLayout(statement_);
   if (layout == ExportLayout::Unknown) return std::nullopt;

@@ -9,6 +9,7 @@
 #include "posting/PostingRow.h"
 #include "posting/RecordFormat.h"
 #include "session/ImportSession.h"
+#include "text/Fields.h"
 
 namespace {
 
@@ -78,5 +79,8 @@ PostingOutcome ImportSession::Post(Screen& screen) {
 
 DebtorData ImportSession::CollectDebtorData() {
   SessionRows rows(*this, inputs_);
-  return ::CollectDebtorData(rows, settings_);
+  DebtorData data = ::CollectDebtorData(rows, settings_);
+  // The statement's layout supplies its own field map where the file holds a preset's.
+  data.fieldMap = SplitFields(StatementSettings().debtorFieldMap, '|');
+  return data;
 }

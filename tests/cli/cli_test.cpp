@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "config/IniFile.h"
@@ -677,6 +678,26 @@ TEST_F(CliHostTest, StrictBalancePassesWhenTheBooksFollowPaypal) {
   EXPECT_EQ(plain.out.find("laut Paypal"), std::string::npos) << plain.out;
 }
 
+// A hold and its release, both left out, leave the books where PayPal stands: check says
+// nothing about them, and the strict check passes.
+TEST_F(CliHostTest, CheckIsSilentAboutRowsThatCancelOut) {
+  const std::string statement = WriteStatement(
+      "einbehaltung.csv",
+      "\xEF\xBB\xBF"
+      "Datum,Name,Art,Status,Brutto,Gebühr,Transaktionscode,Guthaben\n"
+      "05.03.2012,PayPal,Einbehaltung,Abgeschlossen,\"-20,00\",\"0,00\",T1,\"1.214,56\"\n"
+      "06.03.2012,Bank,Einzahlungen,Abgeschlossen,\"100,00\",\"0,00\",T2,\"1.314,56\"\n"
+      "07.03.2012,PayPal,Rückbuchung,Abgeschlossen,\"20,00\",\"0,00\",T3,\"1.334,56\"\n");
+  ProcessResult run = Cli({"check", statement, "--strict-balance"});
+  EXPECT_EQ(run.exitCode, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find("Guthaben laut Paypal nach dem Kontoauszug: 1.334,56\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.out.find("erklär"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("Abweichung"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("weicht"), std::string::npos) << run.out;
+}
+
 TEST_F(CliHostTest, RecordsAreTheWindowsLinesAndLeaveTheBooksAlone) {
   ProcessResult run = Cli({"records", statement_, "--range", "re", "--today", "14.03.2012"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -850,20 +871,27 @@ TEST_F(CliHostTest, RefusedPostLeavesTheBooksUnchanged) {
 
 namespace {
 
-// A monthly statement with the first-start settings: the command line asks the layout question
-// and answers it with No, or with Yes under --yes, and only then writes the settings.
+// The first-start settings read a monthly statement as they are. A fee column of the user's own
+// that it lacks brings the layout question, answered with No, or with Yes under --yes, and only
+// then are the settings written.
 TEST_F(CliTest, LayoutQuestionIsAnsweredNoUnlessYesIsGiven) {
   const std::string monthly = WriteStatement(
       "monatsauszug.csv",
       ReadBytes(std::filesystem::path(BRISOLUX_TEST_DATA) / "paypal-monatsauszug-2025-01.csv"));
   const auto settingsFile = settings_ / "settings.ini";
-  const std::string before = ReadBytes(settingsFile);
+  ProcessResult plain = Cli({"check", monthly});
+  EXPECT_EQ(plain.err.find("Dem Kontoauszug fehlt"), std::string::npos) << plain.err;
+  EXPECT_NE(plain.out.find("Umbuchung (ein)"), std::string::npos) << plain.out;
 
+  ASSERT_TRUE(
+      WriteIniString(settingsFile, settings::kUserSection, settings::kFeeColumn, "Gebühren"));
+  const std::string before = ReadBytes(settingsFile);
   ProcessResult no = Cli({"check", monthly});
-  EXPECT_NE(no.err.find("Dem Kontoauszug fehlt die Spalte 'Gebühr'"), std::string::npos) << no.err;
+  EXPECT_NE(no.err.find("Dem Kontoauszug fehlt die Spalte 'Gebühren'"), std::string::npos)
+      << no.err;
   EXPECT_NE(no.err.find("Nein"), std::string::npos) << no.err;
   // Without the fee column the statement is refused as before.
-  EXPECT_NE(no.err.find("die Spalte 'Gebühr' fehlt in der ersten Zeile"), std::string::npos)
+  EXPECT_NE(no.err.find("die Spalte 'Gebühren' fehlt in der ersten Zeile"), std::string::npos)
       << no.err;
   EXPECT_EQ(no.exitCode, 2);
   EXPECT_EQ(ReadBytes(settingsFile), before);
@@ -881,6 +909,34 @@ TEST_F(CliTest, LayoutQuestionIsAnsweredNoUnlessYesIsGiven) {
   ProcessResult again = Cli({"check", monthly});
   EXPECT_EQ(again.err.find("Dem Kontoauszug fehlt"), std::string::npos) << again.err;
   EXPECT_EQ(again.exitCode, yes.exitCode);
+}
+
+// Runs of both of today's layouts at once, each taking its preset with --yes over a fee column of
+// the user's own: whichever writes first, the backup holds the user's value, never a preset's.
+TEST_F(CliTest, ConcurrentPresetsKeepTheUsersValuesInTheBackup) {
+  const auto settingsFile = settings_ / "settings.ini";
+  ASSERT_TRUE(
+      WriteIniString(settingsFile, settings::kUserSection, settings::kFeeColumn, "Gebühren"));
+  std::vector<std::string> statements;
+  for (const char* file : {"paypal-aktivitaeten-2025-01.csv", "paypal-monatsauszug-2025-01.csv"}) {
+    statements.push_back(
+        WriteStatement(file, ReadBytes(std::filesystem::path(BRISOLUX_TEST_DATA) / file)));
+  }
+  constexpr std::size_t kRuns = 12;
+  std::vector<pid_t> runs;
+  for (std::size_t i = 0; i < kRuns; ++i) {
+    runs.push_back(SpawnProcess(
+        {BRISOLUX_CLI_EXE, "check", statements[i % 2], "--yes", "--settings", settings_.string()},
+        Environment(), -1, "/dev/null"));
+  }
+  for (pid_t pid : runs) {
+    int exitCode = -1;
+    while (!HasExited(pid, exitCode)) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_NE(exitCode, -1);
+  }
+  const IniFile backup = IniFile::Load(settings_ / "settings.ini.bak");
+  EXPECT_EQ(backup.Get(settings::kUserSection, settings::kFeeColumn), "Gebühren");
+  EXPECT_NE(SettingsFile(settingsFile).ReadUserSettings().feeColumn, "Gebühren");
 }
 
 // What the record lines do to each account, in cents, debit positive: a one-line record debits

@@ -19,6 +19,8 @@
 
 #include "GuiFixture.h"
 #include "app/qt/CImportApp.h"
+#include "config/IniFile.h"
+#include "config/Settings.h"
 #include "import/ImportColumns.h"
 #include "kit/qt/QtScreen.h"
 #include "support/FileBytes.h"
@@ -156,8 +158,9 @@ TEST_F(GuideFixture, TodaysStatementLoaded) {
 
 // Marks and colours: a purchase rule that covers only lamps leaves the other purchases red, one
 // row is switched off by hand, and the tool tip of a red mark says why.
-// A monthly statement remembered under the first-start settings: the layout question at start,
-// answered "Ja", and the window with the statement read by the preset it wrote.
+// A monthly statement remembered under settings whose booking text the user has made their own,
+// naming the old layout's type column: the layout question at start, answered "Ja", and the
+// window with the statement read by the preset it wrote.
 TEST_F(GuideFixture, MonthlyStatementAfterThePresetQuestion) {
   const fs::path downloads = fs::path(folder.Path()) / "Downloads";
   fs::create_directories(downloads);
@@ -167,6 +170,8 @@ TEST_F(GuideFixture, MonthlyStatementAfterThePresetQuestion) {
                          "[Wird beim Beenden gespeichert. (Änderungen haben keine Auswirkung.]\n"
                          "Letzter Belegkreis=RE\nLetzte Importdatei=" +
                              statement.string() + "\n"));
+  ASSERT_TRUE(WriteIniString(fs::path(folder.Path()) / "settings.ini", settings::kUserSection,
+                             settings::kBookingTextColumns, "Art|Name|Hinweis"));
   host.bookingYear = 2025;
   host.accounts[1210].balanceCents = 0;  // the year's first statement: PayPal starts at 0,00
   QPixmap question;

@@ -557,6 +557,7 @@ TEST(StartArgumentsTest, ReadsTheScreenshotAndOneStatement) {
     QStringList arguments;
     QString screenshot, statement;
     bool error;
+    QString settings = {};
   };
   const std::vector<Case> cases = {
       {{}, "", "", false},
@@ -571,6 +572,15 @@ TEST(StartArgumentsTest, ReadsTheScreenshotAndOneStatement) {
       {{"--verbose"}, "", "", true},
       {{"-"}, "", "", true},
       {{""}, "", "", true},
+      // Qt's own options, read before Qt takes them out, with one dash or two.
+      {{"-platform", "offscreen", "x.csv"}, "", here + "/x.csv", false},
+      {{"--style=fusion", "-reverse", "x.csv"}, "", here + "/x.csv", false},
+      {{"x.csv", "-display", ":1"}, "", here + "/x.csv", false},
+      {{"--", "-platform"}, "", here + "/-platform", false},
+      {{"--settings", "job", "x.csv"}, "", here + "/x.csv", false, here + "/job"},
+      {{"--settings", "/srv/job"}, "", "", false, "/srv/job"},
+      {{"--settings"}, "", "", true},
+      {{"--settings", ""}, "", "", true},
   };
   for (const Case& c : cases) {
     const QStringList arguments = QStringList{QStringLiteral("brisolux")} + c.arguments;
@@ -580,6 +590,7 @@ TEST(StartArgumentsTest, ReadsTheScreenshotAndOneStatement) {
     if (c.error) continue;
     EXPECT_EQ(parsed.screenshotPath, c.screenshot);
     EXPECT_EQ(parsed.statementPath, c.statement);
+    EXPECT_EQ(parsed.settingsFolder, c.settings);
   }
 }
 

@@ -67,4 +67,31 @@ TEST_F(ProgressDialogTest, NoCancelOnceTheActionCannotBeUndone) {
   EXPECT_TRUE(progress.Advance(10, 10));
 }
 
+// A message box in the middle of the action: no progress dialog shows while it is open, however
+// long it waits, and the wait does not count towards the second; one that showed before shows
+// again once the box is answered.
+TEST_F(ProgressDialogTest, AnOpenQuestionIsNeverCovered) {
+  ProgressDialog progress(nullptr, QStringLiteral("Kontoauszug wird geladen …"));
+  EXPECT_TRUE(progress.Advance(0, 100));
+  {
+    const ProgressDialog::QuestionOpen asking;
+    QTest::qWait(1100);
+    EXPECT_TRUE(progress.Advance(10, 100));
+    EXPECT_EQ(ShownProgressDialog(), nullptr);
+  }
+  EXPECT_TRUE(progress.Advance(11, 100));
+  EXPECT_EQ(ShownProgressDialog(), nullptr);  // the answer's wait was no work
+
+  QTest::qWait(1100);
+  EXPECT_TRUE(progress.Advance(50, 100));
+  ASSERT_NE(ShownProgressDialog(), nullptr);
+  {
+    const ProgressDialog::QuestionOpen asking;
+    EXPECT_EQ(ShownProgressDialog(), nullptr);
+    EXPECT_TRUE(progress.Advance(60, 100));
+    EXPECT_EQ(ShownProgressDialog(), nullptr);
+  }
+  EXPECT_NE(ShownProgressDialog(), nullptr);
+}
+
 }  // namespace

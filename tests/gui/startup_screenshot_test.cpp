@@ -113,6 +113,38 @@ TEST_F(StartupScreenshotTest, AStatementNamedAtStartOpensAndIsRemembered) {
   Keep("startup-statement.png");
 }
 
+// The demo's statement (scripts/run.sh) under the first-start settings: it continues where the
+// demo books' PayPal account stands and books every move of PayPal's balance, so the window opens
+// without a message, PayPal's balance and the books' in agreement.
+TEST_F(StartupScreenshotTest, TheDemosStatementOpensWithoutAMessage) {
+  bus_.StartHost(books_);
+  StatementOptions options;
+  options.rows = 200;
+  options.quotesInNames = false;
+  options.openingBalanceCents = 123'456;  // where quorva init --demo opens 1210
+  options.bookedAsMoved = true;
+  const std::string statement = (home_ / "paypal-statement.csv").string();
+  ASSERT_TRUE(WriteStatement(statement, options));
+  const ProcessResult result = Run({statement});
+  EXPECT_EQ(result.exitCode, kNormal) << result.err;
+  ASSERT_FALSE(QImage(QString::fromStdString(Picture())).isNull());
+  Keep("startup-demo.png");
+}
+
+// A scheduled job's own settings folder, opened in the window: it is made with the first-start
+// files when missing, the data folder stays untouched, and the statement is remembered there.
+TEST_F(StartupScreenshotTest, ASettingsFolderInPlaceOfTheDataFolder) {
+  bus_.StartHost(books_);
+  const fs::path job = home_ / "jobs" / "paypal";
+  const std::string statement = (fs::path(BRISOLUX_TEST_DATA) / "gui-statement.csv").string();
+  const ProcessResult result = Run({"--settings", job.string(), statement});
+  EXPECT_EQ(result.exitCode, kNormal) << result.err;
+  EXPECT_TRUE(fs::exists(job / "rules.ini"));
+  const std::string settings = ReadBytes(job / "settings.ini");
+  EXPECT_NE(settings.find("Letzte Importdatei=" + statement + "\n"), std::string::npos) << settings;
+  EXPECT_FALSE(fs::exists(DataFolder() / "settings.ini"));
+}
+
 // A statement longer than the first screen ends its load after the window's first paint, with a
 // message about the rows PayPal's balance moves otherwise: that message too is answered, shown
 // in the picture and told by the exit status.
@@ -136,6 +168,26 @@ TEST_F(StartupScreenshotTest, ArgumentsThatDoNotReadEndBeforeAnyWindow) {
   EXPECT_NE(result.err.find("b.csv is one too many"), std::string::npos) << result.err;
   EXPECT_FALSE(fs::exists(Picture()));
   EXPECT_FALSE(fs::exists(DataFolder() / "settings.ini"));
+}
+
+// Without a display the platform cannot start; bad arguments are found before it is tried.
+TEST(StartupUsageTest, ArgumentErrorsNeedNoDisplay) {
+  constexpr int kUsage = 4;
+  const std::vector<std::vector<std::string>> cases = {
+      {"a.csv", "b.csv"}, {"--bogus"}, {"--settings"}, {"-platform", "xcb", "--screenshot"}};
+  for (const std::vector<std::string>& arguments : cases) {
+    std::vector<std::string> command = {BRISOLUX_BRISOLUX_EXE};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    SCOPED_TRACE(arguments.front());
+    const ProcessResult result =
+        RunProcess(command, {"QT_QPA_PLATFORM=xcb", "DISPLAY=", "WAYLAND_DISPLAY="});
+    EXPECT_EQ(result.exitCode, kUsage) << result.err;
+    EXPECT_NE(
+        result.err.find("\nUsage: brisolux [--screenshot FILE] [--settings DIR] [STATEMENT]\n"),
+        std::string::npos)
+        << result.err;
+    EXPECT_EQ(result.out, "");
+  }
 }
 
 TEST(StartupHelpTest, HelpNeedsNoDisplayAndNamesTheExitStatuses) {

@@ -138,6 +138,19 @@ TEST_F(BalancesTest, AHoldAndItsReleaseCancelOutWithoutAMessage) {
   EXPECT_TRUE(screen.messages.empty());
 }
 
+// Books that stood apart from PayPal before the statement: the note after the import says by how
+// much, and the hold and its release, which explain none of it, are not counted in.
+TEST_F(BalancesTest, CancellingRowsAreNotOfferedAsTheReasonOfADifference) {
+  host.accounts[1210].balanceCents = 4000;
+  Load(
+      Utf8File("Datum,Name,Art,Status,Brutto,Gebühr,Transaktionscode,Guthaben\n"
+               "01.01.2012,PayPal,Einbehaltung,Abgeschlossen,\"-20,00\",,T1,\"30,00\"\n"
+               "04.01.2012,PayPal,Rückbuchung,Abgeschlossen,\"20,00\",,T3,\"50,00\"\n"));
+  EXPECT_EQ(fields.paypalAfter.differs,
+            "Nach dem Import weicht das Paypal-Konto um -10,00 vom Paypal-Guthaben ab.");
+  EXPECT_TRUE(screen.messages.empty());
+}
+
 TEST_F(BalancesTest, WithoutABalanceColumnPaypalsBalanceIsNotShown) {
   Load(Utf8File(std::string(kHeader) +
                 "03.01.2012,Jörg,Website-Zahlung,Abgeschlossen,\"100,00\",\"-2,25\",T2\n"));

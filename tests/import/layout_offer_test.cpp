@@ -1,5 +1,7 @@
-// A statement of a known layout that lacks a column the settings name: the one question that
-// offers the layout's settings, what "Ja" writes and keeps, and what "Nein" leaves.
+// One settings folder for every known layout: the statement's layout supplies its columns where
+// the file holds a preset's. A statement that still lacks a column the user's own settings name
+// brings the one question that offers the layout's settings; what "Ja" writes and keeps, and what
+// "Nein" leaves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,7 +42,8 @@ TEST_F(LayoutOfferTest, YesWritesThePresetLineByLineAndKeepsTheReplacedValues) {
   ChooseStatement(Monthly());
 
   ASSERT_EQ(Questions(), 1);
-  EXPECT_NE(screen.messages[0].text.find("die Spalte 'Gebühr'"), std::string::npos)
+  // The user's own case patterns name the old layout's type column.
+  EXPECT_NE(screen.messages[0].text.find("die Spalte 'Art'"), std::string::npos)
       << screen.messages[0].text;
   EXPECT_NE(screen.messages[0].text.find("PayPal-Monatsauszug"), std::string::npos);
   // Every preset value is in the file now, read as the fill read it.
@@ -84,8 +87,74 @@ TEST_F(LayoutOfferTest, YesWritesThePresetLineByLineAndKeepsTheReplacedValues) {
   EXPECT_EQ(Questions(), 1);
 }
 
+// The first-start settings, or one layout's preset, read each known layout as it is: no question,
+// no write, and the rows are told apart by the statement's own type column.
+TEST_F(LayoutOfferTest, OneSettingsFolderReadsEveryKnownLayoutWithoutAQuestion) {
+  Attach();
+  const std::string activity =
+      ReadBytes(fs::path(BRISOLUX_TEST_DATA) / "paypal-aktivitaeten-2025-01.csv");
+  const std::string monthly = Monthly();
+  const std::string classic = Utf8File(
+      std::string(kHeader) + "01.01.2012,N,Einzahlungen,Abgeschlossen,\"5,00\",\"0,00\",T\n");
+  for (const bool afterPreset : {false, true}) {
+    SCOPED_TRACE(afterPreset ? "the monthly preset in the file" : "the first-start settings");
+    if (afterPreset) {
+      for (const PresetLine& line : LayoutPreset(ExportLayout::Monthly))
+        SetSetting(line.first, line.second);
+    }
+    const std::string before = SettingsBytes();
+    for (const std::string* statement : {&activity, &monthly, &classic, &activity}) {
+      ChooseStatement(*statement);
+      EXPECT_EQ(Text(0, col::kCase), "Umbuchung (ein)");
+    }
+    EXPECT_EQ(Questions(), 0);
+    EXPECT_TRUE(screen.messages.empty()) << screen.messages.front().text;
+    EXPECT_EQ(SettingsBytes(), before);
+    EXPECT_FALSE(fs::exists(dlg->Settings().BackupPath()));
+  }
+}
+
+// The user's own choices stay: an own booking-text list is kept for every layout, and a fee
+// column of the user's own that the statement lacks is asked about.
+TEST_F(LayoutOfferTest, TheUsersOwnSettingsStayForEveryLayout) {
+  Attach();
+  SetSetting(settings::kBookingTextColumns, "Name|Transaktionscode");
+  ChooseStatement(Monthly());
+  EXPECT_EQ(Questions(), 0);
+  EXPECT_EQ(Text(0, col::kCase), "Umbuchung (ein)");
+  const std::string firstText = Text(0, col::kText);
+  EXPECT_EQ(firstText.find("Bankgutschrift"), std::string::npos) << firstText;
+
+  SetSetting(settings::kFeeColumn, "Gebühren");
+  screen.answers.push_back(MsgAnswer::No);
+  ChooseStatement(Monthly());
+  ASSERT_EQ(Questions(), 1);
+  EXPECT_NE(screen.messages[0].text.find("die Spalte 'Gebühren'"), std::string::npos)
+      << screen.messages[0].text;
+}
+
+// A second preset never replaces the backup of the first: it holds the values from before any.
+TEST_F(LayoutOfferTest, TheBackupKeepsTheValuesFromBeforeTheFirstPreset) {
+  Attach();
+  SetSetting(settings::kFeeColumn, "Meine Gebühr");
+  screen.answers.push_back(MsgAnswer::Yes);
+  ChooseStatement(Monthly());
+  ASSERT_EQ(Questions(), 1);
+  const std::string firstBackup = ReadBytes(dlg->Settings().BackupPath());
+  EXPECT_NE(firstBackup.find("=Meine Gebühr\n"), std::string::npos) << firstBackup;
+
+  SetSetting(settings::kFeeColumn, "Noch eine Gebühr");
+  screen.answers.push_back(MsgAnswer::Yes);
+  ChooseStatement(ReadBytes(fs::path(BRISOLUX_TEST_DATA) / "paypal-aktivitaeten-2025-01.csv"));
+  ASSERT_EQ(Questions(), 2);
+  EXPECT_EQ(dlg->Settings().ReadUserSettings().feeColumn, "Gebühr");
+  EXPECT_EQ(ReadBytes(dlg->Settings().BackupPath()), firstBackup);
+}
+
 TEST_F(LayoutOfferTest, NoChangesNothingAndTheMissingPatternColumnsAreSaidOnce) {
   Attach();
+  // Case patterns of the user's own, which name the old layout's columns.
+  SetSetting(settings::kCaseSale, "Status|Abgeschlossen|Art|Website");
   const std::string before = SettingsBytes();
   screen.answers.push_back(MsgAnswer::No);
   ChooseStatement(Monthly());

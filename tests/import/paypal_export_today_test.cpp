@@ -24,6 +24,7 @@ fs::path DocsFolder() {
 // test reads the very same file.
 class TodaysExportTest : public ImportFixture {
  protected:
+  void ExpectEveryRowsCaseAndAccounts();
   void LoadWithTheReadyBlock() {
     ASSERT_TRUE(
         WriteBytes(dlg->Settings().Path(), ReadBytes(DocsFolder() / "paypal-export-heute.ini")));
@@ -31,8 +32,7 @@ class TodaysExportTest : public ImportFixture {
   }
 };
 
-TEST_F(TodaysExportTest, EveryRowGetsItsCaseAndAccounts) {
-  LoadWithTheReadyBlock();
+void TodaysExportTest::ExpectEveryRowsCaseAndAccounts() {
   struct Row {
     const char* why;
     std::vector<std::string> cells;  // Ok? .. Gebühren, then the booking text
@@ -88,17 +88,16 @@ TEST_F(TodaysExportTest, EveryRowGetsItsCaseAndAccounts) {
   EXPECT_TRUE(screen.messages.empty());
 }
 
-// With the defaults written for the older layout, the same file yields only the completed sales
-// that carry a fee, whatever their currency (the reason the block exists).
-TEST_F(TodaysExportTest, TheDefaultsClassifyOnlyFeeCarryingSales) {
-  screen.answers.push_back(MsgAnswer::No);  // keep the defaults when the layout's are offered
+TEST_F(TodaysExportTest, EveryRowGetsItsCaseAndAccounts) {
+  LoadWithTheReadyBlock();
+  ExpectEveryRowsCaseAndAccounts();
+}
+
+// The first-start settings, written for the older layout, read the file as the ready block does:
+// the recognised layout supplies its columns and patterns, without a question.
+TEST_F(TodaysExportTest, TheFirstStartSettingsReadItAsTheReadyBlockDoes) {
   Load(ReadBytes(fs::path(BRISOLUX_TEST_DATA) / "paypal-export-heute.csv"));
-  std::vector<std::string> cases;
-  for (int row = 0; row < Table().GetItemCount(); ++row) cases.push_back(Text(row, col::kCase));
-  const std::vector<std::string> expected = {"Verkauf",    "Verkauf",    "ignorieren", "ignorieren",
-                                             "ignorieren", "ignorieren", "ignorieren", "ignorieren",
-                                             "ignorieren", "ignorieren", "ignorieren", "Verkauf"};
-  EXPECT_EQ(cases, expected);
+  ExpectEveryRowsCaseAndAccounts();
 }
 
 // The guide shows the block as an ini code block; it must be the file, byte for byte, so that a

@@ -23,7 +23,7 @@ expected=(
   share/applications/$app.desktop
   share/metainfo/$app.metainfo.xml
   share/dbus-1/services/Quorva.Document.service
-  share/man/man1/brisolux.1 share/man/man1/quorva.1
+  share/man/man1/brisolux.1 share/man/man1/brisolux-cli.1 share/man/man1/quorva.1
   share/doc/brisolux/benutzerhandbuch.md share/doc/brisolux/paypal-export-heute.ini
   share/doc/brisolux/paypal-export-heute.csv
 )
@@ -54,11 +54,20 @@ grep -q "^Icon=$app\$" "$desktop" || fail "desktop entry icon is not $app"
 grep -qx 'Exec=brisolux %f' "$desktop" || fail "desktop entry does not pass the chosen file"
 grep -qx 'MimeType=text/csv;' "$desktop" || fail "desktop entry does not declare CSV files"
 
+# The user service that scheduled jobs start the host with, running this prefix's quorva.
+unit=$prefix/lib/systemd/user/quorva.service
+[ -s "$unit" ] || fail "missing lib/systemd/user/quorva.service"
+grep -q "^ExecStart=.*$prefix/bin/quorva serve " "$unit" || fail "the user unit does not run $prefix/bin/quorva"
+grep -qx 'BusName=Quorva.Document' "$unit" || fail "the user unit does not name its bus name"
+if command -v systemd-analyze >/dev/null; then
+  verify=$(systemd-analyze verify "$unit" 2>&1) || fail "systemd-analyze verify: $verify"
+fi
+
 service=$prefix/share/dbus-1/services/Quorva.Document.service
 grep -qx 'Name=Quorva.Document' "$service" || fail "service file name"
 grep -q "^Exec=.*$prefix/bin/quorva serve " "$service" || fail "service file does not run $prefix/bin/quorva"
 
-for page in brisolux quorva; do
+for page in brisolux brisolux-cli quorva; do
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/$page.1" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "man page $page.1: $warnings"
   LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$prefix/share/man/man1/$page.1" 2>/dev/null | grep -q '^NAME' ||

@@ -107,10 +107,17 @@ struct Row {
   bool withAddress = false;
 };
 
+// The rolls of MakeRow whose rows the first-start settings leave out though they move PayPal's
+// balance: a shop payment by web form, a currency conversion.
+bool LeftOutByDefaults(std::int64_t roll) {
+  return (roll >= 85 && roll < 92) || roll >= 97;
+}
+
 // The five cases the default criteria tell apart, in a realistic mix.
-Row MakeRow(Dice& dice) {
+Row MakeRow(Dice& dice, bool bookedAsMoved) {
   Row row;
   std::int64_t roll = dice.Below(100);
+  while (bookedAsMoved && LeftOutByDefaults(roll)) roll = dice.Below(100);
   if (roll < 10) {
     row.art = "Einzahlungen vom Bankkonto";
     row.name = "Bankkonto";
@@ -224,7 +231,7 @@ std::string GenerateStatement(const StatementOptions& options) {
   text += "\r\n";
   std::int64_t balance = options.openingBalanceCents;
   for (int index = 0; index < options.rows; ++index) {
-    Row row = MakeRow(dice);
+    Row row = MakeRow(dice, options.bookedAsMoved);
     if (!options.quotesInNames) std::erase(row.name, '"');
     text += Line(row, index, options.rows, options.year, balance, dice);
   }

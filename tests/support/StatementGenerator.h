@@ -20,6 +20,10 @@ struct StatementOptions {
   // PayPal's balance before the first row, in cents: where the books the statement continues
   // stand.
   std::int64_t openingBalanceCents = 0;
+  // Only rows that the first-start settings and rules book as they move PayPal's balance: no
+  // shop payment by web form and no currency conversion, which those settings leave out. The
+  // books then end where PayPal's balance ends, as a demo should.
+  bool bookedAsMoved = false;
 };
 
 // The file's bytes; lines end with CR LF.

@@ -1,8 +1,10 @@
 // brisolux-sample-statement PATH ROWS [--seed N] [--year YYYY] [--cp1252] [--no-quotes]
-//                           [--opening-balance CENTS]
+//                           [--opening-balance CENTS] [--booked-as-moved]
 // Writes a sample PayPal statement of ROWS data rows (UTF-8 with byte-order mark unless
 // --cp1252 asks for the 8-bit form); --no-quotes leaves quotation marks out of buyers' names;
-// --opening-balance starts PayPal's running balance there (default 0), where the books stand.
+// --opening-balance starts PayPal's running balance there (default 0), where the books stand;
+// --booked-as-moved writes only rows that the first-start settings book as they move PayPal's
+// balance (the demo's statement).
 #include <charconv>
 #include <cstdio>
 #include <string_view>
@@ -20,7 +22,7 @@ bool ParseNumber(std::string_view text, Number& value) {
 int Usage() {
   std::fputs(
       "usage: brisolux-sample-statement PATH ROWS [--seed N] [--year YYYY] [--cp1252] "
-      "[--no-quotes] [--opening-balance CENTS]\n",
+      "[--no-quotes] [--opening-balance CENTS] [--booked-as-moved]\n",
       stderr);
   return 2;
 }
@@ -39,6 +41,8 @@ int main(int argc, char** argv) {
     std::string_view arg = argv[i];
     if (arg == "--cp1252") {
       options.encoding = StatementEncoding::Windows1252;
+    } else if (arg == "--booked-as-moved") {
+      options.bookedAsMoved = true;
     } else if (arg == "--no-quotes") {
       options.quotesInNames = false;
     } else if (arg == "--seed" && i + 1 < argc) {

@@ -50,10 +50,18 @@ bool CImportApp::InitInstance() {
 
   DbusHostLocator locator;
   exitCode_ = RunMainWindow(
-      screen_, locator, CreateDataFolder(AppDataFolder()),
-      [this](ImportWindow& window) { RunModal(window); }, startStatement_);
+      screen_, locator, SettingsFolder(), [this](ImportWindow& window) { RunModal(window); },
+      startStatement_);
   SaveScreenshot();
   return false;
+}
+
+std::filesystem::path CImportApp::SettingsFolder() const {
+  if (settingsFolder_.empty()) return CreateDataFolder(AppDataFolder());
+  // When it cannot be made, writing the settings into it fails and says so, as in the data folder.
+  std::error_code ignored;
+  std::filesystem::create_directories(settingsFolder_, ignored);
+  return settingsFolder_;
 }
 
 int CImportApp::ExitCode() const {
@@ -99,28 +107,91 @@ int RunMainWindow(Screen& screen, HostLocator& locator, const std::filesystem::p
   return 0;
 }
 
+namespace {
+
+// Qt's own options (QGuiApplication, QApplication and the X11 platform), which QApplication takes
+// out of the arguments. Those that take a value take the next argument or one after "=".
+const QStringList kQtOptionsWithValue = {"platform",
+                                         "platformpluginpath",
+                                         "platformtheme",
+                                         "plugin",
+                                         "qwindowgeometry",
+                                         "geometry",
+                                         "qwindowicon",
+                                         "icon",
+                                         "qwindowtitle",
+                                         "title",
+                                         "session",
+                                         "display",
+                                         "name",
+                                         "style",
+                                         "stylesheet"};
+const QStringList kQtFlags = {"reverse", "widgetcount", "nograb",       "dograb",
+                              "sync",    "testability", "qmljsdebugger"};
+
+// How many arguments from i on are one of Qt's options (with its value); 0 when it is none. Qt
+// takes them with one dash or two.
+qsizetype QtOptionLength(const QStringList& arguments, qsizetype i) {
+  QString name = arguments[i];
+  if (!name.startsWith(QLatin1Char('-'))) return 0;
+  name.remove(0, name.startsWith(QStringLiteral("--")) ? 2 : 1);
+  const qsizetype equals = name.indexOf(QLatin1Char('='));
+  if (equals >= 0) name.truncate(equals);
+  if (kQtFlags.contains(name)) return 1;
+  if (!kQtOptionsWithValue.contains(name)) return 0;
+  return equals >= 0 || i + 1 >= arguments.size() ? 1 : 2;
+}
+
+void TakeStatement(StartArguments& parsed, const QString& argument) {
+  if (argument.isEmpty()) {
+    parsed.error = QStringLiteral("the statement's file name is empty");
+  } else if (!parsed.statementPath.isEmpty()) {
+    parsed.error = QStringLiteral("one statement at a time; %1 is one too many").arg(argument);
+  } else {
+    parsed.statementPath = QFileInfo(argument).absoluteFilePath();
+  }
+}
+
+// The value of --screenshot or --settings, the argument after it.
+void TakeOptionValue(StartArguments& parsed, const QString& option, const QStringList& arguments,
+                     qsizetype valueAt) {
+  const bool settings = option == QStringLiteral("--settings");
+  if (valueAt >= arguments.size() || arguments[valueAt].isEmpty()) {
+    parsed.error = settings ? QStringLiteral("--settings needs a folder")
+                            : QStringLiteral("--screenshot needs a file name");
+  } else if (settings) {
+    parsed.settingsFolder = QFileInfo(arguments[valueAt]).absoluteFilePath();
+  } else {
+    parsed.screenshotPath = arguments[valueAt];
+  }
+}
+
+}  // namespace
+
 StartArguments ParseStartArguments(const QStringList& arguments) {
   StartArguments parsed;
   bool optionsEnded = false;
   for (qsizetype i = 1; i < arguments.size() && parsed.error.isEmpty(); ++i) {
     const QString& argument = arguments[i];
-    if (!optionsEnded && argument == QStringLiteral("--")) {
-      optionsEnded = true;
-    } else if (!optionsEnded && argument == QStringLiteral("--screenshot")) {
-      if (i + 1 < arguments.size()) {
-        parsed.screenshotPath = arguments[++i];
-      } else {
-        parsed.error = QStringLiteral("--screenshot needs a file name");
+    if (!optionsEnded) {
+      if (argument == QStringLiteral("--")) {
+        optionsEnded = true;
+        continue;
       }
-    } else if (!optionsEnded && argument.startsWith(QLatin1Char('-'))) {
-      parsed.error = QStringLiteral("unknown option %1").arg(argument);
-    } else if (argument.isEmpty()) {
-      parsed.error = QStringLiteral("the statement's file name is empty");
-    } else if (!parsed.statementPath.isEmpty()) {
-      parsed.error = QStringLiteral("one statement at a time; %1 is one too many").arg(argument);
-    } else {
-      parsed.statementPath = QFileInfo(argument).absoluteFilePath();
+      if (const qsizetype qtOption = QtOptionLength(arguments, i); qtOption > 0) {
+        i += qtOption - 1;
+        continue;
+      }
+      if (argument == QStringLiteral("--screenshot") || argument == QStringLiteral("--settings")) {
+        TakeOptionValue(parsed, argument, arguments, ++i);
+        continue;
+      }
+      if (argument.startsWith(QLatin1Char('-'))) {
+        parsed.error = QStringLiteral("unknown option %1").arg(argument);
+        continue;
+      }
     }
+    TakeStatement(parsed, argument);
   }
   return parsed;
 }

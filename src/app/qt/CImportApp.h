@@ -33,8 +33,12 @@ class CImportApp {
   // The statement the window opens at start, as the "..." button opens a chosen file, in place
   // of the last statement; it is remembered as the last statement at the close.
   void SetStartStatement(const QString& path) { startStatement_ = path.toStdString(); }
+  // The folder of settings.ini and rules.ini in place of the data folder (created when missing,
+  // its files written as at a first start); empty: the data folder.
+  void SetSettingsFolder(const QString& folder) { settingsFolder_ = folder.toStdString(); }
 
  private:
+  std::filesystem::path SettingsFolder() const;
   void RunModal(ImportWindow& window);
   void TakeScreenshot(ImportWindow& window);
   void SaveScreenshot();
@@ -43,14 +47,18 @@ class CImportApp {
   QtScreen screen_;
   std::unique_ptr<StartupScreenshot> screenshot_;
   std::string startStatement_;
+  std::filesystem::path settingsFolder_;
   int exitCode_ = 0;
 };
 
-// The program's own arguments, once QApplication has taken Qt's: [--screenshot FILE]
-// [STATEMENT], where "--" ends the options. The statement is made absolute, so that the path
-// remembered at the close still names it from another folder.
+// The program's own arguments: [--screenshot FILE] [--settings DIR] [STATEMENT], where "--" ends
+// the options. Qt's own options (-platform, -style, ...) are passed over, so that the arguments
+// are read before the application object, which needs a display. The statement and the folder are
+// made absolute, so that the path remembered at the close still names the statement from another
+// folder.
 struct StartArguments {
   QString screenshotPath;  // empty: no screenshot
+  QString settingsFolder;  // empty: the data folder under XDG_CONFIG_HOME
   QString statementPath;   // empty: the last statement
   QString error;           // why the arguments do not read; empty when they do
 };

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QStringList>
 #include <cstdio>
 #include <cstring>
 
@@ -6,8 +7,8 @@
 
 namespace {
 
+constexpr const char* kUsage = "Usage: brisolux [--screenshot FILE] [--settings DIR] [STATEMENT]\n";
 constexpr const char* kHelp =
-    "Usage: brisolux [--screenshot FILE] [STATEMENT]\n"
     "\n"
     "Takes a PayPal account statement into the booking batch of the books that quorva serves\n"
     "on the D-Bus session bus. German user interface.\n"
@@ -20,6 +21,9 @@ constexpr const char* kHelp =
     "                     answered with its default button at once; once the window has loaded\n"
     "                     it is closed as its close box does, and a picture (PNG) of the window\n"
     "                     with those boxes over it is saved to FILE\n"
+    "  --settings DIR     the folder of settings.ini and rules.ini, in place of\n"
+    "                     $XDG_CONFIG_HOME/Velmora/module/Brisolux (as brisolux-cli --settings);\n"
+    "                     created when missing, with the files of a first start\n"
     "  --help             show this text\n"
     "  --                 what follows is the statement, even when it begins with '-'\n"
     "\n"
@@ -35,23 +39,29 @@ constexpr int kExitUsage = 4;
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Before the application object, which needs a display.
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--") == 0) break;
-    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-      std::fputs(kHelp, stdout);
-      return 0;
+  // Before the application object, which needs a display: help and argument errors need none.
+  QStringList arguments;
+  bool optionsEnded = false;
+  for (int i = 0; i < argc; ++i) {
+    if (i > 0 && !optionsEnded) {
+      optionsEnded = std::strcmp(argv[i], "--") == 0;
+      if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+        std::fputs(kUsage, stdout);
+        std::fputs(kHelp, stdout);
+        return 0;
+      }
     }
+    arguments << QString::fromLocal8Bit(argv[i]);
   }
-  QApplication application(argc, argv);
-  // Qt has taken its own options (-platform, -style, ...) out of the arguments by now.
-  const StartArguments start = ParseStartArguments(QCoreApplication::arguments());
+  const StartArguments start = ParseStartArguments(arguments);
   if (!start.error.isEmpty()) {
-    std::fprintf(stderr, "brisolux: %s (brisolux --help lists the arguments)\n",
-                 start.error.toLocal8Bit().constData());
+    std::fprintf(stderr, "brisolux: %s\n%s(brisolux --help lists the arguments)\n",
+                 start.error.toLocal8Bit().constData(), kUsage);
     return kExitUsage;
   }
+  QApplication application(argc, argv);
   CImportApp app;
+  if (!start.settingsFolder.isEmpty()) app.SetSettingsFolder(start.settingsFolder);
   if (!start.screenshotPath.isEmpty()) app.SetScreenshotPath(start.screenshotPath);
   app.SetStartStatement(start.statementPath);
   app.InitInstance();

@@ -79,6 +79,8 @@ MsgAnswer QtScreen::ShowMessageBox(QWidget* parent, const QString& caption, std:
   // wait cursor, and the wait cursor returns after it.
   const bool waiting = QApplication::overrideCursor() != nullptr;
   if (waiting) QApplication::setOverrideCursor(Qt::ArrowCursor);
+  // The box may come in the middle of a long action: no progress dialog covers it.
+  const ProgressDialog::QuestionOpen asking;
   const int answer = box.exec();
   if (waiting) QApplication::restoreOverrideCursor();
   return FromQtButton(answer, buttons);
