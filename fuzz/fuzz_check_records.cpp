@@ -55,6 +55,7 @@ struct Files {
     char name[] = "/tmp/fuzz_check_records.XXXXXX";
     FUZZ_CHECK(mkdtemp(name) != nullptr);
     folder = name;
+    statement = folder / "statement.csv";
     SettingsFile(folder / "settings.ini").WriteDefaultSettings();
     FUZZ_CHECK(WriteIniStrings(folder / "rules.ini", rules::kSection,
                                {{"1", "verkauf|8400|"}, {"2", "kauf|3400|"}}));
@@ -64,7 +65,7 @@ struct Files {
     std::filesystem::remove_all(folder, ignored);
   }
   std::filesystem::path folder;
-  std::filesystem::path statement = folder / "statement.csv";
+  std::filesystem::path statement;
 };
 
 struct Run {

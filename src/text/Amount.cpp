@@ -215,9 +215,9 @@ struct Separators {
 Separators SeparatorsOf(NumberForm form) {
   switch (form) {
     case NumberForm::German:
-      break;
+      return {'.', ','};
   }
-  return {'.', ','};
+  return {'.', ','};  // not reached: every form is listed above
 }
 
 }  // namespace
