@@ -1,7 +1,8 @@
 // The `check` command's CSV and JSON writers on any report: the CSV, read back by the rules it
 // claims (RFC 4180), gives the header and one record per row, each with the same fields, holding
-// exactly the texts written; the JSON is strict, valid UTF-8 JSON whose values are the report's
-// (a text that is not UTF-8 comes back as valid UTF-8) and whose counts agree with its rows.
+// exactly the texts written with their control characters escaped, and no control character;
+// the JSON is strict, valid UTF-8 JSON whose values are the report's (a text that is not UTF-8
+// comes back as valid UTF-8) and whose counts agree with its rows.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "FuzzInput.h"
 #include "StrictJson.h"
 #include "cli/ImportReport.h"
+#include "cli/OutputText.h"
 #include "import/ImportMessages.h"
 #include "text/Text.h"
 
@@ -132,6 +134,24 @@ std::string ReasonOf(const ReportRow& row) {
   return row.posted ? import_text::AlreadyPosted(*row.posted) : std::string();
 }
 
+// text as the report writes statement texts: its control characters escaped.
+std::string Shown(std::string_view text) {
+  std::string made;
+  return std::string(EscapedControls(text, made));
+}
+
+// No byte a terminal would take as a control: C0, DEL, or C1 in UTF-8.
+bool HoldsNoControl(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x20 || byte == 0x7F) return false;
+    if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+        static_cast<unsigned char>(text[i + 1]) <= 0x9F)
+      return false;
+  }
+  return true;
+}
+
 void CheckCsv(const ImportReport& report, const std::vector<ReportRow>& rows) {
   std::ostringstream out;
   WriteReportCsv(report, out);
@@ -145,10 +165,11 @@ void CheckCsv(const ImportReport& report, const std::vector<ReportRow>& rows) {
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const ReportRow& row = rows[r];
     Record expected{std::to_string(row.number)};
-    expected.insert(expected.end(), row.cells.begin(), row.cells.end());
-    expected.push_back(ReasonOf(row));
-    if (report.paypal) expected.push_back(row.paypalGap);
+    for (std::string_view cell : row.cells) expected.push_back(Shown(cell));
+    expected.push_back(Shown(ReasonOf(row)));
+    if (report.paypal) expected.push_back(Shown(row.paypalGap));
     FUZZ_CHECK(records[r + 1] == expected);
+    for (const std::string& field : records[r + 1]) FUZZ_CHECK(HoldsNoControl(field));
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -104,7 +105,8 @@ class CliSession {
   int Check() {
     if (host_.IsRunning()) AttachHost(session_, fields_, host_);
     if (int loaded = LoadStatement(); loaded != cli_exit::kOk) return loaded;
-    ImportReport report = MakeImportReport(session_, options_.statement, fields_, filled_);
+    ImportReport report =
+        MakeImportReport(session_, options_.statement, fields_, filled_, PostingRefusals());
     switch (options_.format) {
       case OutputFormat::Text:
         WriteReportText(report, out_);
@@ -233,6 +235,14 @@ class CliSession {
     }
     ReportPatternColumnsMissing(session_, screen_);
     return cli_exit::kOk;
+  }
+
+  // What records and post would refuse, row by row: asked of the books, or without them of the
+  // placeholder books records uses.
+  std::map<int, PostingOutcome> PostingRefusals() {
+    if (session_.IsAttached()) return session_.PostingRefusals(session_.Books());
+    PlaceholderBooks books([this] { return FirstActiveRowYear(); });
+    return session_.PostingRefusals(books);
   }
 
   // Without books, the year the run checks every row against: the first active row's, the year

@@ -97,6 +97,10 @@ class LineCells {
     cells_.insert(cells_.end(), row_.cells.begin(), row_.cells.end());
     cells_.push_back(Reason(row_, reason_));
     if (report_.paypal) cells_.emplace_back(row_.paypalGap);
+    // Statement texts reach a terminal: what they hold is shown, never obeyed.
+    escaped_.resize(cells_.size());
+    for (std::size_t i = 0; i < cells_.size(); ++i)
+      cells_[i] = EscapedControls(cells_[i], escaped_[i]);
     return cells_;
   }
 
@@ -106,6 +110,7 @@ class LineCells {
   std::array<char, 16> number_{};
   std::string reason_;
   std::vector<std::string_view> cells_;
+  std::vector<std::string> escaped_;  // per cell, its escaped text when it needs one
 };
 
 std::vector<std::string> HeaderCells(const ImportReport& report) {
@@ -163,7 +168,8 @@ void WritePaypalSummaryText(const PaypalSummary& paypal, std::ostream& out) {
   // Rows whose differences cancel out (a hold and its release) explain nothing.
   if (!paypal.gapsCancel) out << kGapLabel << ": " << paypal.gapSummary << '\n';
   for (const PaypalMonthEnd& end : paypal.monthEnds) {
-    out << "Monatsende " << end.month << ": laut Paypal " << end.paypal;
+    std::string escaped;
+    out << "Monatsende " << EscapedControls(end.month, escaped) << ": laut Paypal " << end.paypal;
     if (end.books) out << ", Buchhaltung " << *end.books;
     out << '\n';
   }
@@ -229,8 +235,8 @@ std::vector<std::string_view> Views(const std::vector<std::string>& texts) {
 }  // namespace
 
 ImportReport MakeImportReport(ImportSession& session, const std::string& statementPath,
-                              const MemoryFields& fields,
-                              const ImportSession::RowsOutcome& filled) {
+                              const MemoryFields& fields, const ImportSession::RowsOutcome& filled,
+                              const std::map<int, PostingOutcome>& refusals) {
   ImportReport report;
   report.statement = statementPath;
   report.attached = session.IsAttached();
@@ -254,8 +260,11 @@ ImportReport MakeImportReport(ImportSession& session, const std::string& stateme
   for (int row = 0; row < report.rowCount; ++row) {
     if (!session.IsRowActive(row)) continue;
     ++report.activeRows;
-    if (session.RowFailedCheck(row))
+    if (session.RowFailedCheck(row)) {
       reasons.emplace(row, OkToolTip(session.CheckRow(row, context)));
+    } else if (const auto refusal = refusals.find(row); refusal != refusals.end()) {
+      reasons.emplace(row, PostingMessage(refusal->second));
+    }
   }
   report.failedRows = static_cast<int>(reasons.size());
   report.postedRows = static_cast<int>(session.PostedRows().PostedCount());

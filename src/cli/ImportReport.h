@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "host/Host.h"
+#include "posting/PostingOutcome.h"
 #include "session/ImportSession.h"
 
 class MemoryFields;
@@ -71,11 +73,15 @@ struct ImportReport {
 };
 
 // The report of the session's table as the fill left it: a row fails when its "Ok?" mark says
-// so, and only such rows are checked once more, for their reason. Attached, the balances are
-// those the window's fields show; PayPal's, with the books' balances in cents, are the fill's.
-// The report reads the session when written: it must not outlive it.
+// so, and only such rows are checked once more, for their reason; a row that passes fails too
+// when posting would refuse it (refusals, from ImportSession::PostingRefusals), with the message
+// posting gives. Attached, the balances are those the window's fields show; PayPal's, with the
+// books' balances in cents, are the fill's. The report reads the session when written: it must
+// not outlive it. Statement texts are written with their control characters escaped
+// (EscapedControls) in the text and CSV forms.
 ImportReport MakeImportReport(ImportSession& session, const std::string& statementPath,
-                              const MemoryFields& fields, const ImportSession::RowsOutcome& filled);
+                              const MemoryFields& fields, const ImportSession::RowsOutcome& filled,
+                              const std::map<int, PostingOutcome>& refusals = {});
 
 void WriteReportText(const ImportReport& report, std::ostream& out);
 void WriteReportCsv(const ImportReport& report, std::ostream& out);

@@ -54,6 +54,43 @@ void AppendCsvField(std::string& out, std::string_view text) {
   out += '"';
 }
 
+namespace {
+
+// The length of the control character at text[i] (one byte, or the two of a C1 control in
+// UTF-8), or 0 for any other.
+std::size_t ControlLength(std::string_view text, std::size_t i) {
+  const auto byte = static_cast<unsigned char>(text[i]);
+  if (byte < 0x20 || byte == 0x7F) return 1;
+  if (byte == 0xC2 && i + 1 < text.size()) {
+    const auto next = static_cast<unsigned char>(text[i + 1]);
+    if (next >= 0x80 && next <= 0x9F) return 2;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::string_view EscapedControls(std::string_view text, std::string& made) {
+  static constexpr std::string_view kHex = "0123456789ABCDEF";
+  std::size_t i = 0;
+  while (i < text.size() && ControlLength(text, i) == 0) ++i;
+  if (i == text.size()) return text;
+  made.assign(text.substr(0, i));
+  while (i < text.size()) {
+    const std::size_t length = ControlLength(text, i);
+    if (length == 0) {
+      made += text[i++];
+      continue;
+    }
+    const auto code = static_cast<unsigned char>(text[i + length - 1]);
+    made += length == 1 ? "\\x" : "\\u00";
+    made += kHex[code >> 4];
+    made += kHex[code & 0x0F];
+    i += length;
+  }
+  return made;
+}
+
 char* WritePadded(char* out, std::string_view text, std::size_t width, bool alignLeft) {
   const std::size_t length = CountCodePoints(text);
   const std::size_t blanks = length >= width ? 0 : width - length;

@@ -15,6 +15,10 @@ void AppendJsonString(std::string& out, std::string_view text);
 // Appends text as one CSV field (RFC 4180): quoted when it holds a comma, a quotation mark or a
 // line break, with quotation marks doubled.
 void AppendCsvField(std::string& out, std::string_view text);
+// text with each control character shown rather than obeyed by a terminal: C0 controls and DEL
+// as \xNN, C1 controls (U+0080 to U+009F) as \u00NN. text itself when it holds none; otherwise
+// the escaped text, made into made.
+std::string_view EscapedControls(std::string_view text, std::string& made);
 // Writes text at out, padded with blanks to width code points, on the right (alignLeft) or on
 // the left; out has room for text and width blanks. Gives the end of what it wrote.
 char* WritePadded(char* out, std::string_view text, std::size_t width, bool alignLeft);

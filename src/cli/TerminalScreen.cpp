@@ -1,5 +1,6 @@
 #include "cli/TerminalScreen.h"
 
+#include "cli/OutputText.h"
 #include "cli/TerminalProgress.h"
 
 namespace {
@@ -30,11 +31,24 @@ MsgAnswer AnswerFor(MsgButtons buttons, bool answerYes) {
   return MsgAnswer::Ok;
 }
 
+// A message's own line breaks kept; every other control character, which a statement's text
+// may carry into it (a currency, an account), shown escaped.
+std::string Shown(std::string_view text) {
+  std::string shown, escaped;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = text.find('\n', start);
+    shown += EscapedControls(text.substr(start, end - start), escaped);
+    if (end == std::string_view::npos) return shown;
+    shown += '\n';
+    start = end + 1;
+  }
+}
+
 }  // namespace
 
 MsgAnswer TerminalScreen::ShowMessage(std::string_view text, MsgButtons buttons, MsgIcon icon) {
   MsgAnswer answer = AnswerFor(buttons, answerYes_);
-  std::string shown(text);
+  std::string shown = Shown(text);
   if (EffectiveIcon(buttons, icon) == MsgIcon::Stop) shown = "Fehler: " + shown;
   if (buttons != MsgButtons::Ok) {
     shown += "\n-> ";

@@ -67,18 +67,35 @@ std::string_view ImportContext::DateText(int dataRow) const {
   return StatementField(statement_, dateColumn_, dataRow);
 }
 
+void ImportContext::MarkInvalidFields(int dataRow, RowAmounts& amounts) const {
+  auto invalid = [this, dataRow](const std::optional<std::size_t>& column) {
+    const std::string_view field = StatementField(statement_, column, dataRow);
+    return !field.empty() && !IsAmountInForm(field, numberForm_);
+  };
+  amounts.grossInvalid |= invalid(grossColumn_);
+  amounts.feeInvalid |= invalid(feeColumn_);
+}
+
 RowAmounts ImportContext::Amounts(int dataRow) const {
   if (const ConvertedAmounts* converted = links_->Converted(dataRow)) {
-    return MakeRowAmounts(CentsAmountText(converted->euroGross),
-                          CentsAmountText(converted->euroFee));
+    // Written by AmountText, so in the German form whatever the statement's.
+    RowAmounts amounts = MakeRowAmounts(CentsAmountText(converted->euroGross),
+                                        CentsAmountText(converted->euroFee), NumberForm::German);
+    for (int row : {dataRow, converted->foreignSide, converted->euroSide}) {
+      MarkInvalidFields(row, amounts);
+    }
+    return amounts;
   }
   return MakeRowAmounts(StatementField(statement_, grossColumn_, dataRow),
-                        StatementField(statement_, feeColumn_, dataRow));
+                        StatementField(statement_, feeColumn_, dataRow), numberForm_);
 }
 
 std::int64_t ImportContext::GrossCents(int dataRow) const {
   if (const ConvertedAmounts* converted = links_->Converted(dataRow)) return converted->euroGross;
-  return AmountCents(NormalisedAmountText(StatementField(statement_, grossColumn_, dataRow)));
+  const std::string_view field = StatementField(statement_, grossColumn_, dataRow);
+  // A text that is no amount has no cents; it would be read as some other number.
+  if (!field.empty() && !IsAmountInForm(field, numberForm_)) return 0;
+  return AmountCents(NormalisedAmountText(field, numberForm_));
 }
 
 std::string ImportContext::BookingText(int dataRow) const {
@@ -103,13 +120,19 @@ CaseKind ImportContext::DetectCase(int dataRow, const RowAmounts& amounts) const
     kind = detector_.Detect(converted->euroSide, amounts);
   }
   // Its fields may be cut wrongly, so that none fits the criteria: such a row is not ignored
-  // unseen but left without a case, active, for the row check to fail.
+  // unseen but left without a case, active, for the row check to fail. So is a row whose
+  // amounts are no amounts: neither the criteria's signs nor an ignored row's money are known.
   if (kind == CaseKind::Ignore && HasStrayQuote(dataRow)) kind = CaseKind::None;
+  if (amounts.AnyInvalid()) kind = CaseKind::None;
   std::size_t dataRows = statement_.size() > 1 ? statement_.size() - 1 : 0;
   if (dataRow >= 0 && static_cast<std::size_t>(dataRow) < dataRows) {
     if (cases_.empty()) cases_.resize(dataRows);
-    cases_[static_cast<std::size_t>(dataRow)] = DetectedCase{
-        true, static_cast<std::uint8_t>(kind), amounts.grossNegative, amounts.feeNonZero};
+    cases_[static_cast<std::size_t>(dataRow)] = DetectedCase{true,
+                                                             static_cast<std::uint8_t>(kind),
+                                                             amounts.grossNegative,
+                                                             amounts.feeNonZero,
+                                                             amounts.grossInvalid,
+                                                             amounts.feeInvalid};
   }
   return kind;
 }
@@ -176,16 +199,20 @@ bool ImportContext::HasStrayQuote(int dataRow) const {
 
 RowVerdict ImportContext::CheckRow(const CellTable& table, int row) const {
   const int rule = LookupRule(table, row);
-  const RowFileFaults faults{HasStrayQuote(row),
-                             !IsStorableCode(StatementField(statement_, codeColumn_, row))};
+  RowFileFaults faults{HasStrayQuote(row),
+                       !IsStorableCode(StatementField(statement_, codeColumn_, row))};
   const DetectedCase* detected = Detected(row);
   if (detected) {
     RowAmounts flags;  // the texts stay empty: the check reads the flags alone
     flags.grossNegative = detected->grossNegative;
     flags.feeNonZero = detected->feeNonZero;
+    faults.grossInvalid = detected->grossInvalid;
+    faults.feeInvalid = detected->feeInvalid;
     return CheckImportRow(table, row, detected->Kind(), flags, faults, rule, rules_.RuleLine(rule));
   }
   const RowAmounts amounts = Amounts(row);
+  faults.grossInvalid = amounts.grossInvalid;
+  faults.feeInvalid = amounts.feeInvalid;
   return CheckImportRow(table, row, DetectCase(row, amounts), amounts, faults, rule,
                         rules_.RuleLine(rule));
 }

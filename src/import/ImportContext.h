@@ -50,6 +50,7 @@ class ImportContext {
   std::string_view FieldByName(std::string_view name, int dataRow) const;
   std::string_view DateText(int dataRow) const;
   // A payment converted to or from euros gives its euro gross and fee; every other row its own.
+  // They are invalid when a field they come from is no amount in the statement's number form.
   RowAmounts Amounts(int dataRow) const;
   // The gross of Amounts(dataRow) in cents, without making its texts.
   std::int64_t GrossCents(int dataRow) const;
@@ -57,9 +58,9 @@ class ImportContext {
   // The same texts as the import table's source of its text column.
   const std::shared_ptr<const BookingTexts>& SharedBookingTexts() const { return bookingTexts_; }
   // The case the settings' criteria give the row; None instead of Ignore for a row whose line has
-  // a quotation mark out of place. A row its event leaves out (LinkedRows::LeftOut) is ignored; a
-  // converted payment the criteria pass over on its own takes the case of its euro side, which
-  // moved the euros it books.
+  // a quotation mark out of place, and None for a row whose amounts are no amounts. A row its event
+  // leaves out (LinkedRows::LeftOut) is ignored; a converted payment the criteria pass over on its
+  // own takes the case of its euro side, which moved the euros it books.
   CaseKind DetectCase(int dataRow) const;
   // amounts: the row's own, from Amounts(dataRow), when the caller needs them too.
   CaseKind DetectCase(int dataRow, const RowAmounts& amounts) const;
@@ -101,8 +102,12 @@ class ImportContext {
  private:
   // The account standing against PayPal's in a row of case kind.
   std::string CounterAccount(CaseKind kind, std::string_view bookingText) const;
+  // Marks the amounts invalid when a gross or fee field of the data row is no amount.
+  void MarkInvalidFields(int dataRow, RowAmounts& amounts) const;
 
   const StatementTable& statement_;
+  // The form the statement writes its numbers in; the layout will name it.
+  NumberForm numberForm_ = NumberForm::German;
   std::optional<std::size_t> dateColumn_, grossColumn_, feeColumn_, codeColumn_;
   CaseDetector detector_;
   SupplementRules rules_;
@@ -112,12 +117,14 @@ class ImportContext {
   std::shared_ptr<const BookingTexts> bookingTexts_;
   // The case of each data row once detected, with the amount flags it was detected on: an action
   // checks a row more than once, and the statement and the settings cannot change while the
-  // context lives. Four bytes a row: a statement has a million rows.
+  // context lives. A few bytes a row: a statement has a million rows.
   struct DetectedCase {
     bool known = false;
     std::uint8_t kind = 0;  // a CaseKind
     bool grossNegative = false;
     bool feeNonZero = false;
+    bool grossInvalid = false;
+    bool feeInvalid = false;
     CaseKind Kind() const { return static_cast<CaseKind>(kind); }
   };
   const DetectedCase* Detected(int dataRow) const;

@@ -4,8 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "text/Amount.h"
-
 namespace {
 
 // -1, 0 or 1 as the amount text's value is below, at or above zero; a value inside the zero
@@ -23,14 +21,22 @@ int AmountSign(std::string_view text) {
 struct NormalAmount {
   std::string text;
   int sign = 0;
+  bool invalid = false;
 };
 
-NormalAmount Normalise(std::string_view field) {
-  if (const std::optional<std::int64_t> cents = WrittenAmountCents(field)) {
-    if (*cents == 0) return {};
-    return {std::string(field), *cents > 0 ? 1 : -1};
+// Only a text in the form is converted: any other would be read as some other number.
+NormalAmount Normalise(std::string_view field, NumberForm form) {
+  if (form == NumberForm::German) {
+    if (const std::optional<std::int64_t> cents = WrittenAmountCents(field)) {
+      if (*cents == 0) return {};
+      return {std::string(field), *cents > 0 ? 1 : -1, false};
+    }
   }
-  NormalAmount amount{NormalisedAmountText(field), 0};
+  if (field.empty()) return {};
+  if (!IsAmountInForm(field, form)) return {std::string(field), 0, true};
+  const double value = AmountToDouble(field);
+  if (IsZeroAmount(value)) return {};
+  NormalAmount amount{AmountText(value), 0, false};
   // The sign reads the normalised text, so a value that rounds to 0,00 counts as zero.
   amount.sign = AmountSign(amount.text);
   return amount;
@@ -38,22 +44,19 @@ NormalAmount Normalise(std::string_view field) {
 
 }  // namespace
 
-std::string NormalisedAmountText(std::string_view field) {
-  // A field written as AmountText writes is its own normal form.
-  if (const std::optional<std::int64_t> cents = WrittenAmountCents(field)) {
-    return *cents == 0 ? std::string() : std::string(field);
-  }
-  double value = AmountToDouble(field);
-  return IsZeroAmount(value) ? std::string() : AmountText(value);
+std::string NormalisedAmountText(std::string_view field, NumberForm form) {
+  return Normalise(field, form).text;
 }
 
-RowAmounts MakeRowAmounts(std::string_view grossField, std::string_view feeField) {
-  NormalAmount gross = Normalise(grossField);
-  NormalAmount fee = Normalise(feeField);
+RowAmounts MakeRowAmounts(std::string_view grossField, std::string_view feeField, NumberForm form) {
+  NormalAmount gross = Normalise(grossField, form);
+  NormalAmount fee = Normalise(feeField, form);
   RowAmounts amounts;
   amounts.grossText = std::move(gross.text);
   amounts.feeText = std::move(fee.text);
   amounts.grossNegative = gross.sign < 0;
   amounts.feeNonZero = fee.sign != 0;
+  amounts.grossInvalid = gross.invalid;
+  amounts.feeInvalid = fee.invalid;
   return amounts;
 }

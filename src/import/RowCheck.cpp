@@ -13,16 +13,21 @@ namespace {
 
 // An amount cell as the check needs it. Every text that WrittenAmountCents reads (statements
 // write their amounts so) is one that the record lines take as it stands or made plain, and two
-// of them add up to a sale total below ten digits' reach: only other texts are asked about.
+// of them add up to a sale total below ten digits' reach: only other texts are asked about. The
+// table writes amounts in the German form, beyond four group dots as AmountText writes them; a
+// cell holding anything else is no amount and counts as zero, never as some other number.
 struct AmountCell {
   explicit AmountCell(std::string_view cellText) : text(cellText) {
     const std::optional<std::int64_t> cents = WrittenAmountCents(text);
     written = cents.has_value();
-    zero = written ? *cents == 0 : IsZeroAmount(AmountToDouble(text));
+    valid = written || text.empty() || IsAmountInForm(text, NumberForm::German) ||
+            AmountText(AmountToDouble(text)) == text;
+    zero = written ? *cents == 0 : !valid || IsZeroAmount(AmountToDouble(text));
   }
 
   std::string_view text;
   bool written = false;
+  bool valid = true;
   bool zero = false;
 };
 
@@ -73,7 +78,9 @@ class RowChecker {
 // text (field 5), the accounts (fields 7 and 8; a sale's credit and fee accounts in its split
 // lines) and the amounts (field 6) as the record builder writes them. Only amounts not zero are
 // read: a zero amount has failed before.
-void CheckRecordFields(RowChecker& check, const RowCells& cells, bool sale) {
+void CheckRecordFields(RowChecker& check, const RowCells& cells, bool sale, RowFileFaults faults) {
+  check.FailIf(!cells.gross.valid || faults.grossInvalid, RowReason::GrossInvalid);
+  check.FailIf(!cells.fee.valid || faults.feeInvalid, RowReason::FeeInvalid);
   check.FailIf(!IsRecordDate(cells.date), RowReason::DateInvalid);
   check.FailIf(!FitsRecordField(cells.text), RowReason::TextTooLong);
   check.FailIfNotRecordAccount(cells.debit, RowReason::DebitNotNumber);
@@ -106,8 +113,10 @@ RowVerdict CheckImportRow(const CellTable& table, int row, CaseKind kind,
   const bool transfer = kind == CaseKind::TransferIn || kind == CaseKind::TransferOut;
   RowChecker check;
   if (!transfer && kind != CaseKind::Purchase && kind != CaseKind::Sale) {
-    if (!faults.strayQuote) return {};
-    check.FailIf(true, RowReason::StrayQuote);
+    if (!faults.strayQuote && !faults.grossInvalid && !faults.feeInvalid) return {};
+    check.FailIf(faults.grossInvalid, RowReason::GrossInvalid);
+    check.FailIf(faults.feeInvalid, RowReason::FeeInvalid);
+    check.FailIf(faults.strayQuote, RowReason::StrayQuote);
     return std::move(check.Verdict());
   }
 
@@ -133,7 +142,7 @@ RowVerdict CheckImportRow(const CellTable& table, int row, CaseKind kind,
   const bool feeWanted = split;
   check.FailIf(cells.fee.zero == feeWanted, RowReason::FeeInvalid);
   check.FailIf(cells.text.empty(), RowReason::TextMissing);
-  CheckRecordFields(check, cells, split);
+  CheckRecordFields(check, cells, split, faults);
   check.FailIf(faults.codeRefused, RowReason::CodeRefused);
   check.FailIf(faults.strayQuote, RowReason::StrayQuote);
 

@@ -12,7 +12,8 @@ class CellTable;
 // cell's tool tip. None: nothing to say (a transfer that passes). The steps run in the order
 // listed; the ones after TextMissing find what the host would refuse in the row's record lines,
 // each about a cell the steps before found set, so that a reason of those keeps showing for the
-// cell it names.
+// cell it names. The first of those gives GrossInvalid or FeeInvalid again, for an amount that is
+// no amount at all.
 enum class RowReason {
   None,
   AccountNote,  // the note on the account the user completes
@@ -54,14 +55,19 @@ struct RowVerdict {
 struct RowFileFaults {
   bool strayQuote = false;   // the row's line has a quotation mark out of place
   bool codeRefused = false;  // its transaction code is one the host would not store
+  // Its gross or fee field (or one its converted amounts come from) is no amount in the
+  // statement's number form.
+  bool grossInvalid = false;
+  bool feeInvalid = false;
 };
 
 // Whether an import-table row can be posted as a booking of case kind (the detected case).
 // statementAmounts, the row's amounts in the statement, say where PayPal's account stands (debit
 // for a gross that is not negative, credit otherwise; so the account a rule supplies stands on
 // the other side) and whether a sale is split into revenue and fee (a fee that is not zero) or
-// booked as one line. A row whose line has a quotation mark out of place fails whatever its
-// case, since its fields may have been cut wrongly. ruleNumber and ruleLine name the
+// booked as one line. A row whose line has a quotation mark out of place, or whose amounts are no
+// amounts, fails whatever its case, since its fields may have been cut wrongly or would be read
+// as other numbers. ruleNumber and ruleLine name the
 // supplementary rule that applies to the row, if any. Reads the row's cells only;
 // ShowRowVerdict writes what the verdict says into the table.
 RowVerdict CheckImportRow(const CellTable& table, int row, CaseKind kind,

@@ -7,28 +7,11 @@
 #include "host/PostedRows.h"
 #include "import/CaseKind.h"
 #include "import/Reconciliation.h"
+#include "posting/PostingCheck.h"
 #include "posting/RecordFormat.h"
-#include "text/Amount.h"
 #include "text/Text.h"
 
 namespace {
-
-enum class RecordKind { None, Booking, Sale };
-
-RecordKind RecordKindOf(CaseKind kind) {
-  switch (kind) {
-    case CaseKind::TransferIn:
-    case CaseKind::TransferOut:
-    case CaseKind::Purchase:
-      return RecordKind::Booking;
-    case CaseKind::Sale:
-      return RecordKind::Sale;
-    case CaseKind::Ignore:
-    case CaseKind::None:
-      break;
-  }
-  return RecordKind::None;
-}
 
 constexpr const char* kPostingProgress = "Buchungen werden übergeben …";
 // Rows between two looks at the progress.
@@ -93,35 +76,11 @@ std::optional<PostingOutcome> PostingRun::Advance(int pass, int row, int rowCoun
 }
 
 std::optional<PostingOutcome> PostingRun::CheckRows(Host& host, int rowCount, int bookingYear) {
+  PostingCheck check(window_, host, bookingYear, texts_);
   for (int row = 0; row < rowCount; ++row) {
     if (auto stop = Advance(0, row, rowCount)) return stop;
     if (!window_.IsRowActive(row)) continue;
-    if (auto stop = CheckOneRow(host, row, bookingYear)) return stop;
-  }
-  return std::nullopt;
-}
-
-std::optional<PostingOutcome> PostingRun::CheckOneRow(Host& host, int row, int bookingYear) {
-  const int rowNumber = row + 1;
-  if (!window_.CheckRow(row)) return Stopped(PostingResult::InvalidRow, rowNumber);
-  // Records carry EUR; a row in another currency would be booked at its foreign amount.
-  std::string currency = window_.Currency(row);
-  if (!currency.empty() && currency != kRecordCurrency) {
-    return Stopped(PostingResult::ForeignCurrency, rowNumber, std::move(currency));
-  }
-  const PostingRow cells = window_.Row(row);
-  for (const std::string* account : {&cells.debit, &cells.credit, &cells.feeAccount}) {
-    // The fee account is asked about only when the row names one.
-    if (account == &cells.feeAccount && account->empty()) continue;
-    if (!AccountExists(host, *account))
-      return Stopped(PostingResult::UnknownAccount, rowNumber, *account);
-  }
-  const int rowYear = ReadDecimalInt(LastCodePoints(cells.date, 4));
-  if (rowYear != bookingYear) {
-    PostingOutcome stop = Stopped(PostingResult::YearMismatch, rowNumber);
-    stop.bookingYear = bookingYear;
-    stop.rowYear = rowYear;
-    return stop;
+    if (auto stop = check.BeforeRecords(row)) return stop;
   }
   return std::nullopt;
 }
@@ -131,7 +90,8 @@ std::optional<PostingOutcome> PostingRun::ConfirmRepost(Host& host, int rowCount
   auto keyOf = [&](std::size_t at) {
     const int row = static_cast<int>(at);
     if (!window_.IsRowActive(row)) return PostedRowKey{};
-    if (RecordKindOf(CaseKindOf(window_.CaseText(row))) == RecordKind::None) return PostedRowKey{};
+    const CaseKind kind = CaseKindOf(window_.CaseText(row));
+    if (kind == CaseKind::Ignore || kind == CaseKind::None) return PostedRowKey{};
     return RowKey(window_, row, window_.GrossText(row));
   };
   const PostedRowMatches posted =
@@ -158,16 +118,9 @@ std::optional<PostingOutcome> PostingRun::BuildRecords(Host& host, const std::st
     if (auto stop = Advance(1, row, rowCount)) return stop;
     if (!window_.IsRowActive(row)) continue;
     const PostingRow cells = window_.Row(row);
-    RecordKind kind = RecordKindOf(CaseKindOf(cells.caseKind));
-    if (kind == RecordKind::None) continue;
-    // A sale without a fee has no fee to split off: one line, as the row check passed it.
-    if (kind == RecordKind::Sale && IsZeroAmount(AmountToDouble(cells.fee))) {
-      kind = RecordKind::Booking;
-    }
-    const bool built = kind == RecordKind::Sale
-                           ? builder.BuildSaleRecord(cells, row, ++position, records)
-                           : builder.BuildBookingRecord(cells, row, ++position, records);
-    if (!built) return Stopped(PostingResult::RecordRefused, row + 1, builder.Refusal());
+    if (RecordKindOf(cells) == RecordKind::None) continue;
+    if (!BuildRowRecords(builder, cells, row, ++position, records))
+      return Stopped(PostingResult::RecordRefused, row + 1, builder.Refusal());
     postedRows.push_back(RowKey(window_, row, cells.gross));
   }
   return std::nullopt;

@@ -60,7 +60,6 @@ class PostingRun {
  private:
   // Each returns the outcome that stops the run, or nothing to go on.
   std::optional<PostingOutcome> CheckRows(Host& host, int rowCount, int bookingYear);
-  std::optional<PostingOutcome> CheckOneRow(Host& host, int row, int bookingYear);
   // RepostDeclined when a row to post was booked already and the user does not want it booked
   // again.
   std::optional<PostingOutcome> ConfirmRepost(Host& host, int rowCount);

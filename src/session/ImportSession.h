@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -193,6 +194,10 @@ class ImportSession {
   // ---- posting and debtors ----
   // Posts the active rows; screen asks the user whether to book rows again and shows the wait.
   PostingOutcome Post(Screen& screen);
+  // Per active row that a posting run would stop at, the outcome it would stop with (the posting
+  // run's own checks, PostingCheck), asking books what a run asks the host; the rest it would
+  // post. Nothing reaches the books' batch.
+  std::map<int, PostingOutcome> PostingRefusals(Host& books);
   // The active sales that pass the row check, and the debtor lists of the settings.
   DebtorData CollectDebtorData();
   // The texts every record of a run shares; the split texts only when a sale may need them.

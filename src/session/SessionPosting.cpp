@@ -1,11 +1,14 @@
 // Posting a session's rows and collecting its sales for the debtors.
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "host/MemoHost.h"
 #include "import/ImportColumns.h"
 #include "import/StatementLookup.h"
 #include "import/TransactionCodes.h"
+#include "posting/PostingCheck.h"
 #include "posting/PostingRow.h"
 #include "posting/RecordFormat.h"
 #include "session/ImportSession.h"
@@ -75,6 +78,21 @@ PostingOutcome ImportSession::Post(Screen& screen) {
   // The split texts are read once for the whole run: nothing can edit them while it lasts.
   PostingRun run(rows, *host_, screen, RecordTextsNow(true));
   return run.Run();
+}
+
+std::map<int, PostingOutcome> ImportSession::PostingRefusals(Host& books) {
+  SessionRows rows(*this, inputs_);
+  MemoHost memo(books);
+  RecordTexts texts = RecordTextsNow(true);
+  // The range is the run's, not a row's: records and post check the one they are given.
+  texts.range.clear();
+  PostingCheck check(rows, memo, memo.GetBookingYear(), texts);
+  std::map<int, PostingOutcome> refusals;
+  for (int row = 0; row < rows.RowCount(); ++row) {
+    if (!rows.IsRowActive(row)) continue;
+    if (std::optional<PostingOutcome> stop = check.Refusal(row)) refusals.emplace(row, *stop);
+  }
+  return refusals;
 }
 
 DebtorData ImportSession::CollectDebtorData() {

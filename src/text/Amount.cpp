@@ -185,6 +185,51 @@ std::string AmountText(double value) {
   return text;
 }
 
+namespace {
+
+bool AllDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (!IsDigit(c)) return false;
+  }
+  return true;
+}
+
+// Digits plain, or one to three digits followed by groups of a separator and three digits.
+bool IsWholeNumber(std::string_view whole, char groupSeparator) {
+  const std::size_t first = whole.find(groupSeparator);
+  if (first == std::string_view::npos) return AllDigits(whole);
+  if (first > 3 || !AllDigits(whole.substr(0, first))) return false;
+  for (std::size_t at = first; at < whole.size(); at += 4) {
+    if (whole[at] != groupSeparator || whole.size() - at < 4 || !AllDigits(whole.substr(at + 1, 3)))
+      return false;
+  }
+  return true;
+}
+
+struct Separators {
+  char group;
+  char decimal;
+};
+
+Separators SeparatorsOf(NumberForm form) {
+  switch (form) {
+    case NumberForm::German:
+      return {'.', ','};
+  }
+  return {'.', ','};  // not reached: every form is listed above
+}
+
+}  // namespace
+
+bool IsAmountInForm(std::string_view text, NumberForm form) {
+  const Separators separators = SeparatorsOf(form);
+  if (text.starts_with('-')) text.remove_prefix(1);
+  const std::size_t decimal = text.find(separators.decimal);
+  if (decimal != std::string_view::npos && !AllDigits(text.substr(decimal + 1))) return false;
+  return IsWholeNumber(text.substr(0, decimal), separators.group);
+}
+
 bool ReadWrittenAmountCents(std::string_view text, std::int64_t& cents) {
   // One pass over the bytes: every amount of a statement comes through here, most several times.
   const char* at = text.data();

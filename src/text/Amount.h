@@ -33,6 +33,15 @@ inline bool IsZeroAmount(double value) {
   return value <= kZeroBound && value >= -kZeroBound;
 }
 
+// The ways a statement may write its numbers. German: "-1.234,56".
+enum class NumberForm { German };
+
+// Whether text is an amount written in form, read strictly: for German an optional minus, then
+// the whole digits either plain or with a full stop between each group of three ("1.234"), then
+// optionally a comma and at least one decimal. Nothing else: no blank, no second sign, no
+// exponent, no other separator. The empty text is no amount.
+bool IsAmountInForm(std::string_view text, NumberForm form);
+
 // Shorthands for the two conversions.
 double AmountToDouble(std::string_view text);
 std::string AmountText(double value);

@@ -191,6 +191,86 @@ TEST_F(CliTest, CheckCountsRowsTheHostWouldRefuse) {
   EXPECT_NE(text.out.find("Zeilen: 3, aktiv: 3, fehlerhaft: 2\n"), std::string::npos) << text.out;
 }
 
+// check fails every row that records (and post) would stop at, with the message they stop with:
+// texts the record lines cannot carry, a currency other than EUR, a row of another year.
+TEST_F(CliTest, CheckRefusesWhatRecordsRefuses) {
+  struct Case {
+    const char* name;
+    std::string row;
+    std::string message;
+  };
+  const std::string header =
+      "\xEF\xBB\xBF"
+      "Datum,Name,Art,Status,Währung,Brutto,Gebühr,Transaktionscode\r\n";
+  const std::string good =
+      "05.03.2012,Bank,Einzahlungen,Abgeschlossen,EUR,\"100,00\",\"0,00\",T1\r\n";
+  const std::string control =
+      "Der Buchungstext in Zeile 2 enthält ein Steuerzeichen (zum Beispiel einen Zeilenumbruch "
+      "oder Tabulator) und kann nicht an das Buchhaltungsprogramm übergeben werden. Bitte "
+      "korrigieren Sie den Buchungstext in der Tabelle.";
+  auto currency = [](const std::string& shown) {
+    return "Die 2. Zeile lautet auf die Währung '" + shown +
+           "'. Es können nur Buchungen in EUR eingestellt werden. Bitte deaktivieren Sie diese "
+           "Zeile und buchen Sie sie von Hand.";
+  };
+  const Case cases[] = {
+      {"ControlCharacterInText",
+       "06.03.2012,Bank\x01Nord,Einzahlungen,Abgeschlossen,EUR,\"50,00\",\"0,00\",T2\r\n", control},
+      {"NulInText",
+       std::string("06.03.2012,Bank") + '\0' +
+           "Nord,Einzahlungen,Abgeschlossen,EUR,\"50,00\",\"0,00\",T2\r\n",
+       control},
+      {"EuroFollowedByJunk",
+       "06.03.2012,Bank,Einzahlungen,Abgeschlossen,EURx,\"50,00\",\"0,00\",T2\r\n",
+       currency("EURx")},
+      {"EuroFollowedByEscape",
+       "06.03.2012,Bank,Einzahlungen,Abgeschlossen,EUR\x1B[2J,\"50,00\",\"0,00\",T2\r\n",
+       currency("EUR\\x1B[2J")},
+      {"ForeignCurrency",
+       "06.03.2012,Bank,Einzahlungen,Abgeschlossen,USD,\"50,00\",\"0,00\",T2\r\n", currency("USD")},
+      {"AnotherYear", "31.12.2011,Bank,Einzahlungen,Abgeschlossen,EUR,\"50,00\",\"0,00\",T2\r\n",
+       "Buchungsjahr im Buchhaltungsprogramm '2012' stimmt nicht mit dem Jahr der Buchung '2011' "
+       "in der 2. Zeile  überein!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = WriteStatement("refused.csv", header + good + c.row);
+    ProcessResult check = Cli({"check", path, "--format", "csv"});
+    EXPECT_EQ(check.exitCode, 1) << check.err;
+    const Lines lines = SplitLines(check.out);
+    ASSERT_EQ(lines.size(), 3u) << check.out;
+    EXPECT_TRUE(lines[1].starts_with("1,>,")) << lines[1];
+    EXPECT_TRUE(lines[2].ends_with("," + c.message)) << lines[2];
+
+    ProcessResult records = Cli({"records", path, "--range", "RE"});
+    EXPECT_EQ(records.exitCode, 1);
+    EXPECT_EQ(records.out, "");
+    EXPECT_EQ(records.err, c.message + "\n");
+  }
+  // Without the faulty row both pass.
+  const std::string path = WriteStatement("good.csv", header + good);
+  EXPECT_EQ(Cli({"check", path}).exitCode, 0);
+  EXPECT_EQ(Cli({"records", path, "--range", "RE"}).exitCode, 0);
+}
+
+// Statement bytes reach the terminal shown, never obeyed: an escape sequence in a name arrives as
+// text in the text and CSV reports.
+TEST_F(CliTest, CheckShowsControlCharactersEscaped) {
+  std::string statement = kExampleStatement;
+  statement.replace(statement.find("Lampen GmbH"), 11,
+                    "Lampen\x1B]0;x\x07\xC2\x9B"
+                    "GmbH");
+  const std::string path = WriteStatement("escape.csv", statement);
+  for (const char* format : {"text", "csv"}) {
+    SCOPED_TRACE(format);
+    ProcessResult run = Cli({"check", path, "--format", format});
+    EXPECT_NE(run.out.find("Lampen\\x1B]0;x\\x07\\u009BGmbH"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find('\x1B'), std::string::npos);
+    EXPECT_EQ(run.out.find('\x07'), std::string::npos);
+    EXPECT_EQ(run.out.find("\xC2\x9B"), std::string::npos);
+  }
+}
+
 TEST_F(CliTest, CheckAsJsonAndCsv) {
   WriteRulesWithoutPurchases();
   ProcessResult json = Cli({"check", statement_, "--format", "json"});

@@ -298,4 +298,73 @@ TEST_F(ImportFixture, RowsOfTheFileTheHostWouldRefuseAreMarkedWithTheirReason) {
   }
 }
 
+// An amount field that is no German amount is never read as another number: the cell shows it as
+// the file has it, the row is not ignored, and the check names the field. Each of these was once
+// read as a different amount or turned the row into "ignorieren".
+TEST_F(ImportFixture, AmountsThatAreNoAmountsFailTheCheckAsTheyStand) {
+  struct Case {
+    std::string gross, fee, reason;
+  };
+  const std::string nul("-158\0,75", 8);
+  const Case cases[] = {
+      {"-158.75", "", "Brutto ungültig"},    // English decimals, once -15.875,00
+      {"-1,158.75", "", "Brutto ungültig"},  // English groups, once -1,16
+      {"-158x,75", "", "Brutto ungültig"},   // once -158,00
+      {nul, "", "Brutto ungültig"},          // once -158,00
+      {"-1 58,75", "", "Brutto ungültig"},   // once -1,00
+      {"- 158,75", "", "Brutto ungültig"},   // once ignored
+      {"NaN", "", "Brutto ungültig"},         {"--158,75", "", "Brutto ungültig"},
+      {"-158,75e2", "", "Brutto ungültig"},   {"1.23,45", "", "Brutto ungültig"},  // a group of two
+      {"+158,75", "", "Brutto ungültig"},     {"-158,75", "-1.94", "Gebühr ungültig"},
+      {"158,75", "-1,9x", "Gebühr ungültig"}, {"158,75", "Wort", "Gebühr ungültig"},
+  };
+  std::string statement = kHeader;
+  for (const Case& c : cases) {
+    statement +=
+        "01.01.2012,Kunde,Website-Zahlung,Abgeschlossen,\"" + c.gross + "\",\"" + c.fee + "\",T\n";
+  }
+  Load(Utf8File(statement));
+  ASSERT_EQ(Table().GetItemCount(), static_cast<int>(std::size(cases)));
+  for (int row = 0; row < Table().GetItemCount(); ++row) {
+    const Case& c = cases[static_cast<std::size_t>(row)];
+    SCOPED_TRACE(::testing::PrintToString(c.gross) + " / " + c.fee);
+    EXPECT_EQ(Text(row, col::kCase), "");
+    EXPECT_EQ(Text(row, col::kOk), "?");
+    EXPECT_EQ(Tip(row, col::kOk), c.reason);
+    EXPECT_FALSE(dlg->CheckRow(row));
+    EXPECT_EQ(c.reason == "Brutto ungültig" ? Text(row, col::kGross) : Text(row, col::kFee),
+              c.reason == "Brutto ungültig" ? c.gross : c.fee);
+  }
+}
+
+// The forms real exports and hand-made files write stay amounts; an empty field is zero.
+TEST_F(ImportFixture, AmountsInTheGermanFormsAreRead) {
+  struct Case {
+    std::string gross, fee, shownGross, shownFee, caseText;
+  };
+  const Case cases[] = {
+      {"1.234,56", "-1,94", "1.234,56", "-1,94", "Verkauf"},
+      {"1234,5", "-1,9", "1.234,50", "-1,90", "Verkauf"},
+      {"12", "-1", "12,00", "-1,00", "Verkauf"},
+      {"1.000.000,00", "-0,35", "1.000.000,00", "-0,35", "Verkauf"},
+      {"1.000", "", "1.000,00", "", "ignorieren"},
+      {"0,00", "0,00", "", "", "ignorieren"},
+      {"", "", "", "", "ignorieren"},
+  };
+  std::string statement = kHeader;
+  for (const Case& c : cases) {
+    statement +=
+        "01.01.2012,Kunde,Website-Zahlung,Abgeschlossen,\"" + c.gross + "\",\"" + c.fee + "\",T\n";
+  }
+  Load(Utf8File(statement));
+  ASSERT_EQ(Table().GetItemCount(), static_cast<int>(std::size(cases)));
+  for (int row = 0; row < Table().GetItemCount(); ++row) {
+    const Case& c = cases[static_cast<std::size_t>(row)];
+    SCOPED_TRACE(c.gross + " / " + c.fee);
+    EXPECT_EQ(Text(row, col::kGross), c.shownGross);
+    EXPECT_EQ(Text(row, col::kFee), c.shownFee);
+    EXPECT_EQ(Text(row, col::kCase), c.caseText);
+  }
+}
+
 }  // namespace

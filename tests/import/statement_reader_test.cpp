@@ -246,7 +246,7 @@ TEST_F(ReadStatementFileTest, AmountTexts) {
   EXPECT_EQ(dlg->GetGrossText(0), "1.234,56");
   EXPECT_EQ(dlg->GetFeeText(0), "-0,01");
   EXPECT_EQ(dlg->GetGrossText(1), "");
-  EXPECT_EQ(dlg->GetFeeText(1), "");
+  EXPECT_EQ(dlg->GetFeeText(1), "Wort");  // no amount: shown as it stands, never as zero
   EXPECT_EQ(dlg->GetGrossText(2), "1.234,50");
   EXPECT_EQ(dlg->GetFeeText(2), "-0,00");  // not zero by the bound, written as two decimals
 }

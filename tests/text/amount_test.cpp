@@ -336,4 +336,62 @@ TEST(AmountTest, IgnoresTheProcessLocale) {
   std::setlocale(LC_ALL, "C");
 }
 
+// Statement amounts are read strictly: a text that is not an amount in the German form must never
+// pass as one, since converting it would give some other number.
+TEST(AmountTest, IsAmountInFormTakesOnlyTheGermanForm) {
+  struct Case {
+    std::string text;
+    bool amount;
+  };
+  const Case cases[] = {
+      {"1.234,56", true},
+      {"-1,94", true},
+      {"0,00", true},
+      {"-0,00", true},
+      {"1234,5", true},
+      {"12", true},
+      {"1.000", true},
+      {"-0,001", true},
+      {"999.999.999.999.999,99", true},
+      {"12345678901234567890,12", true},  // too large for the host, but an amount
+      {"", false},
+      {"-", false},
+      {"-158.75", false},
+      {"-1,158.75", false},
+      {"-158x,75", false},
+      {std::string("-158\0,75", 8), false},
+      {std::string("-158,75\0", 8), false},
+      {"-1 58,75", false},
+      {"- 158,75", false},
+      {" 158,75", false},
+      {"158,75 ", false},
+      {"NaN", false},
+      {"nan", false},
+      {"inf", false},
+      {"--158,75", false},
+      {"+158,75", false},
+      {"158,75-", false},
+      {"1,5e3", false},
+      {"0x10", false},
+      {",50", false},
+      {"5,", false},
+      {"1,2,3", false},
+      {"1.23,45", false},
+      {"1.2345,00", false},
+      {"1234.567,00", false},
+      {".123,45", false},
+      {"1..000,00", false},
+      {"1.000.", false},
+      {"12,50 EUR", false},
+      {"\xE2\x82\xAC"
+       "12,50",
+       false},
+      {"1\xB0,00", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsAmountInForm(c.text, NumberForm::German), c.amount)
+        << ::testing::PrintToString(c.text);
+  }
+}
+
 }  // namespace
