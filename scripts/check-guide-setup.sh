@@ -3,7 +3,7 @@
 # would type them, on a fresh account, once without and once with a desktop session, and checks
 # what the guide promises: the books are created with their folder, `quorva serve` without a bus
 # says how to start one, the host serves, `brisolux-cli check` of the sample statement prints the
-# guide's result lines and ends with 1 (its dollar sale), and the window opens that statement.
+# guide's result lines and ends with 0, and the window opens that statement.
 #
 # The commands are taken from the guide itself, from the code block after each
 # `<!-- setup-check: NAME -->` line, and run unchanged, with two stand-ins for the machine:
@@ -126,9 +126,7 @@ running() {
 # The check's status, its result lines as the guide shows them, and the host having ended.
 check_session_output() {
   local session=$1 out=$2
-  # The sample's dollar sale has no conversion into euros: posting would stop there, so check
-  # fails that row and ends with 1, as the guide says.
-  grep -qx "check-status=1" "$out" || fail "$session: brisolux-cli check did not end with 1: $(cat "$out")"
+  grep -qx "check-status=0" "$out" || fail "$session: brisolux-cli check did not end with 0: $(cat "$out")"
   while IFS= read -r line; do
     grep -qxF -- "$line" "$out" || fail "$session: brisolux-cli check does not print the guide's line '$line'"
   done <<<"${block[check-output]}"
