@@ -1,8 +1,11 @@
-// The `check` command's CSV and JSON writers on any report: the CSV, read back by the rules it
-// claims (RFC 4180), gives the header and one record per row, each with the same fields, holding
+// The `check` command's writers on any report: the CSV, read back by the rules it claims
+// (RFC 4180), gives the header and one record per row, each with the same fields, holding
 // exactly the texts written with their control characters escaped, and no control character;
 // the JSON is strict, valid UTF-8 JSON whose values are the report's (a text that is not UTF-8
-// comes back as valid UTF-8) and whose counts agree with its rows.
+// comes back as valid UTF-8) and whose counts agree with its rows; the text form, where no text
+// holds a line break, has a line per row with its number and texts in order, no blank at a
+// line's end, no cell padded beyond 60 characters, and the counts after it.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -276,6 +279,80 @@ void CheckJson(const ImportReport& report, const std::vector<ReportRow>& reportR
   CheckJsonPaypal(report, json->Member("paypal"));
 }
 
+bool HasLineBreak(std::string_view text) {
+  return text.find_first_of("\n\r") != std::string_view::npos;
+}
+
+std::string_view WithoutTrailingBlanks(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+std::vector<std::string_view> LinesOf(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    lines.push_back(text.substr(0, end));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  }
+  return lines;
+}
+
+// The texts of a row's line after its number, as the text form writes them.
+std::vector<std::string> LineTexts(const ImportReport& report, const ReportRow& row) {
+  std::vector<std::string> texts(row.cells.begin(), row.cells.end());
+  texts.push_back(ReasonOf(row));
+  if (report.paypal) texts.push_back(row.paypalGap);
+  return texts;
+}
+
+void CheckTextLine(std::string_view line, const ReportRow& row,
+                   const std::vector<std::string>& texts) {
+  constexpr std::size_t kMaxPadded = 60;
+  FUZZ_CHECK(!line.ends_with(' '));
+  const std::string number = std::to_string(row.number);
+  const std::size_t numberAt = line.find_first_not_of(' ');
+  FUZZ_CHECK(numberAt != std::string_view::npos && line.substr(numberAt).starts_with(number));
+  std::size_t at = numberAt + number.size();
+  std::size_t bound = at;
+  for (const std::string& text : texts) {
+    bound += 2 + std::max(CountCodePoints(text), kMaxPadded);
+    const std::string_view shown = WithoutTrailingBlanks(text);
+    if (shown.empty()) continue;
+    const std::size_t found = line.find(shown, at);
+    FUZZ_CHECK(found != std::string_view::npos);
+    at = found + shown.size();
+  }
+  FUZZ_CHECK(CountCodePoints(line) <= bound);
+}
+
+void CheckText(const ImportReport& report, const std::vector<ReportRow>& rows,
+               const HeldTexts& texts) {
+  for (const std::string& text : texts) {
+    if (HasLineBreak(text)) return;
+  }
+  for (const std::string& title : report.titles) {
+    if (HasLineBreak(title)) return;
+  }
+  for (const ReportRow& row : rows) {
+    if (HasLineBreak(row.paypalGap) || HasLineBreak(ReasonOf(row))) return;
+  }
+  std::ostringstream out;
+  WriteReportText(report, out);
+  const std::string text = out.str();
+  const std::size_t tableEnd = text.find("\n\nZeilen: ");
+  FUZZ_CHECK(tableEnd != std::string::npos);
+  const std::vector<std::string_view> lines = LinesOf(std::string_view(text).substr(0, tableEnd));
+  FUZZ_CHECK(lines.size() == rows.size() + 1);
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    CheckTextLine(lines[r + 1], rows[r], LineTexts(report, rows[r]));
+  }
+  const std::string counts = "Zeilen: " + std::to_string(rows.size()) +
+                             ", aktiv: " + std::to_string(report.activeRows) +
+                             ", fehlerhaft: " + std::to_string(report.failedRows);
+  FUZZ_CHECK(text.compare(tableEnd + 2, counts.size(), counts) == 0);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -285,5 +362,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const ImportReport report = ReportOf(input, rows, texts);
   CheckCsv(report, rows);
   CheckJson(report, rows);
+  CheckText(report, rows, texts);
   return 0;
 }

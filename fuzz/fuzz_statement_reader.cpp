@@ -1,5 +1,6 @@
-// The statement reader on any file content: every line becomes a row, the fields are UTF-8 and
-// trimmed, and nothing after the end-of-file byte is read.
+// The statement reader on any file content: every line becomes a row (a file without line feeds
+// ends its lines at carriage returns), the fields are UTF-8 and trimmed, and nothing after the
+// end-of-file byte is read.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -12,12 +13,14 @@
 
 namespace {
 
-// Rows the reader must make of the file: one per line feed, and one for a last line without it.
+// Rows the reader must make of the file: one per line end, and one for a last line without it.
+// Lines end at line feeds; in a file without any, at carriage returns.
 std::size_t ExpectedRows(std::string_view bytes) {
   bytes = bytes.substr(0, bytes.find('\x1A'));
   if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-  const auto feeds = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
-  return feeds + (!bytes.empty() && bytes.back() != '\n' ? 1 : 0);
+  const char lineEnd = bytes.find('\n') == std::string_view::npos ? '\r' : '\n';
+  const auto ends = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), lineEnd));
+  return ends + (!bytes.empty() && bytes.back() != lineEnd ? 1 : 0);
 }
 
 }  // namespace

@@ -34,7 +34,10 @@ constexpr std::string_view kOverview =
     "     oder hat nicht rechtzeitig geantwortet\n"
     "  4  nichts zu buchen: alle Zeilen bereits gebucht oder inaktiv, oder die Frage nach\n"
     "     erneuter Buchung mit Nein beantwortet (post, records)\n"
-    "  5  die Buchhaltung weicht vom Guthaben laut Paypal ab (check --strict-balance)\n";
+    "  5  die Buchhaltung weicht vom Guthaben laut Paypal ab (check --strict-balance)\n"
+    "  6  nicht genug Arbeitsspeicher (etwa unter ulimit -v), oder der Thread der\n"
+    "     Busverbindung startet nicht\n"
+    "Strg+C bei post sagt, ob die Übergabe schon begonnen hatte.\n";
 
 constexpr std::string_view kCommonOptions =
     "  --settings PFAD    ein Ordner mit settings.ini und rules.ini, oder eine\n"

@@ -3,6 +3,7 @@
 #include <exception>
 #include <filesystem>
 #include <map>
+#include <new>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -14,6 +15,7 @@
 #include "cli/CliOptions.h"
 #include "cli/DryRunHost.h"
 #include "cli/ImportReport.h"
+#include "cli/Interruption.h"
 #include "cli/SettingsFiles.h"
 #include "cli/TerminalScreen.h"
 #include "cli/TerminalTexts.h"
@@ -81,6 +83,11 @@ class CliSession {
       const std::string text = error.what();
       screen_.ShowMessage(text.empty() ? kInternalErrorText : text, MsgButtons::Ok, MsgIcon::Stop);
       return cli_exit::kNoHost;
+    } catch (const std::bad_alloc&) {
+      // Said here, where whether the hand-over had begun is known; what failed was a large block,
+      // so the few bytes of the message are there.
+      err_ << kProgram << ": " << terminal_text::OutOfMemory(handOverBegun_) << std::endl;
+      return cli_exit::kOutOfMemory;
     }
     return cli_exit::kUsage;
   }
@@ -145,6 +152,10 @@ class CliSession {
   }
 
   int Post() {
+    screen_.OnEndCancelling([this] {
+      handOverBegun_ = true;
+      SetInterruptNotice(InterruptNotice::OutcomeUnknown);
+    });
     if (!host_.IsRunning()) {
       screen_.ShowMessage(posting_text::kUnattached, MsgButtons::Ok, MsgIcon::ByButtons);
       return cli_exit::kNoHost;
@@ -266,13 +277,13 @@ class CliSession {
   ImportSession session_;
   ImportSession::RowsOutcome filled_;  // what the statement's fill found
   int rowsPostedBefore_ = 0;           // recognised as booked by the host at the fill
+  bool handOverBegun_ = false;         // the posting run has begun to hand its batch over
 };
 
-}  // namespace
-
-int RunCli(const std::vector<std::string_view>& args, const FindHost& findHost, std::ostream& out,
-           std::ostream& err, bool progressOnTerminal) {
-  const ParsedCommandLine parsed = ParseCommandLine(args);
+// One run of a command. Memory that runs out outside a session's run unwinds to RunCli, which says
+// so.
+int RunCommand(const ParsedCommandLine& parsed, const FindHost& findHost, std::ostream& out,
+               std::ostream& err, bool progressOnTerminal) {
   if (parsed.help) {
     out << HelpText(parsed.helpCommand);
     return cli_exit::kOk;
@@ -288,4 +299,31 @@ int RunCli(const std::vector<std::string_view>& args, const FindHost& findHost, 
   const std::unique_ptr<HostLocator> host = findHost(options.timeoutSeconds);
   CliSession session(options, std::get<SessionFiles>(files), *host, out, err, progressOnTerminal);
   return session.Run();
+}
+
+int RunPostingCommand(const ParsedCommandLine& parsed, const FindHost& findHost, std::ostream& out,
+                      std::ostream& err, bool progressOnTerminal) {
+  // Interrupted, a posting run says whether it had begun to hand the batch over; from its start,
+  // so that no moment of it ends in silence.
+  const InterruptNoticeScope notice(InterruptNotice::NothingPosted);
+  return RunCommand(parsed, findHost, out, err, progressOnTerminal);
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string_view>& args, const FindHost& findHost, std::ostream& out,
+           std::ostream& err, bool progressOnTerminal) {
+  try {
+    const ParsedCommandLine parsed = ParseCommandLine(args);
+    if (parsed.options && parsed.options->command == CliCommand::Post) {
+      return RunPostingCommand(parsed, findHost, out, err, progressOnTerminal);
+    }
+    return RunCommand(parsed, findHost, out, err, progressOnTerminal);
+  } catch (const std::bad_alloc&) {
+    // Before or after a session's run, which says it itself: nothing was handed over.
+    err << kProgram << ": " << terminal_text::OutOfMemory(false) << std::endl;
+  } catch (const BusThreadError& error) {
+    err << kProgram << ": " << terminal_text::NoBusThread(error.what()) << std::endl;
+  }
+  return cli_exit::kOutOfMemory;
 }

@@ -48,6 +48,9 @@ constexpr const char* kPaypalBeforeLabel = "Guthaben laut Paypal vor dem Kontoau
 constexpr const char* kPaypalAfterLabel = "Guthaben laut Paypal nach dem Kontoauszug";
 constexpr const char* kGapLabel = "Abweichung zum Paypal-Guthaben";
 constexpr const char* kGapTitle = "Paypal-Guthaben";
+// A column is padded to its longest cell up to this many characters; a longer cell runs past its
+// column instead of widening every line (one 100 KB field padded each of 20,000 lines to it).
+constexpr std::size_t kMaxPaddedWidth = 60;
 
 // The data rows: a statement of field names alone fills the table with one empty row.
 int DataRows(const ImportSession& session) {
@@ -306,7 +309,9 @@ void WriteReportText(const ImportReport& report, std::ostream& out) {
   auto widen = [&widths, padded](const std::vector<std::string_view>& line) {
     for (std::size_t i = 0; i < padded; ++i) {
       // A text has no more code points than bytes: one no longer than the width cannot widen it.
-      if (line[i].size() > widths[i]) widths[i] = std::max(widths[i], CountCodePoints(line[i]));
+      if (line[i].size() > widths[i] && widths[i] < kMaxPaddedWidth) {
+        widths[i] = std::clamp(CountCodePoints(line[i]), widths[i], kMaxPaddedWidth);
+      }
     }
   };
   widen(Views(header));

@@ -1,5 +1,7 @@
 #include "cli/TerminalScreen.h"
 
+#include <utility>
+
 #include "cli/OutputText.h"
 #include "cli/TerminalProgress.h"
 
@@ -44,6 +46,24 @@ std::string Shown(std::string_view text) {
   }
 }
 
+// A progress that calls back when it ends its cancelling.
+class EndCancellingWatch : public Progress {
+ public:
+  EndCancellingWatch(std::unique_ptr<Progress> inner, std::function<void()> call)
+      : inner_(std::move(inner)), call_(std::move(call)) {}
+  bool Advance(std::size_t done, std::size_t total) override {
+    return inner_->Advance(done, total);
+  }
+  void EndCancelling() override {
+    call_();
+    inner_->EndCancelling();
+  }
+
+ private:
+  std::unique_ptr<Progress> inner_;
+  std::function<void()> call_;
+};
+
 }  // namespace
 
 MsgAnswer TerminalScreen::ShowMessage(std::string_view text, MsgButtons buttons, MsgIcon icon) {
@@ -65,6 +85,12 @@ void TerminalScreen::Print(const std::string& text) const {
 }
 
 std::unique_ptr<Progress> TerminalScreen::StartProgress(std::string_view label) {
-  if (!progressOnTerminal_) return std::make_unique<SilentProgress>();
-  return std::make_unique<TerminalProgress>(err_, std::string(label));
+  std::unique_ptr<Progress> progress;
+  if (progressOnTerminal_) {
+    progress = std::make_unique<TerminalProgress>(err_, std::string(label));
+  } else {
+    progress = std::make_unique<SilentProgress>();
+  }
+  if (!onEndCancelling_) return progress;
+  return std::make_unique<EndCancellingWatch>(std::move(progress), onEndCancelling_);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -27,8 +28,13 @@ class TerminalScreen : public Screen {
   // A paragraph of the command line's own, beside the window's messages.
   void Print(const std::string& text) const;
 
+  // Called when a progress started from now on ends its cancelling: the action has handed
+  // something over that cannot be taken back. Empty: nothing is called.
+  void OnEndCancelling(std::function<void()> call) { onEndCancelling_ = std::move(call); }
+
  private:
   std::ostream& err_;
   bool answerYes_;
   bool progressOnTerminal_;
+  std::function<void()> onEndCancelling_;
 };

@@ -18,6 +18,11 @@ std::string RowsText(int rows) {
 constexpr const char* kCheckNamesThem =
     "brisolux-cli check KONTOAUSZUG nennt Belegkreis und Belegnummer";
 
+// Where to look whether a batch whose hand-over ended without an answer was stored.
+constexpr const char* kHowToLook =
+    "brisolux-cli check KONTOAUSZUG nennt die bereits gebuchten Zeilen, quorva show batches "
+    "BÜCHER die eingestellten Stapel (der jüngste zuletzt).";
+
 }  // namespace
 
 std::string RowsAlreadyPosted(int rows) {
@@ -45,11 +50,39 @@ std::string HostGone(bool outcomeUnknown) {
   if (outcomeUnknown) {
     text +=
         "\nOb es die Buchungen noch eingestellt hat, ist nicht bekannt. Bitte vor einem "
-        "erneuten post nachsehen, sobald es wieder antwortet: brisolux-cli check KONTOAUSZUG "
-        "nennt die bereits gebuchten Zeilen, quorva show batches BÜCHER die eingestellten "
-        "Stapel (der jüngste zuletzt).";
+        "erneuten post nachsehen, sobald es wieder antwortet: ";
+    text += kHowToLook;
   }
   return text;
+}
+
+std::string InterruptedBeforeHandOver() {
+  return "Abgebrochen vor der Übergabe an das Buchhaltungsprogramm: Es wurde nichts gebucht.";
+}
+
+std::string InterruptedDuringHandOver() {
+  return std::string(
+             "Abgebrochen während der Übergabe an das Buchhaltungsprogramm: Ob es die Buchungen "
+             "eingestellt hat, ist nicht bekannt. Bitte vor einem erneuten post nachsehen: ") +
+         kHowToLook;
+}
+
+std::string OutOfMemory(bool outcomeUnknown) {
+  std::string text =
+      "Nicht genug Arbeitsspeicher: brisolux-cli bricht ab (ein Limit wie ulimit -v lässt zu "
+      "wenig Adressraum, oder der Rechner hat zu wenig Speicher frei).";
+  if (outcomeUnknown) {
+    text += " Ob das Buchhaltungsprogramm die Buchungen noch eingestellt hat, ist nicht bekannt. ";
+    text += "Bitte vor einem erneuten post nachsehen: ";
+    text += kHowToLook;
+  }
+  return text;
+}
+
+std::string NoBusThread(const std::string& reason) {
+  return "Der Thread für die Verbindung zum Sitzungsbus kann nicht gestartet werden (" + reason +
+         "): Ein Limit wie ulimit -v lässt zu wenig Adressraum für seinen Stack, oder ulimit -u "
+         "erlaubt keinen weiteren.";
 }
 
 std::string SavedRangeTaken(const std::string& range) {

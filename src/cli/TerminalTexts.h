@@ -19,6 +19,17 @@ std::string NothingPosted(NothingToPost why, int alreadyPosted, bool dryRun);
 // hand-over, so that whether it stored the batch is not known (and how to find out).
 std::string HostGone(bool outcomeUnknown);
 
+// An interrupted posting run (Ctrl-C, SIGTERM): before the batch went to the host, and from then
+// on.
+std::string InterruptedBeforeHandOver();
+std::string InterruptedDuringHandOver();
+
+// The run ran out of memory (or of address space under a limit); outcomeUnknown: during the
+// hand-over, so that whether the host stored the batch is not known.
+std::string OutOfMemory(bool outcomeUnknown);
+// The bus connection's thread could not be started, for the reason given.
+std::string NoBusThread(const std::string& reason);
+
 // The range the run takes when none is given: the one the window saved at its last close.
 std::string SavedRangeTaken(const std::string& range);
 std::string NoRange();

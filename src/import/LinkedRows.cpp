@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <limits>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "import/Reconciliation.h"
+#include "import/RowGroups.h"
 #include "import/StatementLookup.h"
 
 namespace {
@@ -12,7 +14,7 @@ namespace {
 constexpr std::string_view kEuro = "EUR";
 
 // What the search needs of a row, read from the statement when asked: the finder keeps nothing
-// per row but its index chains.
+// per row but the groups it searches.
 struct RowFacts {
   std::string_view code, link, type, currency, gross, fee, net;
   bool withoutNet = false;  // fee and net both empty: a cart item's line
@@ -21,30 +23,34 @@ struct RowFacts {
   std::int64_t Net() const { return net.empty() ? Gross() + AmountCents(fee) : AmountCents(net); }
 };
 
-// Rows by a key, each key's rows in file order: the first row per key, then a chain through the
-// rows, so that a million keys cost no million small vectors.
-class RowIndex {
+// Rows tied to others by their code or their link: the rows a row is tied to are those whose
+// code its link names, those whose link names its code, and those that repeat its code, searched
+// in that order, as each group keeps its rows in file order.
+class TiedRows {
  public:
-  explicit RowIndex(std::size_t rows) : next_(rows, -1) {}
-  // Rows are added from the last to the first.
-  void AddBefore(std::string_view key, int row) {
-    const auto [entry, added] = first_.try_emplace(key, row);
-    if (added) return;
-    next_[static_cast<std::size_t>(row)] = entry->second;
-    entry->second = row;
+  void Add(const RowFacts& facts, std::string_view currency, std::int64_t amount, int row) {
+    AddByCode(facts, currency, amount, row);
+    AddByLink(facts, currency, amount, row);
   }
-  bool Contains(std::string_view key) const { return first_.contains(key); }
-  template <typename Visit>
-  void ForEach(std::string_view key, Visit visit) const {
-    if (key.empty()) return;
-    const auto found = first_.find(key);
-    if (found == first_.end()) return;
-    for (int row = found->second; row >= 0; row = next_[static_cast<std::size_t>(row)]) visit(row);
+  void AddByCode(const RowFacts& facts, std::string_view currency, std::int64_t amount, int row) {
+    byCode_.Add({facts.code, currency, amount}, row);
+  }
+  void AddByLink(const RowFacts& facts, std::string_view currency, std::int64_t amount, int row) {
+    byLink_.Add({facts.link, currency, amount}, row);
+  }
+  // The first free row of the currency and amount tied to the row of facts; -1 for none.
+  template <typename Free>
+  int FirstFree(const RowFacts& facts, std::string_view currency, std::int64_t amount, Free free) {
+    for (auto [groups, key] : {std::pair{&byCode_, facts.link}, std::pair{&byLink_, facts.code},
+                               std::pair{&byCode_, facts.code}}) {
+      const int row = groups->FirstFree({key, currency, amount}, free);
+      if (row >= 0) return row;
+    }
+    return -1;
   }
 
  private:
-  std::unordered_map<std::string_view, int> first_;
-  std::vector<int> next_;
+  RowGroups byCode_, byLink_;
 };
 
 bool IsOneOf(std::string_view value, const std::vector<std::string>& list) {
@@ -67,33 +73,31 @@ std::optional<std::int64_t> ScaledHalfAway(std::int64_t value, std::int64_t nume
 
 }  // namespace
 
-// Finds the events of a statement's rows into a LinkedRows.
+// Finds the events of a statement's rows into a LinkedRows. Each search groups the rows it may
+// find once, so that rows sharing one code (PayPal repeats a code across an event's rows) cost
+// linear time however many there are.
 class LinkedRowsFinder {
  public:
   LinkedRowsFinder(const StatementTable& statement, const LinkColumns& columns,
                    const LinkTypes& types, LinkedRows& found);
 
  private:
-  void IndexRows();
   int RowCount() const { return static_cast<int>(links_.size()); }
-  // The other rows the row is tied to: the one its link names, those whose link names it, those
-  // that repeat its code; in file order within each kind.
-  std::vector<int> Related(int row) const;
   bool Free(int row) const { return links_[static_cast<std::size_t>(row)].role == LinkRole::None; }
   RowFacts Facts(int row) const;
   RowLink& Link(int row) { return links_[static_cast<std::size_t>(row)]; }
-  bool OfTypes(int row, std::initializer_list<const std::vector<std::string>*> lists) const;
+  bool OfTypes(const RowFacts& facts,
+               std::initializer_list<const std::vector<std::string>*> lists) const;
 
   void FindCartItems();
   void FindConversions();
-  void FindConversionOf(int payment);
+  void FindConversionOf(int payment, TiedRows& conversions, TiedRows& euroConversions);
   void FindCancellingPairs();
   void FindEventsReachingPast();
 
   const StatementTable& statement_;
   const LinkColumns& columns_;
   const LinkTypes& types_;
-  RowIndex byCode_, byLink_;
   std::vector<RowLink>& links_;
   std::vector<std::pair<int, ConvertedAmounts>>& converted_;
 };
@@ -103,22 +107,19 @@ LinkedRowsFinder::LinkedRowsFinder(const StatementTable& statement, const LinkCo
     : statement_(statement),
       columns_(columns),
       types_(types),
-      byCode_(statement.empty() ? 0 : statement.size() - 1),
-      byLink_(statement.empty() ? 0 : statement.size() - 1),
       links_(found.rows_),
       converted_(found.converted_) {
   links_.assign(statement.empty() ? 0 : statement.size() - 1, RowLink{});
-  IndexRows();
   FindCartItems();
   FindConversions();
   FindCancellingPairs();
   FindEventsReachingPast();
 }
 
-bool LinkedRowsFinder::OfTypes(int row,
+bool LinkedRowsFinder::OfTypes(const RowFacts& facts,
                                std::initializer_list<const std::vector<std::string>*> lists) const {
   for (const std::vector<std::string>* list : lists) {
-    if (IsOneOf(Facts(row).type, *list)) return true;
+    if (IsOneOf(facts.type, *list)) return true;
   }
   return false;
 }
@@ -136,46 +137,45 @@ RowFacts LinkedRowsFinder::Facts(int row) const {
   return facts;
 }
 
-void LinkedRowsFinder::IndexRows() {
-  for (int row = RowCount() - 1; row >= 0; --row) {
-    const std::string_view code = StatementField(statement_, columns_.code, row);
-    const std::string_view link = StatementField(statement_, columns_.link, row);
-    if (!code.empty()) byCode_.AddBefore(code, row);
-    if (!link.empty()) byLink_.AddBefore(link, row);
-  }
-}
-
-std::vector<int> LinkedRowsFinder::Related(int row) const {
-  std::vector<int> related;
-  auto add = [&](int other) {
-    if (other != row) related.push_back(other);
-  };
-  const RowFacts facts = Facts(row);
-  byCode_.ForEach(facts.link, add);
-  byLink_.ForEach(facts.code, add);
-  byCode_.ForEach(facts.code, add);
-  return related;
-}
-
-// An item repeats its parent's code without fee and net; the parent alone carries the money.
+// An item repeats its parent's code without fee and net; the parent alone carries the money: the
+// first row of the code that has them.
 void LinkedRowsFinder::FindCartItems() {
+  std::unordered_map<std::string_view, int> parents;  // by an item's code; -1 until found
+  for (int row = 0; row < RowCount(); ++row) {
+    const RowFacts item = Facts(row);
+    if (item.withoutNet && !item.code.empty()) parents.try_emplace(item.code, -1);
+  }
+  if (parents.empty()) return;
+  for (int row = 0; row < RowCount(); ++row) {
+    const RowFacts facts = Facts(row);
+    if (facts.withoutNet) continue;
+    const auto parent = parents.find(facts.code);
+    if (parent != parents.end() && parent->second < 0) parent->second = row;
+  }
   for (int row = 0; row < RowCount(); ++row) {
     const RowFacts item = Facts(row);
     if (!item.withoutNet || item.code.empty()) continue;
-    int parent = -1;
-    byCode_.ForEach(item.code, [&](int other) {
-      if (parent < 0 && other != row && !Facts(other).withoutNet) parent = other;
-    });
+    const int parent = parents.at(item.code);
     if (parent >= 0) Link(row) = RowLink{LinkRole::CartItem, parent};
   }
 }
 
+// The conversion rows grouped once: by currency and net for the foreign side, by the net's sign
+// for the euro side.
 void LinkedRowsFinder::FindConversions() {
+  TiedRows conversions, euroConversions;
+  for (int row = 0; row < RowCount(); ++row) {
+    const RowFacts facts = Facts(row);
+    if (!IsOneOf(facts.type, types_.conversions)) continue;
+    const std::int64_t net = facts.Net();
+    conversions.Add(facts, facts.currency, net, row);
+    if (facts.currency == kEuro && net != 0) euroConversions.Add(facts, {}, net > 0 ? 1 : -1, row);
+  }
   for (int row = 0; row < RowCount(); ++row) {
     const RowFacts facts = Facts(row);
     const bool foreign = !facts.currency.empty() && facts.currency != kEuro;
     if (foreign && Free(row) && !IsOneOf(facts.type, types_.conversions) && facts.Net() != 0) {
-      FindConversionOf(row);
+      FindConversionOf(row, conversions, euroConversions);
     }
   }
 }
@@ -183,66 +183,67 @@ void LinkedRowsFinder::FindConversions() {
 // The foreign side takes the payment's net out of (or puts it into) the foreign currency; the
 // euro side moves the euros, in the payment's direction. Either may be tied to the payment
 // directly or through the other side.
-void LinkedRowsFinder::FindConversionOf(int payment) {
+void LinkedRowsFinder::FindConversionOf(int payment, TiedRows& conversions,
+                                        TiedRows& euroConversions) {
   const RowFacts paid = Facts(payment);
   const std::int64_t paidNet = paid.Net();
-  auto conversion = [&](int row) {
-    return Free(row) && IsOneOf(Facts(row).type, types_.conversions);
-  };
-  int foreignSide = -1;
-  for (int row : Related(payment)) {
-    if (conversion(row) && Facts(row).currency == paid.currency && Facts(row).Net() == -paidNet) {
-      foreignSide = row;
-      break;
-    }
-  }
+  const auto free = [this](int row) { return Free(row); };
+  const int foreignSide = conversions.FirstFree(paid, paid.currency, -paidNet, free);
   if (foreignSide < 0) return;
-  auto euroSide = [&](int row) {
-    if (row == foreignSide || !conversion(row) || Facts(row).currency != kEuro) return false;
-    const std::int64_t net = Facts(row).Net();
-    return net != 0 && (net > 0) == (paidNet > 0);
-  };
-  std::vector<int> candidates = Related(payment);
-  const std::vector<int> throughForeign = Related(foreignSide);
-  candidates.insert(candidates.end(), throughForeign.begin(), throughForeign.end());
-  const auto euro = std::find_if(candidates.begin(), candidates.end(), euroSide);
-  if (euro == candidates.end()) return;
+  const std::int64_t direction = paidNet > 0 ? 1 : -1;
+  int euro = euroConversions.FirstFree(paid, {}, direction, free);
+  if (euro < 0) euro = euroConversions.FirstFree(Facts(foreignSide), {}, direction, free);
+  if (euro < 0) return;
 
   ConvertedAmounts amounts;
   amounts.currency = std::string(paid.currency);
   amounts.foreignGross = paid.Gross();
   amounts.foreignFee = paidNet - amounts.foreignGross;
-  const std::int64_t euroNet = Facts(*euro).Net();
+  const std::int64_t euroNet = Facts(euro).Net();
   const std::optional<std::int64_t> euroFee = ScaledHalfAway(amounts.foreignFee, euroNet, paidNet);
   if (!euroFee) return;
   amounts.euroFee = *euroFee;
   amounts.euroGross = euroNet - *euroFee;
   amounts.foreignSide = foreignSide;
-  amounts.euroSide = *euro;
+  amounts.euroSide = euro;
   Link(foreignSide) = RowLink{LinkRole::Conversion, payment};
-  Link(*euro) = RowLink{LinkRole::Conversion, payment};
-  Link(payment) = RowLink{LinkRole::ConvertedPayment, *euro};
+  Link(euro) = RowLink{LinkRole::Conversion, payment};
+  Link(payment) = RowLink{LinkRole::ConvertedPayment, euro};
   converted_.emplace_back(payment, std::move(amounts));
 }
 
 // A release or reversal and the row it cancels: tied together, the same currency, opposite nets.
+// Only the rows tied to a release or reversal are grouped.
 void LinkedRowsFinder::FindCancellingPairs() {
+  std::unordered_set<std::string_view> codesAsked, linksAsked;
+  for (int row = 0; row < RowCount(); ++row) {
+    const RowFacts facts = Facts(row);
+    if (!OfTypes(facts, {&types_.releases, &types_.reversals})) continue;
+    codesAsked.insert({facts.link, facts.code});
+    linksAsked.insert(facts.code);
+  }
+  if (codesAsked.empty()) return;
+  TiedRows tied;
+  for (int row = 0; row < RowCount(); ++row) {
+    const RowFacts facts = Facts(row);
+    const bool byCode = codesAsked.contains(facts.code), byLink = linksAsked.contains(facts.link);
+    if (!byCode && !byLink) continue;
+    const std::int64_t net = facts.Net();
+    if (byCode) tied.AddByCode(facts, facts.currency, net, row);
+    if (byLink) tied.AddByLink(facts, facts.currency, net, row);
+  }
   for (int row = 0; row < RowCount(); ++row) {
     const RowFacts facts = Facts(row);
     const bool release = IsOneOf(facts.type, types_.releases);
     if (!Free(row) || (!release && !IsOneOf(facts.type, types_.reversals))) continue;
     const std::int64_t net = facts.Net();
     if (net == 0) continue;
-    for (int other : Related(row)) {
-      const RowFacts cancelled = Facts(other);
-      if (!Free(other) || cancelled.currency != facts.currency || cancelled.Net() != -net) {
-        continue;
-      }
-      const LinkRole role = release ? LinkRole::HoldReleased : LinkRole::Reversed;
-      Link(row) = RowLink{role, other};
-      Link(other) = RowLink{role, row};
-      break;
-    }
+    const int other =
+        tied.FirstFree(facts, facts.currency, -net, [this](int r) { return Free(r); });
+    if (other < 0) continue;
+    const LinkRole role = release ? LinkRole::HoldReleased : LinkRole::Reversed;
+    Link(row) = RowLink{role, other};
+    Link(other) = RowLink{role, row};
   }
 }
 
@@ -250,13 +251,22 @@ void LinkedRowsFinder::FindCancellingPairs() {
 // whose link names a row the statement does not hold: the rest of its event lies before or after
 // the statement.
 void LinkedRowsFinder::FindEventsReachingPast() {
+  std::vector<int> unmatched;
+  std::unordered_set<std::string_view> outside;  // the links no row's code answers
   for (int row = 0; row < RowCount(); ++row) {
     if (!Free(row)) continue;
     const RowFacts facts = Facts(row);
-    const bool linkOutside = !facts.link.empty() && !byCode_.Contains(facts.link);
-    if (linkOutside && OfTypes(row, {&types_.conversions, &types_.releases, &types_.reversals})) {
-      Link(row) = RowLink{LinkRole::ReachesPast, -1};
+    if (facts.link.empty() ||
+        !OfTypes(facts, {&types_.conversions, &types_.releases, &types_.reversals})) {
+      continue;
     }
+    unmatched.push_back(row);
+    outside.insert(facts.link);
+  }
+  if (unmatched.empty()) return;
+  for (int row = 0; row < RowCount(); ++row) outside.erase(Facts(row).code);
+  for (int row : unmatched) {
+    if (outside.contains(Facts(row).link)) Link(row) = RowLink{LinkRole::ReachesPast, -1};
   }
 }
 

@@ -107,11 +107,19 @@ std::size_t Decode(TextBuffer& text) {
   return 0;
 }
 
+// What ends a line: the line feed; in a text without one, the carriage return, with which old Mac
+// programs end lines (read otherwise, such a file would be one line of field names and no row).
+char LineEnd(std::string_view text) {
+  const bool crOnly =
+      text.find('\n') == std::string_view::npos && text.find('\r') != std::string_view::npos;
+  return crOnly ? '\r' : '\n';
+}
+
 // The lines of a text, counted ahead so that the table's rows and fields are reserved once.
-std::size_t CountLines(std::string_view text) {
+std::size_t CountLines(std::string_view text, char lineEnd) {
   std::size_t lines = 0;
-  for (std::size_t at = text.find('\n'); at != std::string_view::npos;
-       at = text.find('\n', at + 1)) {
+  for (std::size_t at = text.find(lineEnd); at != std::string_view::npos;
+       at = text.find(lineEnd, at + 1)) {
     ++lines;
   }
   return lines + 1;
@@ -122,9 +130,10 @@ std::size_t CountLines(std::string_view text) {
 bool SplitInPlace(TextBuffer text, std::size_t start, StatementTable& table,
                   Progress* progress = nullptr) {
   const std::string_view taken = table.BeginInPlace(std::move(text));
+  const char lineEnd = LineEnd(taken.substr(std::min(start, taken.size())));
   bool reserved = false;
   while (start < taken.size()) {
-    std::size_t end = taken.find('\n', start);
+    std::size_t end = taken.find(lineEnd, start);
     if (end == std::string_view::npos) end = taken.size();
     std::string_view line = taken.substr(start, end - start);
     if (end < taken.size() && line.ends_with('\r')) line.remove_suffix(1);
@@ -142,7 +151,7 @@ bool SplitInPlace(TextBuffer text, std::size_t start, StatementTable& table,
     if (!reserved) {
       // The field names' line gives the fields of a row, unless that would claim more than the
       // text could hold (a field takes at least a separator and, in practice, some text).
-      const std::size_t lines = CountLines(taken.substr(end));
+      const std::size_t lines = CountLines(taken.substr(end), lineEnd);
       const std::size_t allFields = lines * table.FieldCount(0);
       table.ReserveFields(lines + 1, allFields <= taken.size() / 2 ? allFields : 0);
       reserved = true;

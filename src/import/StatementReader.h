@@ -28,6 +28,7 @@ std::string DecodeStatementBytes(std::string bytes);
 void SplitStatementBytes(std::string_view bytes, StatementTable& table);
 
 // Cuts decoded text into rows of trimmed fields: a line ends at a line feed (a carriage return
-// directly before it goes with it), every line is a row (a blank one too), and a final line
-// feed adds no row. False, with the table empty, for a text larger than a table holds (4 GiB).
+// directly before it goes with it), or, in a text without any line feed, at a carriage return;
+// every line is a row (a blank one too), and a final line end adds no row. False, with the table
+// empty, for a text larger than a table holds (4 GiB).
 bool SplitStatementText(std::string_view text, StatementTable& table);

@@ -2,20 +2,26 @@
 // `quorva serve` stopped (SIGSTOP) or killed (SIGKILL) just before the fill asks which rows it
 // has booked or just before the batch is handed over, and an in-process host on which another
 // posting lands between the fill and the run. The exit status says which it was; the message
-// says what is known of the books.
+// says what is known of the books. Also the run that runs out of memory, and the run as a
+// process interrupted with Ctrl-C.
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <QDBusConnectionInterface>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <new>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "ExampleCliFiles.h"
 #include "cli/CliRun.h"
+#include "cli/Interruption.h"
 #include "config/Rules.h"
 #include "config/Settings.h"
 #include "host/BusFixture.h"
@@ -164,6 +170,126 @@ TEST_F(CliHostFailureTest, HostFailingDuringThePostEndsItWithStatusThree) {
     }
     bus_.StopHost();
   }
+}
+
+// Interrupted, a posting run says whether the host may have its batch: nothing is posted until
+// the hand-over begins, from then on the outcome is unknown. A check changes nothing: it ends in
+// silence.
+TEST_F(CliHostFailureTest, AnInterruptionSaysWhetherTheHandOverHadBegun) {
+  struct Case {
+    const char* name;
+    Moment moment;
+    InterruptNotice notice;
+    int status;
+  };
+  const Case cases[] = {
+      {"at the hand-over", Moment::HandOver, InterruptNotice::OutcomeUnknown, 0},
+      // The second run finds the rows booked by the first: it posts nothing.
+      {"at the fill", Moment::Fill, InterruptNotice::NothingPosted, 4},
+  };
+  bus_.StartHost(books_);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InterruptNotice seen = InterruptNotice::None;
+    const CliResult run = Run({"post", statement_, "--range", "RE", "--today", "14.03.2012"},
+                              FailingHost(c.moment, [&] { seen = CurrentInterruptNotice(); }));
+    EXPECT_EQ(run.exitCode, c.status) << run.err;
+    EXPECT_EQ(seen, c.notice);
+    EXPECT_EQ(CurrentInterruptNotice(), InterruptNotice::None) << "still said after the run";
+  }
+  InterruptNotice seen = InterruptNotice::OutcomeUnknown;
+  const CliResult run = Run({"check", statement_},
+                            FailingHost(Moment::Fill, [&] { seen = CurrentInterruptNotice(); }));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(seen, InterruptNotice::None);
+}
+
+const std::string kOutOfMemory =
+    "brisolux-cli: Nicht genug Arbeitsspeicher: brisolux-cli bricht ab (ein Limit wie ulimit -v "
+    "lässt zu wenig Adressraum, oder der Rechner hat zu wenig Speicher frei).";
+
+// Out of memory anywhere in a run, the run ends with a message and status 6; once the hand-over
+// had begun, the message says that whether the batch was stored is not known. A bus connection
+// whose thread cannot start is said as such.
+TEST_F(CliHostFailureTest, OutOfMemoryEndsTheRunWithAMessageAndStatusSix) {
+  const std::vector<std::string> post = {"post", statement_, "--range",
+                                         "RE",   "--today",  "14.03.2012"};
+  const auto throwBadAlloc = [] { throw std::bad_alloc(); };
+  bus_.StartHost(books_);
+  const std::vector<std::string> before = StoredBatch();
+
+  CliResult run = Run(post, FailingHost(Moment::Fill, throwBadAlloc));
+  EXPECT_EQ(run.exitCode, 6);
+  EXPECT_EQ(run.err, kOutOfMemory + "\n");
+
+  run = Run(post, FailingHost(Moment::HandOver, throwBadAlloc));
+  EXPECT_EQ(run.exitCode, 6);
+  EXPECT_EQ(run.err,
+            kOutOfMemory +
+                " Ob das Buchhaltungsprogramm die Buchungen noch eingestellt hat, ist nicht "
+                "bekannt. Bitte vor einem erneuten post nachsehen: brisolux-cli check KONTOAUSZUG "
+                "nennt die bereits gebuchten Zeilen, quorva show batches BÜCHER die eingestellten "
+                "Stapel (der jüngste zuletzt).\n");
+  EXPECT_EQ(CurrentInterruptNotice(), InterruptNotice::None);
+
+  run =
+      Run(post, [](std::optional<int>) -> std::unique_ptr<HostLocator> { throw std::bad_alloc(); });
+  EXPECT_EQ(run.exitCode, 6);
+  EXPECT_EQ(run.err, kOutOfMemory + "\n");
+
+  run = Run({"check", statement_}, [](std::optional<int>) -> std::unique_ptr<HostLocator> {
+    throw BusThreadError("Resource temporarily unavailable");
+  });
+  EXPECT_EQ(run.exitCode, 6);
+  EXPECT_EQ(run.err,
+            "brisolux-cli: Der Thread für die Verbindung zum Sitzungsbus kann nicht gestartet "
+            "werden (Resource temporarily unavailable): Ein Limit wie ulimit -v lässt zu wenig "
+            "Adressraum für seinen Stack, oder ulimit -u erlaubt keinen weiteren.\n");
+  EXPECT_EQ(StoredBatch(), before);
+}
+
+// Ctrl-C to the program while its posting run waits for a host that does not answer: it says
+// that nothing was posted, and ends as the signal asks.
+TEST_F(CliHostFailureTest, CtrlCBeforeTheHandOverSaysNothingWasPosted) {
+  bus_.StartHost(books_);
+  const std::vector<std::string> before = StoredBatch();
+  const pid_t host = bus_.HostPid();
+  ASSERT_EQ(kill(host, SIGSTOP), 0);
+  const std::string errPath = (folder_ / "cli-err.txt").string();
+  const pid_t cli =
+      SpawnProcess({BRISOLUX_CLI_EXE, "post", statement_, "--range", "RE", "--today", "14.03.2012",
+                    "--settings", settings_.string()},
+                   {bus_.AddressEnv(), "XDG_CONFIG_HOME=" + (folder_ / "config").string(),
+                    "DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="},
+                   -1, errPath);
+
+  // On the bus, the run has begun: it waits for the stopped host's first answer.
+  const QDBusConnection watcher = Connect();
+  QDBusConnectionInterface* bus = watcher.interface();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  bool onTheBus = false;
+  while (!onTheBus && std::chrono::steady_clock::now() < deadline) {
+    for (const QString& name : bus->registeredServiceNames().value()) {
+      if (bus->servicePid(name).value() == static_cast<uint>(cli)) onTheBus = true;
+    }
+    if (!onTheBus) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_TRUE(onTheBus) << ReadBytes(errPath);
+  ASSERT_EQ(kill(cli, SIGINT), 0);
+  int exitCode = 0;
+  bool ended = false;
+  const auto endBy = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!(ended = HasExited(cli, exitCode)) && std::chrono::steady_clock::now() < endBy) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (!ended) StopProcess(cli);
+  ASSERT_EQ(kill(host, SIGCONT), 0);
+  ASSERT_TRUE(ended) << "still running after Ctrl-C";
+  EXPECT_EQ(exitCode, -1) << "not ended by the signal";
+  EXPECT_EQ(ReadBytes(errPath),
+            "\nAbgebrochen vor der Übergabe an das Buchhaltungsprogramm: Es wurde nichts "
+            "gebucht.\n");
+  EXPECT_EQ(StoredBatch(), before);
 }
 
 // Another posting lands between the fill and the run: the run asks whether to book those rows

@@ -98,6 +98,34 @@ TEST(ImportReportTextTest, ThePaypalColumnPadsTheReasons) {
             "    5  >02      5,00                                   nicht gebucht\n");
 }
 
+// A cell longer than 60 characters runs past its column rather than widening it: one huge field
+// would otherwise pad every line of the report to its length.
+TEST(ImportReportTextTest, AHugeCellWidensNoOtherLine) {
+  const std::string huge(100000, 'x');
+  const std::string sixty(60, 'y');
+  std::vector<HeldRow> rows = {
+      {1, true, {">01", "1,00", huge}, "", std::nullopt, "", "gehört zu Zeile 2"},
+      {2, true, {">01", "2,00", "Porto"}, "", std::nullopt, "", "gehört zu Zeile 1"},
+      {3, true, {">01", "3,00", sixty}, "", std::nullopt, "", "gehört zu Zeile 1"},
+  };
+  for (int number = 4; number <= 1000; ++number) {
+    rows.push_back({number, true, {">01", "1,00", "Text"}, "", std::nullopt, "", "Grund"});
+  }
+  const std::string table = TableOf(ReportOver(rows, false));
+  std::istringstream lines(table);
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_EQ(line, "Zeile  Ok?  Brutto  Buchungstext" + std::string(48, ' ') + "  Grund");
+  std::getline(lines, line);
+  EXPECT_EQ(line, "    1  >01    1,00  " + huge + "  gehört zu Zeile 2");
+  std::getline(lines, line);
+  EXPECT_EQ(line, "    2  >01    2,00  Porto" + std::string(55, ' ') + "  gehört zu Zeile 1");
+  std::getline(lines, line);
+  EXPECT_EQ(line, "    3  >01    3,00  " + sixty + "  gehört zu Zeile 1");
+  // The huge field once, and each other line no longer than the 60 characters allow.
+  EXPECT_LT(table.size(), huge.size() + 1000 * 100);
+}
+
 // Rows beyond one chunk of output come out whole and in order.
 TEST(ImportReportTextTest, ManyRowsComeOutInOrder) {
   std::vector<HeldRow> rows;

@@ -47,6 +47,13 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"EmptyLineAfterLastLine", "a\nb\n\n", {{"a"}, {"b"}, {}}},
         ParseCase{"CrBeforeLfRemoved", "a,b\r\nc\r\n", {{"a", "b"}, {"c"}}},
         ParseCase{"LoneCrStaysInField", "a\rb,c\n", {{"a\rb", "c"}}},
+        // Old Mac programs end lines with a carriage return alone.
+        ParseCase{"CrOnlyLineEnds", "a,b\rc\r", {{"a", "b"}, {"c"}}},
+        ParseCase{"CrOnlyBlankLine", "a\r\rb", {{"a"}, {}, {"b"}}},
+        ParseCase{"CrOnlyAfterByteOrderMark",
+                  "\xEF\xBB\xBF"
+                  "a\rb",
+                  {{"a"}, {"b"}}},
         ParseCase{"QuotedCommasAndDoubledMarks", "\"x, \"\"y\"\"\",z", {{"x, \"y\"", "z"}}},
         ParseCase{"TrailingCommaAddsNoField", "a,b,\n", {{"a", "b"}}},
         ParseCase{"EmptyFieldBetweenCommas", "a,,b", {{"a", "", "b"}}},
@@ -259,6 +266,23 @@ TEST_F(ReadStatementFileTest, BookingTextAndColumnSettingsReadAtEachCall) {
   EXPECT_EQ(dlg->GetDateText(0), "");
   SetSetting(settings::kDateColumn, "Tag");
   EXPECT_EQ(dlg->GetDateText(0), "03.03.2012");
+}
+
+// A statement saved with carriage returns alone as line ends reads as the same table.
+TEST_F(ReadStatementFileTest, CrOnlyLineEndsGiveTheSameTable) {
+  StatementOptions options;
+  options.rows = 50;
+  const std::string crLf = GenerateStatement(options);
+  Load(crLf);
+  const StatementTable expected = dlg->Statement();
+  ASSERT_EQ(expected.size(), 51u);
+  std::string crOnly;
+  for (char c : crLf) {
+    if (c != '\n') crOnly += c;
+  }
+  ChooseStatement(crOnly);
+  EXPECT_EQ(dlg->Statement(), expected);
+  EXPECT_EQ(Table().GetItemCount(), 50);
 }
 
 // Today's exports are UTF-8 with a mark; older ones and other tools write 8 bits.
