@@ -298,11 +298,12 @@ std::vector<std::string_view> LinesOf(std::string_view text) {
   return lines;
 }
 
-// The texts of a row's line after its number, as the text form writes them.
+// The texts of a row's line after its number, as the text form writes them: escaped.
 std::vector<std::string> LineTexts(const ImportReport& report, const ReportRow& row) {
-  std::vector<std::string> texts(row.cells.begin(), row.cells.end());
-  texts.push_back(ReasonOf(row));
-  if (report.paypal) texts.push_back(row.paypalGap);
+  std::vector<std::string> texts;
+  for (const std::string_view cell : row.cells) texts.push_back(Shown(cell));
+  texts.push_back(Shown(ReasonOf(row)));
+  if (report.paypal) texts.push_back(Shown(row.paypalGap));
   return texts;
 }
 

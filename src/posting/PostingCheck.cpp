@@ -9,18 +9,6 @@
 #include "text/Amount.h"
 #include "text/Text.h"
 
-namespace {
-
-PostingOutcome Stopped(PostingResult result, int rowNumber, std::string detail = {}) {
-  PostingOutcome outcome;
-  outcome.result = result;
-  outcome.rowNumber = rowNumber;
-  outcome.detail = std::move(detail);
-  return outcome;
-}
-
-}  // namespace
-
 RecordKind RecordKindOf(const PostingRow& cells) {
   switch (CaseKindOf(cells.caseKind)) {
     case CaseKind::TransferIn:

@@ -1,5 +1,7 @@
 #include "posting/PostingOutcome.h"
 
+#include <utility>
+
 #include "kit/Screen.h"
 #include "posting/PostingMessages.h"
 
@@ -28,6 +30,14 @@ std::string PostingMessage(const PostingOutcome& outcome) {
       return posting_text::BatchRefused(outcome.hostError, outcome.hostText);
   }
   return {};
+}
+
+PostingOutcome Stopped(PostingResult result, int rowNumber, std::string detail) {
+  PostingOutcome outcome;
+  outcome.result = result;
+  outcome.rowNumber = rowNumber;
+  outcome.detail = std::move(detail);
+  return outcome;
 }
 
 void ShowPostingOutcome(Screen& screen, const PostingOutcome& outcome) {

@@ -41,6 +41,9 @@ struct PostingOutcome {
   std::int32_t LastNumber() const { return firstNumber + postedRows - 1; }
 };
 
+// A run stopped at a row (counted from 1), with the outcome's detail.
+PostingOutcome Stopped(PostingResult result, int rowNumber, std::string detail = {});
+
 // The message the window shows for the outcome; empty for a "Nein", which needs none.
 std::string PostingMessage(const PostingOutcome& outcome);
 // Shows that message, as the window does, when there is one.

@@ -25,14 +25,6 @@ PostedRowKey RowKey(const PostingWindow& window, int row, std::string_view gross
   return {window.TransactionCode(row), AmountCents(gross)};
 }
 
-PostingOutcome Stopped(PostingResult result, int rowNumber, std::string detail = {}) {
-  PostingOutcome outcome;
-  outcome.result = result;
-  outcome.rowNumber = rowNumber;
-  outcome.detail = std::move(detail);
-  return outcome;
-}
-
 }  // namespace
 
 bool AccountExists(Host& host, std::string_view accountText) {
