@@ -298,6 +298,17 @@ TEST_F(ImportFixture, RowsOfTheFileTheHostWouldRefuseAreMarkedWithTheirReason) {
   }
 }
 
+// One sale per case, with the case's gross and fee texts as they stand.
+template <typename Cases>
+std::string SalesOfAmounts(const Cases& cases) {
+  std::string statement = kHeader;
+  for (const auto& c : cases) {
+    statement +=
+        "01.01.2012,Kunde,Website-Zahlung,Abgeschlossen,\"" + c.gross + "\",\"" + c.fee + "\",T\n";
+  }
+  return statement;
+}
+
 // An amount field that is no German amount is never read as another number: the cell shows it as
 // the file has it, the row is not ignored, and the check names the field. Each of these was once
 // read as a different amount or turned the row into "ignorieren".
@@ -318,12 +329,7 @@ TEST_F(ImportFixture, AmountsThatAreNoAmountsFailTheCheckAsTheyStand) {
       {"+158,75", "", "Brutto ungültig"},     {"-158,75", "-1.94", "Gebühr ungültig"},
       {"158,75", "-1,9x", "Gebühr ungültig"}, {"158,75", "Wort", "Gebühr ungültig"},
   };
-  std::string statement = kHeader;
-  for (const Case& c : cases) {
-    statement +=
-        "01.01.2012,Kunde,Website-Zahlung,Abgeschlossen,\"" + c.gross + "\",\"" + c.fee + "\",T\n";
-  }
-  Load(Utf8File(statement));
+  Load(Utf8File(SalesOfAmounts(cases)));
   ASSERT_EQ(Table().GetItemCount(), static_cast<int>(std::size(cases)));
   for (int row = 0; row < Table().GetItemCount(); ++row) {
     const Case& c = cases[static_cast<std::size_t>(row)];
@@ -351,12 +357,7 @@ TEST_F(ImportFixture, AmountsInTheGermanFormsAreRead) {
       {"0,00", "0,00", "", "", "ignorieren"},
       {"", "", "", "", "ignorieren"},
   };
-  std::string statement = kHeader;
-  for (const Case& c : cases) {
-    statement +=
-        "01.01.2012,Kunde,Website-Zahlung,Abgeschlossen,\"" + c.gross + "\",\"" + c.fee + "\",T\n";
-  }
-  Load(Utf8File(statement));
+  Load(Utf8File(SalesOfAmounts(cases)));
   ASSERT_EQ(Table().GetItemCount(), static_cast<int>(std::size(cases)));
   for (int row = 0; row < Table().GetItemCount(); ++row) {
     const Case& c = cases[static_cast<std::size_t>(row)];
