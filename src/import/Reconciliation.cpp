@@ -194,8 +194,18 @@ std::optional<BalanceGap> GapOf(std::int64_t step, std::int64_t booked) {
 }  // namespace
 
 std::int64_t AmountCents(std::string_view text) {
-  if (const std::optional<std::int64_t> cents = WrittenAmountCents(text)) return *cents;
-  return std::llround(AmountToDouble(text) * 100.0);
+  // Ten billion euros: beyond any real balance, and far enough below the 64-bit range that the
+  // sums of millions of rows cannot overflow.
+  constexpr std::int64_t kMaxCents = 1'000'000'000'000;
+  std::int64_t cents = 0;
+  if (const std::optional<std::int64_t> written = WrittenAmountCents(text)) {
+    cents = *written;
+  } else {
+    const double read = AmountToDouble(text) * 100.0;
+    if (!(std::fabs(read) <= static_cast<double>(kMaxCents))) return 0;  // NaN included
+    cents = std::llround(read);
+  }
+  return cents >= -kMaxCents && cents <= kMaxCents ? cents : 0;
 }
 
 BalanceColumns FindBalanceColumns(const StatementTable& statement, std::string_view balanceColumn,

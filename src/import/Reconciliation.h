@@ -68,5 +68,6 @@ std::optional<Reconciliation> Reconcile(const StatementTable& statement,
                                         std::span<const std::int64_t> bookedCents,
                                         const std::vector<bool>& inBooksAlready = {});
 
-// An amount text (German form, as the statement writes it) in cents.
+// An amount text (German form, as the statement writes it) in cents; 0 for a number beyond ten
+// billion euros, which no statement holds.
 std::int64_t AmountCents(std::string_view text);

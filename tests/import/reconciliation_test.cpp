@@ -215,3 +215,20 @@ TEST(ReconciliationTest, MonthEndsOfBooksThatHoldRowsOfTheStatement) {
   EXPECT_EQ(ComparePaypal(paypal, {}).monthEndBooks,
             (std::vector<std::optional<std::int64_t>>{std::nullopt, std::nullopt}));
 }
+
+// A number far beyond any balance is no amount: read as one, it overflowed the sums.
+TEST(ReconciliationTest, NumbersBeyondAnyBalanceCountAsNothing) {
+  const std::pair<const char*, std::int64_t> cases[] = {{"-1.234,56", -123456},
+                                                        {"10.000.000.000,00", 1'000'000'000'000},
+                                                        {"10.000.000.000,01", 0},
+                                                        {"1e30", 0},
+                                                        {"99999999999999999999", 0},
+                                                        {"-99999999999999999999,99", 0},
+                                                        {"nan", 0},
+                                                        {"-inf", 0}};
+  for (const auto& [text, cents] : cases) EXPECT_EQ(AmountCents(text), cents) << text;
+  const auto result =
+      ReconcileRows(Statement("01.01.2024,1e30,0\n", "Datum,Brutto,Guthaben\n"), {0});
+  ASSERT_TRUE(result.has_value());
+  EXPECT_EQ(result->paypalAfter, 0);
+}
