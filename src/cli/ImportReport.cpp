@@ -14,7 +14,6 @@
 #include "import/ReconciliationText.h"
 #include "import/RowVerdictText.h"
 #include "import/StatementLookup.h"
-#include "import/TransactionCodes.h"
 #include "posting/BalanceText.h"
 #include "session/ImportSession.h"
 #include "text/Text.h"
@@ -78,8 +77,7 @@ std::string LinkedText(const ImportSession& session, const LinkedRows& links, in
   if (link.role == LinkRole::ReachesPast) {
     return import_text::EventReachesPastTip(StatementField(statement, links.LinkColumn(), row));
   }
-  const std::string_view code = StatementField(
-      statement, FindStatementColumn(statement, kTransactionCodeColumn), link.partner);
+  const std::string_view code = StatementField(statement, links.CodeColumn(), link.partner);
   return import_text::LinkedRowTip(link.role, link.partner, code);
 }
 
