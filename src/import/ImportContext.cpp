@@ -55,8 +55,11 @@ std::string_view ImportContext::FieldByName(std::string_view name, int dataRow) 
   return StatementField(statement_, FindStatementColumn(statement_, name), dataRow);
 }
 
-std::string ImportContext::DateText(int dataRow) const {
-  return RecordDateText(StatementField(statement_, dateColumn_, dataRow), dateShape_);
+std::string_view ImportContext::DateText(int dataRow) const {
+  const std::string_view field = StatementField(statement_, dateColumn_, dataRow);
+  if (columns_.Dates() == kRecordDateForm) return field;
+  dateBuffer_ = RecordDateText(field, dateShape_);
+  return dateBuffer_;
 }
 
 void ImportContext::MarkInvalidFields(int dataRow, RowAmounts& amounts) const {

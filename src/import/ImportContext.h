@@ -52,8 +52,9 @@ class ImportContext {
   // The statement's columns by role, and the forms its numbers and dates are written in.
   const StatementColumns& Columns() const { return columns_; }
   std::optional<std::size_t> CodeColumn() const { return columns_.Of(ColumnRole::TransactionCode); }
-  // The date as the records write it (DD.MM.YYYY), read in the statement's date form.
-  std::string DateText(int dataRow) const;
+  // The date as the records write it (DD.MM.YYYY), read in the statement's date form; the view
+  // stays valid until the next call.
+  std::string_view DateText(int dataRow) const;
   // A payment converted to or from euros gives its euro gross and fee; every other row its own.
   // They are invalid when a field they come from is no amount in the statement's number form.
   RowAmounts Amounts(int dataRow) const;
@@ -113,6 +114,7 @@ class ImportContext {
   const StatementTable& statement_;
   StatementColumns columns_;
   DateShape dateShape_ = ShapeOf(columns_.Dates());
+  mutable std::string dateBuffer_;  // a date of another form than the records
   std::optional<std::size_t> dateColumn_, grossColumn_, feeColumn_;
   CaseDetector detector_;
   SupplementRules rules_;

@@ -230,10 +230,9 @@ bool IsAmountInForm(std::string_view text, NumberForm form) {
   return IsWholeNumber(text.substr(0, decimal), separators.group);
 }
 
-std::string_view InGermanForm(std::string_view text, NumberForm form, std::string& buffer) {
+std::string_view SwappedToGermanForm(std::string_view text, NumberForm form, std::string& buffer) {
   const Separators separators = SeparatorsOf(form);
   const Separators german = SeparatorsOf(NumberForm::German);
-  if (separators.group == german.group && separators.decimal == german.decimal) return text;
   buffer.assign(text);
   for (char& c : buffer) {
     if (c == separators.group) {

@@ -7,6 +7,8 @@
 
 // The ways a statement may write its dates. DayMonthYear: "31.12.2026".
 enum class DateForm { DayMonthYear };
+// The form the host's records write dates in.
+inline constexpr DateForm kRecordDateForm = DateForm::DayMonthYear;
 
 // Where a date written in a form keeps its parts, by position in the text.
 struct DateShape {
