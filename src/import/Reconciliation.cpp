@@ -209,11 +209,6 @@ std::int64_t AmountCents(std::string_view text) {
   return cents >= -kMaxCents && cents <= kMaxCents ? cents : 0;
 }
 
-std::int64_t AmountCents(std::string_view text, NumberForm form) {
-  std::string buffer;
-  return AmountCents(InGermanForm(text, form, buffer));
-}
-
 BalanceColumns FindBalanceColumns(const StatementTable& statement, std::string_view balanceColumn,
                                   std::string_view dateColumn, std::string_view grossColumn,
                                   std::string_view feeColumn) {

@@ -77,5 +77,10 @@ std::optional<Reconciliation> Reconcile(const StatementTable& statement,
 // An amount text (German form, as the table writes it) in cents; 0 for a number beyond ten
 // billion euros, which no statement holds.
 std::int64_t AmountCents(std::string_view text);
-// The same for a statement's field written in form.
-std::int64_t AmountCents(std::string_view text, NumberForm form);
+// The same for a statement's field written in form. Inline: every amount of a statement, most
+// in the German form, comes through here.
+inline std::int64_t AmountCents(std::string_view text, NumberForm form) {
+  if (form == NumberForm::German) return AmountCents(text);
+  std::string buffer;
+  return AmountCents(SwappedToGermanForm(text, form, buffer));
+}

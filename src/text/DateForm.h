@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -16,7 +17,8 @@ struct DateShape {
   char separator = '.';
   std::array<std::size_t, 2> separatorsAt{};
   std::array<std::size_t, 8> yearMonthDay{};  // the digits in the order YYYYMMDD
-  std::array<std::size_t, 7> monthOfYear{};   // "MM.YYYY": the month, a separator, the year
+  std::array<std::size_t, 7> monthOfYear{};   // "MM.YYYY": the month, a separator, the year,
+                                              // ascending
 };
 
 constexpr DateShape ShapeOf(DateForm form) {
@@ -43,7 +45,8 @@ inline std::string RecordDateText(std::string_view text, const DateShape& shape)
 }
 
 // The month and year of a date of the form's length, "MM.YYYY" (the separator as written); a
-// text of another length has none, the empty text.
+// text of another length has none, the empty text. Compared as a value: a statement's rows are
+// compared month by month.
 struct MonthOfDate {
   std::array<char, 7> chars{};
   std::size_t size = 0;
@@ -51,9 +54,14 @@ struct MonthOfDate {
   MonthOfDate() = default;
   MonthOfDate(std::string_view date, const DateShape& shape) {
     if (date.size() != shape.length) return;
-    for (std::size_t i = 0; i < chars.size(); ++i) chars[i] = date[shape.monthOfYear[i]];
     size = chars.size();
+    // A day-first date ends with its month and year: one copy, for every row of a statement.
+    if (shape.monthOfYear.back() - shape.monthOfYear.front() == chars.size() - 1) {
+      std::memcpy(chars.data(), date.data() + shape.monthOfYear.front(), chars.size());
+      return;
+    }
+    for (std::size_t i = 0; i < chars.size(); ++i) chars[i] = date[shape.monthOfYear[i]];
   }
   std::string_view View() const { return {chars.data(), size}; }
-  bool operator==(const MonthOfDate& other) const { return View() == other.View(); }
+  bool operator==(const MonthOfDate& other) const = default;
 };
