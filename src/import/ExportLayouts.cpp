@@ -24,16 +24,17 @@ std::string Joined(std::initializer_list<std::string_view> parts) {
 // The four extended case patterns of a profile, in case order. Every booked row must also be
 // completed (where the layout has a status) and in the books' currency.
 std::array<std::string, 4> ExtendedCasePatterns(const StatementProfile& profile) {
+  // A pair that wants the role's field to be value exactly: "|column|=value".
+  auto exactly = [&profile](ColumnRole role, std::string_view value) {
+    return "|" + Joined({profile.ColumnName(role), "=" + std::string(value)});
+  };
   const std::string type = std::string(profile.ColumnName(ColumnRole::Type)) + "|=";
   std::string done;
   if (profile.Has(ColumnRole::Status) && !profile.completedStatus.empty()) {
-    done += "|" + Joined({profile.ColumnName(ColumnRole::Status), "="}) +
-            std::string(profile.completedStatus);
+    done += exactly(ColumnRole::Status, profile.completedStatus);
   }
-  if (profile.Has(ColumnRole::Currency)) {
-    done += "|" + Joined({profile.ColumnName(ColumnRole::Currency), "="}) +
-            std::string(profile.homeCurrency);
-  }
+  if (profile.Has(ColumnRole::Currency))
+    done += exactly(ColumnRole::Currency, profile.homeCurrency);
   const CaseTypeNames& types = profile.caseTypes;
   const std::string orType = "|" + std::string(kAlternativeSeparator) + "|" + type;
   const std::string gross = "|" + std::string(kGrossPseudoColumn) + "|";
