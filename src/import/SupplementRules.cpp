@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "import/BookingCase.h"
+#include "import/CaseKind.h"
 #include "text/Fields.h"
 #include "text/Text.h"
 
@@ -10,10 +12,17 @@ namespace {
 
 const std::string kEmpty;
 
-// kind in any A-Z case.
+// A rule's kind is the "Fallart" text of the case whose rule group it serves, in any A-Z case.
 RuleTextIndex::KindGroup GroupOf(std::string_view kind) {
-  if (EqualsIgnoreCaseAZ(kind, "kauf")) return RuleTextIndex::kPurchase;
-  if (EqualsIgnoreCaseAZ(kind, "verkauf")) return RuleTextIndex::kSale;
+  const BookingCase* booking = FindBookingCase(CaseKindOf(kind));
+  switch (booking ? booking->rules : RuleGroup::None) {
+    case RuleGroup::Purchase:
+      return RuleTextIndex::kPurchase;
+    case RuleGroup::Sale:
+      return RuleTextIndex::kSale;
+    case RuleGroup::None:
+      break;
+  }
   return RuleTextIndex::kOther;
 }
 
