@@ -8,9 +8,9 @@
 #include "import/CaseKind.h"
 #include "import/CasePattern.h"
 
-// The supplementary rules a case takes the account against PayPal's from: those whose kind is the
-// rule kind of this group ("kauf", "verkauf"), and those of kinds no group has. None: the case
-// takes the money-transit account, and no rule.
+// The supplementary rules a case takes the account against PayPal's from: those whose kind names
+// a case of this group ("kauf", "verkauf"), and those whose kind names no case of any group.
+// None: the case takes the money-transit account.
 enum class RuleGroup { None, Purchase, Sale };
 
 // The record lines of a booked row.
