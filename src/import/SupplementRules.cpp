@@ -4,7 +4,6 @@
 #include <initializer_list>
 
 #include "import/BookingCase.h"
-#include "import/CaseKind.h"
 #include "text/Fields.h"
 #include "text/Text.h"
 
@@ -12,16 +11,19 @@ namespace {
 
 const std::string kEmpty;
 
-// A rule's kind is the "Fallart" text of the case whose rule group it serves, in any A-Z case.
+// A rule's kind is the "Fallart" text of the case whose rule group it serves, in any A-Z case;
+// a kind that names no case with rules is one of the others.
 RuleTextIndex::KindGroup GroupOf(std::string_view kind) {
-  const BookingCase* booking = FindBookingCase(CaseKindOf(kind));
-  switch (booking ? booking->rules : RuleGroup::None) {
-    case RuleGroup::Purchase:
-      return RuleTextIndex::kPurchase;
-    case RuleGroup::Sale:
-      return RuleTextIndex::kSale;
-    case RuleGroup::None:
-      break;
+  for (const BookingCase& booking : kBookingCases) {
+    if (booking.rules == RuleGroup::None || !EqualsIgnoreCaseAZ(kind, booking.text)) continue;
+    switch (booking.rules) {
+      case RuleGroup::Purchase:
+        return RuleTextIndex::kPurchase;
+      case RuleGroup::Sale:
+        return RuleTextIndex::kSale;
+      case RuleGroup::None:
+        break;
+    }
   }
   return RuleTextIndex::kOther;
 }
