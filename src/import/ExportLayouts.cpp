@@ -136,10 +136,9 @@ UserSettings PresetSettings(const StatementProfile& profile) {
     if (key == kBookingTextColumns) preset.bookingTextColumns = value;
     if (key == kExtendedCasePatterns)
       preset.extendedCasePatterns = value == kExtendedCasePatternsOn;
-    if (key == kCaseTransferIn) preset.caseCriteria[0] = value;
-    if (key == kCaseTransferOut) preset.caseCriteria[1] = value;
-    if (key == kCasePurchase) preset.caseCriteria[2] = value;
-    if (key == kCaseSale) preset.caseCriteria[3] = value;
+    for (const CaseListKey& list : kCaseLists) {
+      if (key == list.key) preset.caseCriteria[std::string(key)] = value;
+    }
     if (key == kDebtorFieldMap) preset.debtorFieldMap = value;
   }
   preset.balanceColumn = profile.ColumnName(ColumnRole::Balance);
@@ -212,7 +211,7 @@ std::optional<std::string> MissingSettingsColumn(const StatementTable& statement
   for (const std::string& name : named) {
     if (!FindStatementColumn(statement, name)) return name;
   }
-  const CaseDetector detector(settings.caseCriteria, statement, settings.extendedCasePatterns);
+  const CaseDetector detector(settings, statement);
   std::vector<std::string> missing = detector.MissingColumns();
   if (missing.empty()) return std::nullopt;
   return missing.front();

@@ -49,10 +49,9 @@ UserSettings WithPreset(UserSettings settings, ExportLayout layout) {
     if (key == settings::kBookingTextColumns) settings.bookingTextColumns = value;
     if (key == settings::kExtendedCasePatterns)
       settings.extendedCasePatterns = value == settings::kExtendedCasePatternsOn;
-    if (key == settings::kCaseTransferIn) settings.caseCriteria[0] = value;
-    if (key == settings::kCaseTransferOut) settings.caseCriteria[1] = value;
-    if (key == settings::kCasePurchase) settings.caseCriteria[2] = value;
-    if (key == settings::kCaseSale) settings.caseCriteria[3] = value;
+    for (const settings::CaseListKey& list : settings::kCaseLists) {
+      if (key == list.key) settings.caseCriteria[std::string(key)] = value;
+    }
     if (key == settings::kDebtorFieldMap) settings.debtorFieldMap = value;
   }
   return settings;
