@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "import/StatementLookup.h"
+#include "import/TransactionCodes.h"
 #include "text/Amount.h"
 
 namespace {
@@ -102,6 +104,20 @@ std::string EventReachesPastTip(std::string_view eventCode) {
   return "Gehört zum Vorgang mit Transaktionscode " + std::string(eventCode) +
          ", der nicht in diesem Kontoauszug steht (vor seiner ersten oder nach seiner letzten "
          "Zeile): die Zeile wird für sich behandelt.";
+}
+
+std::string RowEventTip(const LinkedRows& links, const StatementTable& statement, int row) {
+  if (const ConvertedAmounts* converted = links.Converted(row)) {
+    return ConvertedPaymentTip(*converted);
+  }
+  const RowLink link = links.Of(row);
+  if (link.role == LinkRole::None) return {};
+  if (link.role == LinkRole::ReachesPast) {
+    return EventReachesPastTip(StatementField(statement, links.LinkColumn(), row));
+  }
+  const std::string_view code = StatementField(
+      statement, FindStatementColumn(statement, kTransactionCodeColumn), link.partner);
+  return LinkedRowTip(link.role, link.partner, code);
 }
 
 }  // namespace import_text
