@@ -133,7 +133,6 @@ void CImportDlg::LoadStartStatement() {
 void CImportDlg::LoadRememberedStatement() {
   StatementLoad load = StartLoad();
   ReadStatementFile(load);
-  load.OfferLayout(screen_);
   // Cancelled, the table is empty and the remembered path stays shown, as it was.
   FillLoadedStatement({std::move(load), fields_.StatementPathText()});
 }
@@ -141,14 +140,13 @@ void CImportDlg::LoadRememberedStatement() {
 StatementLoad CImportDlg::StartLoad() {
   std::unique_ptr<Progress> progress = screen_.StartProgress(import_text::kLoadingStatement);
   progress->Advance(0, 1);
-  return StatementLoad(session_, std::move(progress));
+  return StatementLoad(session_, screen_, std::move(progress));
 }
 
 void CImportDlg::ShowLoadedStatement(const std::string& path, bool cannotOpen, StatementLoad load) {
   std::string previousPath = fields_.StatementPathText();
   fields_.SetStatementPathText(path);
   ShowStatementRead(cannotOpen);
-  if (!cannotOpen) load.OfferLayout(screen_);
   // A cancelled load keeps the path of the statement before it.
   FillLoadedStatement({std::move(load), std::move(previousPath)});
 }
@@ -183,8 +181,8 @@ void CImportDlg::EndLoad() {
   const LoadOutcome outcome = load.load.End();
   if (outcome.filled.cancelled) fields_.SetStatementPathText(load.previousPath);
   ShowFillOutcome(screen_, fields_, outcome.filled);
-  // The window reads a statement that lacks the date, gross or fee column as it is: its rows
-  // fail the row check, which says why.
+  // A statement that lacks the date, gross or fee column is filled as it is, without a message:
+  // the row check says what its rows lack.
   ShowMissingPatternColumns(outcome, screen_);
 }
 

@@ -232,12 +232,11 @@ class CliSession {
     std::error_code ec;
     if (!fs::exists(path, ec))
       return FileError(err_, "Die Datei " + Quoted(path) + " gibt es nicht.");
-    StatementLoad load(session_, screen_.StartProgress(import_text::kLoadingStatement));
+    StatementLoad load(session_, screen_, screen_.StartProgress(import_text::kLoadingStatement));
     if (load.Read(path) == StatementReadResult::CannotOpen) {
       screen_.ShowMessage(import_text::kCannotOpenFile, MsgButtons::Ok, MsgIcon::ByButtons);
       return cli_exit::kUsage;
     }
-    load.OfferLayout(screen_);
     const LoadOutcome outcome = load.End();
     filled_ = outcome.filled;
     if (filled_.hostFailure) std::rethrow_exception(filled_.hostFailure);

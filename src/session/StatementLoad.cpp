@@ -22,34 +22,44 @@ std::optional<std::string> MissingStatementColumn(const ImportSession& session) 
 
 }  // namespace
 
-StatementLoad::StatementLoad(ImportSession& session, std::unique_ptr<Progress> progress)
-    : session_(session), progress_(std::move(progress)) {}
+StatementLoad::StatementLoad(ImportSession& session, Screen& screen,
+                             std::unique_ptr<Progress> progress)
+    : session_(session), screen_(&screen), progress_(std::move(progress)) {}
 
 StatementReadResult StatementLoad::Read(const std::string& path) {
   ProgressPart reading(*progress_, 0, ImportSession::kReadingShare);
   return session_.LoadStatement(path, &reading);
 }
 
-void StatementLoad::OfferLayout(Screen& screen) {
+void StatementLoad::Take(StatementTable statement) {
+  session_.LoadStatement(std::move(statement));
+}
+
+void StatementLoad::OfferLayout() {
   const std::optional<ImportSession::LayoutOffer> offer = session_.LayoutToOffer();
   if (!offer) return;
   const std::string question =
       import_text::LayoutPresetQuestion(LayoutName(offer->layout), offer->missingColumn);
-  if (screen.ShowMessage(question, MsgButtons::YesNo) != MsgAnswer::Yes) return;
+  if (screen_->ShowMessage(question, MsgButtons::YesNo) != MsgAnswer::Yes) return;
   if (const std::error_code why = session_.TakeLayoutPreset(offer->layout)) {
-    screen.ShowMessage(import_text::LayoutPresetNotWritten(FileFaultReason(why)), MsgButtons::Ok);
+    screen_->ShowMessage(import_text::LayoutPresetNotWritten(FileFaultReason(why)), MsgButtons::Ok);
   }
 }
 
-bool StatementLoad::FillFirst(int rows) {
+void StatementLoad::StartFill() {
+  OfferLayout();
   session_.StartFill();
   fillStarted_ = true;
+}
+
+bool StatementLoad::FillFirst(int rows) {
+  StartFill();
   ProgressPart filling(*progress_, ImportSession::kReadingShare, ProgressPart::kWhole);
   return session_.FillRows(rows, &filling) && session_.RowsLeftToFill();
 }
 
 LoadOutcome StatementLoad::End() {
-  if (!fillStarted_) session_.StartFill();
+  if (!fillStarted_) StartFill();
   fillStarted_ = false;
   ProgressPart filling(*progress_, ImportSession::kReadingShare, ProgressPart::kWhole);
   LoadOutcome outcome;

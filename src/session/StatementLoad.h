@@ -25,28 +25,33 @@ struct LoadOutcome {
 };
 
 // One load of a statement into a session, the same for the window and the command line, in its
-// steps: Read, OfferLayout, then the fill, whole in End or its first rows in FillFirst and the
-// rest in End. The front ends show what the steps return: the window in its fields and message
-// boxes, the command line as text. progress runs from the reading to the fill's end and lives
-// as long as the load.
+// steps: Read (or Take), then the fill, whole in End or its first rows in FillFirst and the rest
+// in End. Before the fill starts, a statement of a known layout that lacks a column the settings
+// name brings the one question through screen whether to take that layout's settings; "Ja"
+// writes them (and says so when that fails), "Nein" changes nothing. The front ends show what the
+// steps return: the window in its fields and message boxes, the command line as text. progress
+// runs from the reading to the fill's end and lives as long as the load.
 class StatementLoad {
  public:
-  StatementLoad(ImportSession& session, std::unique_ptr<Progress> progress);
+  StatementLoad(ImportSession& session, Screen& screen, std::unique_ptr<Progress> progress);
 
   // The statement at path read into the session, which remembers path as the last statement.
   StatementReadResult Read(const std::string& path);
-  // When the statement read is of a known layout and lacks a column the settings name, asks once
-  // through screen whether to take that layout's settings; "Ja" writes them (and says so when
-  // that fails), "Nein" changes nothing.
-  void OfferLayout(Screen& screen);
-  // The table's first rows filled (ImportSession::kAllRows: every row); true when rows are left
-  // for End, false when every row is filled or the user cancelled.
+  // A statement already in memory, taken in place of Read; the remembered path stays as it is.
+  void Take(StatementTable statement);
+  // The layout question, then the table's first rows filled (ImportSession::kAllRows: every row);
+  // true when rows are left for End, false when every row is filled or the user cancelled.
   bool FillFirst(int rows);
-  // The rest of the fill (all of it without FillFirst) and what the load found.
+  // The layout question and the whole fill, or the rest of the fill FillFirst started; what the
+  // load found.
   LoadOutcome End();
 
  private:
+  void OfferLayout();
+  void StartFill();
+
   ImportSession& session_;
+  Screen* screen_;
   std::unique_ptr<Progress> progress_;
   bool fillStarted_ = false;
 };
