@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <variant>
 
 #include "cli/CliOptions.h"
@@ -237,8 +238,8 @@ class CliSession {
       screen_.ShowMessage(import_text::kCannotOpenFile, MsgButtons::Ok, MsgIcon::ByButtons);
       return cli_exit::kUsage;
     }
-    const LoadOutcome outcome = load.End();
-    filled_ = outcome.filled;
+    LoadOutcome outcome = load.End();
+    filled_ = std::move(outcome.filled);
     if (filled_.hostFailure) std::rethrow_exception(filled_.hostFailure);
     rowsPostedBefore_ = filled_.postedRows;
     if (outcome.empty) return FileError(err_, "Die Datei " + Quoted(path) + " ist leer.");
