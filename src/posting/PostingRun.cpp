@@ -5,6 +5,7 @@
 
 #include "host/MemoHost.h"
 #include "host/PostedRows.h"
+#include "import/BookingCase.h"
 #include "import/CaseKind.h"
 #include "import/Reconciliation.h"
 #include "posting/PostingCheck.h"
@@ -82,8 +83,7 @@ std::optional<PostingOutcome> PostingRun::ConfirmRepost(Host& host, int rowCount
   auto keyOf = [&](std::size_t at) {
     const int row = static_cast<int>(at);
     if (!window_.IsRowActive(row)) return PostedRowKey{};
-    const CaseKind kind = CaseKindOf(window_.CaseText(row));
-    if (kind == CaseKind::Ignore || kind == CaseKind::None) return PostedRowKey{};
+    if (!FindBookingCase(CaseKindOf(window_.CaseText(row)))) return PostedRowKey{};
     return RowKey(window_, row, window_.GrossText(row));
   };
   const PostedRowMatches posted =
@@ -110,7 +110,7 @@ std::optional<PostingOutcome> PostingRun::BuildRecords(Host& host, const std::st
     if (auto stop = Advance(1, row, rowCount)) return stop;
     if (!window_.IsRowActive(row)) continue;
     const PostingRow cells = window_.Row(row);
-    if (RecordKindOf(cells) == RecordKind::None) continue;
+    if (!RowRecords(cells)) continue;
     if (!BuildRowRecords(builder, cells, row, ++position, records))
       return Stopped(PostingResult::RecordRefused, row + 1, builder.Refusal());
     postedRows.push_back(RowKey(window_, row, cells.gross));
