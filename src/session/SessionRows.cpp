@@ -167,19 +167,12 @@ bool ImportSession::FillRow(int row, const ImportContext& context) {
 // tip is the reconciliation's); a row its event leaves out names the row it goes with where a
 // booked row's tool tip would stand.
 void ImportSession::ShowLinkTips(int row, const ImportContext& context) {
-  const LinkedRows& links = context.Links();
-  if (const ConvertedAmounts* converted = links.Converted(row)) {
-    table_.SetItemToolTipText(row, col::kFee, import_text::ConvertedPaymentTip(*converted));
+  const std::string tip = import_text::RowEventTip(context.Links(), statement_, row);
+  if (tip.empty()) return;
+  if (context.Links().Converted(row)) {
+    table_.SetItemToolTipText(row, col::kFee, tip);
     return;
   }
-  const RowLink link = links.Of(row);
-  if (link.role == LinkRole::None) return;
-  const std::string tip =
-      link.role == LinkRole::ReachesPast
-          ? import_text::EventReachesPastTip(StatementField(statement_, links.LinkColumn(), row))
-          : import_text::LinkedRowTip(link.role, link.partner,
-                                      StatementField(statement_, links.CodeColumn(), link.partner));
-  if (tip.empty()) return;
   table_.SetItemToolTipText(row, col::kActive, tip);
   if (!IsRowActive(row)) table_.SetItemToolTipText(row, col::kText, tip);
 }
