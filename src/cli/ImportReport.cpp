@@ -12,10 +12,6 @@
 #include "import/ImportMessages.h"
 #include "import/ReconciliationText.h"
 #include "import/RowVerdictText.h"
-<<<<<<< HEAD
-#include "import/StatementLookup.h"
-=======
->>>>>>> load
 #include "posting/BalanceText.h"
 #include "session/ImportSession.h"
 #include "text/Text.h"
@@ -68,24 +64,6 @@ std::string_view Reason(const ReportRow& row, std::string& made) {
   return made;
 }
 
-<<<<<<< HEAD
-// What the window's tool tips say of a row's event; empty for a row of its own.
-std::string LinkedText(const ImportSession& session, const LinkedRows& links, int row) {
-  if (const ConvertedAmounts* converted = links.Converted(row)) {
-    return import_text::ConvertedPaymentTip(*converted);
-  }
-  const StatementTable& statement = session.Statement();
-  const RowLink link = links.Of(row);
-  if (link.role == LinkRole::None) return {};
-  if (link.role == LinkRole::ReachesPast) {
-    return import_text::EventReachesPastTip(StatementField(statement, links.LinkColumn(), row));
-  }
-  const std::string_view code = StatementField(statement, links.CodeColumn(), link.partner);
-  return import_text::LinkedRowTip(link.role, link.partner, code);
-}
-
-=======
->>>>>>> load
 // A report line's cells: the row's number, its cells, the reason and, with a balance column, why
 // the row differs from its step in PayPal's balance. The views stay valid until the next row is
 // made into the same ReportRow.
