@@ -25,7 +25,6 @@
 #include "kit/Progress.h"
 #include "posting/PostingMessages.h"
 #include "posting/PostingOutcome.h"
-#include "posting/PostingRow.h"
 #include "session/ImportSession.h"
 #include "text/Text.h"
 
@@ -259,11 +258,10 @@ class CliSession {
   // Without books, the year the run checks every row against: the first active row's, the year
   // the run would compare the others with.
   std::int16_t FirstActiveRowYear() const {
-    const CellTable& table = session_.Table();
-    for (int row = 0; row < table.GetItemCount(); ++row) {
+    const ImportRows& rows = session_.Rows();
+    for (int row = 0; row < rows.Count(); ++row) {
       if (!session_.IsRowActive(row)) continue;
-      const std::string date = ReadPostingRow(table, row).date;
-      return static_cast<std::int16_t>(ReadDecimalInt(LastCodePoints(date, 4)));
+      return static_cast<std::int16_t>(ReadDecimalInt(LastCodePoints(rows.Date(row), 4)));
     }
     return 0;
   }

@@ -4,7 +4,6 @@
 
 #include "config/Settings.h"
 #include "import/CaseKind.h"
-#include "import/ImportColumns.h"
 #include "import/StatementLookup.h"
 #include "text/Text.h"
 
@@ -26,7 +25,7 @@ DebtorData CollectDebtorData(RowSource& table, const SettingsFile& settings) {
   const int rows = table.RowCount();
   for (int row = 0; row < rows; ++row) {
     if (!table.IsRowActive(row) || !table.CheckRow(row)) continue;
-    if (CaseKindOf(table.CaseText(row)) == CaseKind::Sale) data.salesRows.push_back(row);
+    if (table.Case(row) == CaseKind::Sale) data.salesRows.push_back(row);
   }
   SplitFields(settings.ReadUserSetting(settings::kDebtorFieldMap, settings::kDefaultDebtorFieldMap),
               data.fieldMap, '|');

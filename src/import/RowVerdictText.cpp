@@ -5,6 +5,7 @@
 
 #include "import/ImportColumns.h"
 #include "kit/CellTable.h"
+#include "text/Text.h"
 
 namespace {
 
@@ -138,6 +139,13 @@ const std::string& FixedText(RowReason reason) {
 }
 
 }  // namespace
+
+std::string OkMark(const RowVerdict& verdict) {
+  if (!verdict.passed) return "?";
+  std::string mark = ">";
+  if (verdict.ruleNumber != 0) mark += TwoDigits(verdict.ruleNumber);
+  return mark;
+}
 
 std::string OkToolTip(const RowVerdict& verdict) {
   if (verdict.reason == RowReason::AccountNote) return NoteText(verdict);

@@ -10,7 +10,7 @@
 #include "text/Text.h"
 
 RecordKind RecordKindOf(const PostingRow& cells) {
-  switch (CaseKindOf(cells.caseKind)) {
+  switch (cells.kind) {
     case CaseKind::TransferIn:
     case CaseKind::TransferOut:
     case CaseKind::Purchase:

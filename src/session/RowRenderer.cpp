@@ -1,0 +1,183 @@
+#include "session/RowRenderer.h"
+
+#include <array>
+
+#include "import/ImportColumns.h"
+#include "import/ImportMessages.h"
+#include "import/ReconciliationText.h"
+#include "import/RowVerdictText.h"
+#include "import/StatementLookup.h"
+#include "import/TransactionCodes.h"
+#include "kit/RowColours.h"
+#include "text/Text.h"
+
+namespace {
+
+constexpr const char* kTextEditable = "Text editierbar";
+
+struct ColumnSetup {
+  const char* title;
+  Alignment alignment;
+  int width;
+};
+
+constexpr std::array<ColumnSetup, col::kCount> kColumns = {{
+    {"Ok?", Alignment::Left, 30},
+    {"Aktiv", Alignment::Left, 55},
+    {"Fallart", Alignment::Left, 95},
+    {"Sollkonto", Alignment::Right, 55},
+    {"Habenkonto", Alignment::Right, 70},
+    {"Gebührenkto", Alignment::Right, 80},
+    {"Datum", Alignment::Left, 70},
+    {"Brutto", Alignment::Right, 70},
+    {"Gebühren", Alignment::Right, 60},
+    {"Buchungstext (kann editiert werden)", Alignment::Left, 695},
+}};
+
+}  // namespace
+
+void RowRenderer::InsertColumns() {
+  for (const ColumnSetup& column : kColumns) {
+    table_.InsertColumn(column.title, column.alignment, column.width);
+  }
+  table_.SetHeaderCheckbox(col::kActive, 0);
+}
+
+void RowRenderer::StartRows(std::size_t rows, std::shared_ptr<const CellTextSource> texts) {
+  table_.Reserve(rows);
+  // A million booking texts held in the table would add half again to the statement.
+  table_.SetColumnTextSource(col::kText, std::move(texts));
+}
+
+// The texts of all rows as the first ones promise, with an eighth to spare: growing the table's
+// text by doubling would hold both copies for a moment and leave up to half of it unused.
+void RowRenderer::ReserveTextsLike(int rowsSoFar, int rows) {
+  const std::size_t bytes =
+      table_.TextBytes() / static_cast<std::size_t>(rowsSoFar) * static_cast<std::size_t>(rows);
+  table_.ReserveTextBytes(bytes + bytes / 8);
+}
+
+void RowRenderer::ShowBlankRow() {
+  table_.InsertItem(0, "", Colour::WindowText(), Colour::Window());
+}
+
+Colour RowRenderer::RowTextColour(int row) const {
+  const bool outside = row < 0 || row >= table_.GetItemCount();
+  return outside || rows_.IsActive(row) ? Colour::WindowText() : row_colour::kInactiveText;
+}
+
+void RowRenderer::SetRowText(int row, int column, std::string_view text) {
+  table_.SetItemText(row, column, text, RowTextColour(row), row_colour::Background(row));
+}
+
+void RowRenderer::ShowFilledRow(int row, const RowAmounts& amounts, const ImportContext& context) {
+  const Colour background = row_colour::Background(row);
+  table_.InsertItem(row, "", Colour::WindowText(), background);
+  table_.SetCheckbox(row, col::kActive, 1);
+  if (const PostedTransaction* posted = rows_.Posted().Find(static_cast<std::size_t>(row))) {
+    ShowPosted(row, *posted);
+  }
+  table_.SetItemText(row, col::kCase, rows_.CaseShown(row), Colour::WindowText(), background);
+  // The case may have made the row inactive: every cell takes the colours it leaves.
+  const Colour text = RowTextColour(row);
+  auto set = [&](int column, std::string_view value) {
+    table_.SetItemText(row, column, value, text, background);
+  };
+  set(col::kActive, "");
+  table_.SetItemColours(row, col::kCase, text, background);
+  // The cell shows the text its source makes from the statement.
+  table_.SetItemTextKey(row, col::kText, static_cast<std::uint32_t>(row), text, background);
+  set(col::kDebit, rows_.Account(row, AccountSide::Debit));
+  set(col::kCredit, rows_.Account(row, AccountSide::Credit));
+  set(col::kFeeAccount, rows_.Account(row, AccountSide::Fee));
+  set(col::kDate, rows_.Date(row));
+  // The fill's own texts of the amounts the row holds, made once.
+  set(col::kGross, amounts.grossText);
+  set(col::kFee, amounts.feeText);
+  ShowLinkTips(row, context);
+}
+
+// A converted payment names its foreign amounts in its "Gebühren" cell (the "Brutto" cell's tool
+// tip is the reconciliation's); a row its event leaves out names the row it goes with where a
+// booked row's tool tip would stand.
+void RowRenderer::ShowLinkTips(int row, const ImportContext& context) {
+  const LinkedRows& links = context.Links();
+  if (const ConvertedAmounts* converted = links.Converted(row)) {
+    table_.SetItemToolTipText(row, col::kFee, import_text::ConvertedPaymentTip(*converted));
+    return;
+  }
+  const RowLink link = links.Of(row);
+  if (link.role == LinkRole::None) return;
+  const std::string tip =
+      link.role == LinkRole::ReachesPast
+          ? import_text::EventReachesPastTip(StatementField(statement_, links.LinkColumn(), row))
+          : import_text::LinkedRowTip(link.role, link.partner,
+                                      context.FieldByName(kTransactionCodeColumn, link.partner));
+  if (tip.empty()) return;
+  table_.SetItemToolTipText(row, col::kActive, tip);
+  if (!rows_.IsActive(row)) table_.SetItemToolTipText(row, col::kText, tip);
+}
+
+void RowRenderer::ShowVerdict(int row, const RowVerdict& verdict) {
+  ShowRowVerdict(table_, row, verdict);
+}
+
+void RowRenderer::ShowMark(int row) {
+  if (!rows_.IsActive(row)) {
+    SetRowText(row, col::kOk, "");
+    table_.SetEditable(row, col::kText, false);
+    return;
+  }
+  const RowVerdict verdict = rows_.Verdict(row);
+  table_.SetItemText(row, col::kOk, OkMark(verdict), kMarkText,
+                     verdict.passed ? kOkBackground : kErrorBackground);
+  table_.SetEditable(row, col::kText, true);
+  table_.SetItemToolTipText(row, col::kText, kTextEditable);
+}
+
+void RowRenderer::ShowRowColours(int row) {
+  const Colour text = RowTextColour(row), background = row_colour::Background(row);
+  table_.SetItemText(row, col::kActive, "", text, background);
+  for (int column = col::kCase; column <= col::kText; ++column) {
+    table_.SetItemColours(row, column, text, background);
+  }
+}
+
+void RowRenderer::ShowCase(int row) {
+  SetRowText(row, col::kCase, rows_.CaseShown(row));
+}
+
+void RowRenderer::ShowAccounts(int row, bool withFee) {
+  SetRowText(row, col::kDebit, rows_.Account(row, AccountSide::Debit));
+  SetRowText(row, col::kCredit, rows_.Account(row, AccountSide::Credit));
+  if (withFee) SetRowText(row, col::kFeeAccount, rows_.Account(row, AccountSide::Fee));
+}
+
+void RowRenderer::ShowPosted(int row, const PostedTransaction& posted) {
+  table_.SetCheckbox(row, col::kActive, 0);
+  const std::string toolTip = import_text::AlreadyPosted(posted);
+  table_.SetItemToolTipText(row, col::kActive, toolTip);
+  table_.SetItemToolTipText(row, col::kText, toolTip);
+}
+
+void RowRenderer::ShowGaps(const Reconciliation* reconciliation) {
+  ShowRowGaps(table_, reconciliation);
+}
+
+void RowRenderer::ShowEdit(const CellEdit& edit) {
+  if (edit.kind == CellEdit::Kind::HeaderCheck) {
+    table_.SetHeaderCheckbox(edit.column, edit.check);
+    for (int row = 0; row < table_.GetItemCount(); ++row) {
+      if (table_.GetCheckbox(row, edit.column) >= 0)
+        table_.SetCheckbox(row, edit.column, rows_.Box(row));
+    }
+    return;
+  }
+  if (edit.kind == CellEdit::Kind::Check) {
+    table_.SetCheckbox(edit.row, edit.column, edit.check);
+    return;
+  }
+  if (table_.GetItemText(edit.row, edit.column) == edit.text) return;
+  table_.SetItemText(edit.row, edit.column, edit.text, table_.ItemTextColour(edit.row, edit.column),
+                     table_.ItemBackground(edit.row, edit.column));
+}
