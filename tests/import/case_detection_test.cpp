@@ -174,8 +174,8 @@ TEST_F(CaseDetectionTest, DefaultAccountsFollowCaseAndCurrentFields) {
 
 TEST_F(CaseDetectionTest, CaseComesFromTheStatementNotTheTable) {
   LoadRows({{"Zahlung", "Abgeschlossen", "-5,00", ""}});
-  Table().SetItemText(0, col::kCase, "Verkauf", Colour::WindowText(), Colour::Window());
-  Table().SetItemText(0, col::kGross, "", Colour::WindowText(), Colour::Window());
+  Enter(0, col::kCase, "Verkauf");
+  Enter(0, col::kGross, "");
   EXPECT_EQ(dlg->DetectCase(0), "Kauf");
 }
 

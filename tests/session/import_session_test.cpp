@@ -55,8 +55,9 @@ class ImportSessionTest : public ::testing::Test {
     session.LoadStatement(Statement(statement));
     return session.Fill();
   }
+  // A text entered into a row's cell, as a user's edit reaches the session.
   void SetCell(int row, int column, const std::string& text) {
-    session.Table().SetItemText(row, column, text, Colour::WindowText(), Colour::Window());
+    session.TakeEdit({CellEdit::Kind::Text, row, column, text, -1});
   }
 
   TempFolder folder;
@@ -101,7 +102,7 @@ TEST_F(ImportSessionTest, FillGivesEachRowItsVerdictAndTheBalanceInCents) {
     EXPECT_EQ(verdict.note.column, expected[row].noteColumn);
   }
   // The sale's credit account comes from no rule either; its fee account is the field's.
-  EXPECT_EQ(session.Table().GetItemText(2, col::kFeeAccount), "4970");
+  EXPECT_EQ(session.Rows().Account(2, AccountSide::Fee), "4970");
 }
 
 TEST_F(ImportSessionTest, VerdictTextsAreTheWindowsToolTips) {
@@ -187,11 +188,22 @@ TEST_F(ImportSessionTest, CancelledFillDropsTheStatementAndLeavesNoRows) {
   EXPECT_TRUE(outcome.cancelled);
   EXPECT_TRUE(session.Statement().empty());
   // As for a statement without rows: one blank row, and the balance after is the one before.
+  const ImportRows& rows = session.Rows();
+  ASSERT_EQ(rows.Count(), 1);
+  EXPECT_EQ(rows.CaseShown(0), "");
+  for (AccountSide side : {AccountSide::Debit, AccountSide::Credit, AccountSide::Fee}) {
+    EXPECT_EQ(rows.Account(0, side), "");
+  }
+  EXPECT_EQ(rows.Date(0), "");
+  EXPECT_EQ(rows.GrossText(0), "");
+  EXPECT_EQ(rows.FeeText(0), "");
+  EXPECT_EQ(rows.BookingText(0), "");
+  EXPECT_EQ(rows.Box(0), -1);
+  // The table shows the same: one row of empty cells.
   ASSERT_EQ(session.Table().GetItemCount(), 1);
   for (int column = 0; column < col::kCount; ++column) {
     EXPECT_EQ(session.Table().GetItemText(0, column), "") << column;
   }
-  EXPECT_EQ(session.Table().GetCheckbox(0, col::kActive), -1);
   EXPECT_TRUE(session.PostedRows().empty());
   ASSERT_TRUE(outcome.balanceAfter);
   EXPECT_EQ(*outcome.balanceAfter, 1000);
@@ -205,7 +217,7 @@ TEST_F(ImportSessionTest, FillThatIsNotCancelledFillsEveryRow) {
   const ImportSession::RowsOutcome outcome = session.Fill(progress.get());
   EXPECT_FALSE(outcome.cancelled);
   EXPECT_EQ(screen.progressSteps, 1);
-  EXPECT_EQ(session.Table().GetItemCount(), 4);
+  EXPECT_EQ(session.Rows().Count(), 4);
   ASSERT_TRUE(outcome.balanceAfter);
   EXPECT_EQ(*outcome.balanceAfter, 1000 + 5000);
 }
