@@ -131,6 +131,46 @@ TEST_F(ImportSessionTest, VerdictTextsAreTheWindowsToolTips) {
             "Habenkonto ist laut Regel ungültig und muss editiert werden.");
 }
 
+// The table is the rows' view: what the user changes in it reaches the rows, and what is entered
+// into the rows shows in it.
+TEST_F(ImportSessionTest, EditsInTheTableReachTheRows) {
+  AttachAndFill();
+  CellTable& table = session.Table();
+  const ImportRows& rows = session.Rows();
+  // The purchase's debit account carries the note: its cell is editable.
+  ASSERT_TRUE(table.EndEdit(1, col::kDebit, "4980"));
+  EXPECT_EQ(rows.Account(1, AccountSide::Debit), "4980");
+  ASSERT_TRUE(table.EndEdit(1, col::kText, "Lampe"));
+  EXPECT_EQ(rows.BookingText(1), "Lampe");
+  EXPECT_TRUE(session.CheckRow(1, session.MakeContext()).passed);
+
+  ASSERT_TRUE(table.ClickCheckbox(0, col::kActive));
+  EXPECT_EQ(rows.Box(0), 0);
+  EXPECT_FALSE(session.IsRowActive(0));
+  ASSERT_TRUE(table.ClickHeader(col::kActive));  // ticks every box
+  for (int row = 0; row < 4; ++row) EXPECT_EQ(rows.Box(row), 1) << row;
+  ASSERT_TRUE(table.ClickHeader(col::kActive));
+  for (int row = 0; row < 4; ++row) EXPECT_FALSE(session.IsRowActive(row)) << row;
+
+  // Entered through the session, the table shows it.
+  session.TakeEdit({CellEdit::Kind::Text, 2, col::kCredit, "8400", -1});
+  session.TakeEdit({CellEdit::Kind::Check, 2, col::kActive, {}, 1});
+  EXPECT_EQ(table.GetItemText(2, col::kCredit), "8400");
+  EXPECT_EQ(table.GetCheckbox(2, col::kActive), 1);
+  EXPECT_TRUE(session.IsRowActive(2));
+}
+
+// The balance after the import adds the rows' cents: a typed amount that is no written one
+// counts as the amount it reads as.
+TEST_F(ImportSessionTest, BalanceAfterAddsTheRowsCents) {
+  AttachAndFill();
+  SetCell(0, col::kGross, "1234,56");  // without its group dot
+  EXPECT_EQ(session.BalanceAfter(session.MakeContext()), 1000 + 123456);
+  SetCell(2, col::kCredit, "8400");
+  SetCell(2, col::kFee, "-0,01");
+  EXPECT_EQ(session.BalanceAfter(session.MakeContext()), 1000 + 123456 + 10000 - 1);
+}
+
 TEST_F(ImportSessionTest, NoteNamesTheRuleThatProposedTheAccount) {
   RowVerdict verdict;
   verdict.checked = true;
