@@ -7,8 +7,6 @@
 
 #include "import/Reconciliation.h"
 
-class CellTable;
-
 // The one place where a reconciliation with PayPal's balance becomes the texts the window and the
 // command line show.
 
@@ -43,6 +41,3 @@ struct PaypalComparison {
 PaypalComparison ComparePaypal(const Reconciliation& reconciliation, const BooksBalances& books);
 // The one line that says the comparison counts the batch that is not journalized yet.
 std::string InBatchNote(std::int64_t cents);
-
-// Each row's gap as the tool tip of its "Brutto" cell; the cells of the other rows lose theirs.
-void ShowRowGaps(CellTable& table, const Reconciliation* reconciliation);

@@ -1,6 +1,8 @@
 #include "session/RowRenderer.h"
 
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "import/ImportColumns.h"
 #include "import/ImportMessages.h"
@@ -14,6 +16,17 @@
 namespace {
 
 constexpr const char* kTextEditable = "Text editierbar";
+
+// The gap rows' tool tips, each written only when it is read: a statement can have tens of
+// thousands of such rows.
+class GapToolTips : public ToolTipSource {
+ public:
+  explicit GapToolTips(std::vector<RowGap> gaps) : gaps_(std::move(gaps)) {}
+  std::string Text(std::uint32_t key) const override { return RowGapText(gaps_.at(key)); }
+
+ private:
+  std::vector<RowGap> gaps_;
+};
 
 struct ColumnSetup {
   const char* title;
@@ -118,8 +131,14 @@ void RowRenderer::ShowLinkTips(int row, const ImportContext& context) {
   if (!rows_.IsActive(row)) table_.SetItemToolTipText(row, col::kText, tip);
 }
 
+// A verdict of a row that was not checked leaves the cells as they are.
 void RowRenderer::ShowVerdict(int row, const RowVerdict& verdict) {
-  ShowRowVerdict(table_, row, verdict);
+  if (!verdict.checked) return;
+  if (verdict.note.column >= 0) {
+    table_.SetItemToolTipText(row, verdict.note.column, AccountNoteToolTip(verdict.note));
+    table_.SetEditable(row, verdict.note.column, true);
+  }
+  table_.SetItemToolTipText(row, col::kOk, OkToolTipText(verdict));
 }
 
 void RowRenderer::ShowMark(int row) {
@@ -160,8 +179,21 @@ void RowRenderer::ShowPosted(int row, const PostedTransaction& posted) {
   table_.SetItemToolTipText(row, col::kText, toolTip);
 }
 
+// Each row's gap as the tool tip of its "Brutto" cell; the cells of the other rows lose theirs.
 void RowRenderer::ShowGaps(const Reconciliation* reconciliation) {
-  ShowRowGaps(table_, reconciliation);
+  const int rows = table_.GetItemCount();
+  std::shared_ptr<const GapToolTips> tips;
+  if (reconciliation) tips = std::make_shared<const GapToolTips>(reconciliation->gaps);
+  std::size_t next = 0;
+  for (int row = 0; row < rows; ++row) {
+    const bool gap = reconciliation && next < reconciliation->gaps.size() &&
+                     reconciliation->gaps[next].row == row;
+    if (gap) {
+      table_.SetItemToolTipSource(row, col::kGross, tips, static_cast<std::uint32_t>(next++));
+    } else if (table_.HasItemToolTip(row, col::kGross)) {
+      table_.SetItemToolTipText(row, col::kGross, "");
+    }
+  }
 }
 
 void RowRenderer::ShowEdit(const CellEdit& edit) {
