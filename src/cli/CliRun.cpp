@@ -59,7 +59,10 @@ class CliSession {
         out_(out),
         err_(err),
         screen_(err, options.yes, progressOnTerminal),
-        session_(fields_, files, ImportSession::MissingSettings::LeaveMissing) {}
+        session_(fields_, files, ImportSession::MissingSettings::LeaveMissing) {
+    // A terminal shows the session's rows from their values, never from a table.
+    session_.ShowRowsInTable(false);
+  }
 
   int Run() {
     if (int read = ReadFiles(); read != cli_exit::kOk) return read;

@@ -92,6 +92,8 @@ class ImportSession {
   const StatementTable& Statement() const { return statement_; }
   // The rows' values, which every operation reads.
   const ImportRows& Rows() const { return rows_; }
+  // Whether the import table shows the rows; a session without a window needs no table.
+  void ShowRowsInTable(bool shown) { renderer_.SetShown(shown); }
   // The import table that shows the rows; the window's view of it.
   CellTable& Table() { return table_; }
   const CellTable& Table() const { return table_; }

@@ -57,6 +57,7 @@ void RowRenderer::InsertColumns() {
 }
 
 void RowRenderer::StartRows(std::size_t rows, std::shared_ptr<const CellTextSource> texts) {
+  if (!shown_) return;
   table_.Reserve(rows);
   // A million booking texts held in the table would add half again to the statement.
   table_.SetColumnTextSource(col::kText, std::move(texts));
@@ -65,12 +66,14 @@ void RowRenderer::StartRows(std::size_t rows, std::shared_ptr<const CellTextSour
 // The texts of all rows as the first ones promise, with an eighth to spare: growing the table's
 // text by doubling would hold both copies for a moment and leave up to half of it unused.
 void RowRenderer::ReserveTextsLike(int rowsSoFar, int rows) {
+  if (!shown_) return;
   const std::size_t bytes =
       table_.TextBytes() / static_cast<std::size_t>(rowsSoFar) * static_cast<std::size_t>(rows);
   table_.ReserveTextBytes(bytes + bytes / 8);
 }
 
 void RowRenderer::ShowBlankRow() {
+  if (!shown_) return;
   table_.InsertItem(0, "", Colour::WindowText(), Colour::Window());
 }
 
@@ -84,6 +87,7 @@ void RowRenderer::SetRowText(int row, int column, std::string_view text) {
 }
 
 void RowRenderer::ShowFilledRow(int row, const RowAmounts& amounts, const ImportContext& context) {
+  if (!shown_) return;
   const Colour background = row_colour::Background(row);
   table_.InsertItem(row, "", Colour::WindowText(), background);
   table_.SetCheckbox(row, col::kActive, 1);
@@ -133,6 +137,7 @@ void RowRenderer::ShowLinkTips(int row, const ImportContext& context) {
 
 // A verdict of a row that was not checked leaves the cells as they are.
 void RowRenderer::ShowVerdict(int row, const RowVerdict& verdict) {
+  if (!shown_) return;
   if (!verdict.checked) return;
   if (verdict.note.column >= 0) {
     table_.SetItemToolTipText(row, verdict.note.column, AccountNoteToolTip(verdict.note));
@@ -142,6 +147,7 @@ void RowRenderer::ShowVerdict(int row, const RowVerdict& verdict) {
 }
 
 void RowRenderer::ShowMark(int row) {
+  if (!shown_) return;
   if (!rows_.IsActive(row)) {
     SetRowText(row, col::kOk, "");
     table_.SetEditable(row, col::kText, false);
@@ -155,6 +161,7 @@ void RowRenderer::ShowMark(int row) {
 }
 
 void RowRenderer::ShowRowColours(int row) {
+  if (!shown_) return;
   const Colour text = RowTextColour(row), background = row_colour::Background(row);
   table_.SetItemText(row, col::kActive, "", text, background);
   for (int column = col::kCase; column <= col::kText; ++column) {
@@ -163,16 +170,19 @@ void RowRenderer::ShowRowColours(int row) {
 }
 
 void RowRenderer::ShowCase(int row) {
+  if (!shown_) return;
   SetRowText(row, col::kCase, rows_.CaseShown(row));
 }
 
 void RowRenderer::ShowAccounts(int row, bool withFee) {
+  if (!shown_) return;
   SetRowText(row, col::kDebit, rows_.Account(row, AccountSide::Debit));
   SetRowText(row, col::kCredit, rows_.Account(row, AccountSide::Credit));
   if (withFee) SetRowText(row, col::kFeeAccount, rows_.Account(row, AccountSide::Fee));
 }
 
 void RowRenderer::ShowPosted(int row, const PostedTransaction& posted) {
+  if (!shown_) return;
   table_.SetCheckbox(row, col::kActive, 0);
   const std::string toolTip = import_text::AlreadyPosted(posted);
   table_.SetItemToolTipText(row, col::kActive, toolTip);
@@ -181,6 +191,7 @@ void RowRenderer::ShowPosted(int row, const PostedTransaction& posted) {
 
 // Each row's gap as the tool tip of its "Brutto" cell; the cells of the other rows lose theirs.
 void RowRenderer::ShowGaps(const Reconciliation* reconciliation) {
+  if (!shown_) return;
   const int rows = table_.GetItemCount();
   std::shared_ptr<const GapToolTips> tips;
   if (reconciliation) tips = std::make_shared<const GapToolTips>(reconciliation->gaps);
@@ -197,6 +208,7 @@ void RowRenderer::ShowGaps(const Reconciliation* reconciliation) {
 }
 
 void RowRenderer::ShowEdit(const CellEdit& edit) {
+  if (!shown_) return;
   if (edit.kind == CellEdit::Kind::HeaderCheck) {
     table_.SetHeaderCheckbox(edit.column, edit.check);
     for (int row = 0; row < table_.GetItemCount(); ++row) {

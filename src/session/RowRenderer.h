@@ -23,8 +23,13 @@ class RowRenderer {
   RowRenderer(CellTable& table, const ImportRows& rows, const StatementTable& statement)
       : table_(table), rows_(rows), statement_(statement) {}
 
+  // Whether rows are written into the table at all: a session that nobody looks at (the
+  // command line's) spares itself the work. The columns are inserted either way.
+  void SetShown(bool shown) { shown_ = shown; }
   void InsertColumns();
-  void Clear() { table_.DeleteAllItems(); }
+  void Clear() {
+    if (shown_) table_.DeleteAllItems();
+  }
   // Room for rows rows, whose booking texts texts makes from the statement when shown.
   void StartRows(std::size_t rows, std::shared_ptr<const CellTextSource> texts);
   // The bytes the texts take after the first rows, reserved for all of them.
@@ -59,4 +64,5 @@ class RowRenderer {
   CellTable& table_;
   const ImportRows& rows_;
   const StatementTable& statement_;
+  bool shown_ = true;
 };
