@@ -1,6 +1,7 @@
 #include "session/ImportRows.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "import/ImportColumns.h"
@@ -22,6 +23,7 @@ void ImportRows::Clear() {
   typed_.clear();
   statement_ = nullptr;
   texts_.reset();
+  madeRow_ = -1;
   dateColumn_.reset();
   posted_ = PostedRowList();
   gaps_.clear();
@@ -102,18 +104,17 @@ void ImportRows::SetAccount(int row, AccountSide side, std::string_view text) {
 }
 
 std::string ImportRows::BookingText(int row) const {
-  std::string text;
-  BookingText(row, text);
-  return text;
+  return std::string(BookingTextView(row));
 }
 
-void ImportRows::BookingText(int row, std::string& out) const {
-  out.clear();
-  if (At(row).typed & kTypedText) {
-    out = Typed(row, kTypedText);
-  } else if (texts_) {
-    texts_->Text(static_cast<std::uint32_t>(row), out);
+std::string_view ImportRows::BookingTextView(int row) const {
+  if (At(row).typed & kTypedText) return Typed(row, kTypedText);
+  if (row != madeRow_) {
+    madeText_.clear();
+    if (texts_) texts_->Text(static_cast<std::uint32_t>(row), madeText_);
+    madeRow_ = row;
   }
+  return madeText_;
 }
 
 std::string ImportRows::StatementText(int row) const {
@@ -146,13 +147,16 @@ std::int64_t ImportRows::CentsOf(const AmountEntry& amount) {
   return amount.text ? AmountCents(*amount.text) : amount.cents;
 }
 
-// A written amount, or the empty text for zero, is held in cents; any other text as it stands
-// (a written "0,00" among them: the row shows it, not the empty text).
+// A written amount within 32 bits of cents, or the empty text for zero, is held in cents; any
+// other text as it stands (a written "0,00" among them: the row shows it, not the empty text).
 void ImportRows::SetAmount(int row, std::uint8_t entry, std::string_view text) {
   std::int64_t cents = 0;
-  const bool inCents = text.empty() || (ReadWrittenAmountCents(text, cents) && cents != 0);
+  const bool inCents = text.empty() || (ReadWrittenAmountCents(text, cents) && cents != 0 &&
+                                        cents >= std::numeric_limits<std::int32_t>::min() &&
+                                        cents <= std::numeric_limits<std::int32_t>::max());
   Row& values = At(row);
-  (entry == kTypedGross ? values.grossCents : values.feeCents) = inCents ? cents : 0;
+  (entry == kTypedGross ? values.grossCents : values.feeCents) =
+      inCents ? static_cast<std::int32_t>(cents) : 0;
   SetTyped(row, entry, inCents ? std::nullopt : std::optional<std::string_view>(text));
 }
 
@@ -161,13 +165,12 @@ void ImportRows::SetAmounts(int row, std::string_view gross, std::string_view fe
   SetAmount(row, kTypedFee, fee);
 }
 
-RowEntries ImportRows::Entries(int row, std::string& out) const {
-  BookingText(row, out);
+RowEntries ImportRows::Entries(int row) const {
   return {Account(row, AccountSide::Debit),
           Account(row, AccountSide::Credit),
           Account(row, AccountSide::Fee),
           Date(row),
-          out,
+          BookingTextView(row),
           Gross(row),
           Fee(row)};
 }

@@ -28,8 +28,9 @@ enum class AccountSide { Debit, Credit, Fee };
 //
 // A user may type any text into a cell: what no value can hold (a case name that is none, an
 // amount that is no written amount) is kept as the text typed, for the row check to judge.
-// A million rows must stay cheap: a row takes 40 bytes, its accounts are numbers of the few
-// texts all rows share, and typed texts are held apart, for the few rows that have them.
+// A million rows must stay cheap: a row takes 32 bytes, its accounts are numbers of the few
+// texts all rows share, and texts are held apart, for the few rows that have them (an amount
+// beyond 21 million euros among them).
 class ImportRows {
  public:
   // No rows; the statement-made texts of the next rows come from statement, its booking texts
@@ -61,8 +62,9 @@ class ImportRows {
   std::string_view Account(int row, AccountSide side) const;
   void SetAccount(int row, AccountSide side, std::string_view text);
   std::string BookingText(int row) const;
-  // The same into out, which keeps its room from row to row.
-  void BookingText(int row, std::string& out) const;
+  // The same without a copy: valid until the next row's is asked for or the rows change. A
+  // fill asks for a row's text for its accounts and again for its check.
+  std::string_view BookingTextView(int row) const;
   std::string_view Date(int row) const;
   AmountEntry Gross(int row) const { return AmountOf(row, kTypedGross, At(row).grossCents); }
   AmountEntry Fee(int row) const { return AmountOf(row, kTypedFee, At(row).feeCents); }
@@ -74,8 +76,8 @@ class ImportRows {
   std::int64_t FeeCents(int row) const { return CentsOf(Fee(row)); }
   // The amounts as the fill shows them (RowAmounts' texts).
   void SetAmounts(int row, std::string_view gross, std::string_view fee);
-  // What the row check reads; out keeps the booking text the entries point into.
-  RowEntries Entries(int row, std::string& out) const;
+  // What the row check reads, valid as BookingTextView is.
+  RowEntries Entries(int row) const;
   // A text entered into the row's cell of an import-table column (col::): its case, an account,
   // its date, an amount or its booking text. Other columns hold no text to enter.
   void Enter(int row, int column, std::string_view text);
@@ -104,8 +106,8 @@ class ImportRows {
                                 kNoteSet = 16;
 
   struct Row {
-    std::int64_t grossCents = 0;
-    std::int64_t feeCents = 0;
+    std::int32_t grossCents = 0;
+    std::int32_t feeCents = 0;
     std::uint32_t debit = 0, credit = 0, feeAccount = 0;  // numbers in accounts_
     std::int32_t ruleNumber = 0;                          // the verdict's
     std::uint8_t kind = 0;                                // a CaseKind
@@ -114,7 +116,7 @@ class ImportRows {
     std::uint8_t verdict = kPassed;
     std::uint8_t typed = 0;
   };
-  static_assert(sizeof(Row) == 40);
+  static_assert(sizeof(Row) == 32);
 
   const Row& At(int row) const { return rows_.at(static_cast<std::size_t>(row)); }
   Row& At(int row) { return rows_.at(static_cast<std::size_t>(row)); }
@@ -138,4 +140,7 @@ class ImportRows {
   std::optional<std::size_t> dateColumn_;
   PostedRowList posted_;
   std::vector<RowGap> gaps_;  // by row, ascending
+  // The booking text made last, and whose it is (-1: none).
+  mutable std::string madeText_;
+  mutable int madeRow_ = -1;
 };

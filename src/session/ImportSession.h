@@ -254,7 +254,6 @@ class ImportSession {
   CellTable table_;
   RowRenderer renderer_{table_, rows_, statement_};
   TableEdits tableEdits_{*this};
-  std::string bookingText_;  // room for a row's booking text, kept from row to row
   std::string today_;
   std::optional<std::int64_t> lastBalanceBefore_;
   std::optional<std::int64_t> lastInBatch_;

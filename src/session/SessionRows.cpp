@@ -42,8 +42,7 @@ void ImportSession::TakeEdit(const CellEdit& edit) {
 // ---- the row check and the marks ----
 
 RowVerdict ImportSession::CheckRow(int row, const ImportContext& context) {
-  RowVerdict verdict =
-      context.CheckRow(row, rows_.CaseShown(row), rows_.Entries(row, bookingText_));
+  RowVerdict verdict = context.CheckRow(row, rows_.CaseShown(row), rows_.Entries(row));
   rows_.SetVerdict(row, verdict);
   renderer_.ShowVerdict(row, verdict);
   return verdict;
@@ -83,11 +82,9 @@ bool ImportSession::FillRow(int row, const ImportContext& context) {
   const CaseKind kind = context.DetectCase(row, amounts);
   rows_.SetCase(row, kind);
   rows_.SetAmounts(row, amounts.grossText, amounts.feeText);
-  rows_.BookingText(row, bookingText_);
-  rows_.SetAccount(row, AccountSide::Debit,
-                   context.DefaultDebitAccount(kind, amounts, bookingText_));
-  rows_.SetAccount(row, AccountSide::Credit,
-                   context.DefaultCreditAccount(kind, amounts, bookingText_));
+  const std::string_view text = rows_.BookingTextView(row);
+  rows_.SetAccount(row, AccountSide::Debit, context.DefaultDebitAccount(kind, amounts, text));
+  rows_.SetAccount(row, AccountSide::Credit, context.DefaultCreditAccount(kind, amounts, text));
   rows_.SetAccount(row, AccountSide::Fee, context.DefaultFeeAccount(kind, amounts));
   renderer_.ShowFilledRow(row, amounts, context);
   return MarkRow(row, context);
@@ -176,11 +173,9 @@ void ImportSession::RenewRow(Renewal renewal, int row, const ImportContext& cont
     rows_.SetCase(row, kind);
     renderer_.ShowCase(row);
   } else {
-    rows_.BookingText(row, bookingText_);
-    rows_.SetAccount(row, AccountSide::Debit,
-                     context.DefaultDebitAccount(kind, amounts, bookingText_));
-    rows_.SetAccount(row, AccountSide::Credit,
-                     context.DefaultCreditAccount(kind, amounts, bookingText_));
+    const std::string_view text = rows_.BookingTextView(row);
+    rows_.SetAccount(row, AccountSide::Debit, context.DefaultDebitAccount(kind, amounts, text));
+    rows_.SetAccount(row, AccountSide::Credit, context.DefaultCreditAccount(kind, amounts, text));
     const bool withFee = renewal == Renewal::Accounts;
     if (withFee) rows_.SetAccount(row, AccountSide::Fee, context.DefaultFeeAccount(kind, amounts));
     renderer_.ShowAccounts(row, withFee);

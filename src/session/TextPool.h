@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -17,6 +19,7 @@ class TextPool {
  private:
   std::deque<std::string> texts_{std::string()};  // stable places for the views below
   std::unordered_map<std::string_view, std::uint32_t> ids_{{std::string_view(), 0}};
-  // The last text asked for: a fill asks for the same few accounts row after row.
-  std::uint32_t lastId_ = 0;
+  // The texts asked for last: a fill asks for the same few accounts row after row.
+  std::array<std::uint32_t, 4> recent_{};
+  std::size_t nextRecent_ = 0;
 };

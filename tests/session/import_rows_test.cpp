@@ -39,7 +39,10 @@ TEST_F(ImportRowsTest, AmountsAreHeldInCentsOrAsTheTextTyped) {
       {"", 0, false},
       {"1.234,56", 123456, false},
       {"-0,07", -7, false},
-      {"9.999.999.999,99", 999999999999, false},
+      {"21.474.836,47", 2147483647, false},
+      {"-21.474.836,48", -2147483648, false},
+      {"21.474.836,48", 2147483648, true},  // beyond 32 bits of cents: kept as written
+      {"9.999.999.999,99", 999999999999, true},
       {"0,00", 0, true},               // shown as typed, not as the empty text of zero
       {"1234,5", 123450, true},        // an amount, not written as the statement writes them
       {"12.345.678.901,00", 0, true},  // beyond ten billion: no amount AmountCents reads
@@ -110,8 +113,7 @@ TEST_F(ImportRowsTest, AccountsAreSharedTextsAndEntriesAreWhatTheCheckReads) {
   rows.Enter(1, col::kFeeAccount, "4970");
   EXPECT_EQ(rows.Account(0, AccountSide::Debit), "1210");
   EXPECT_EQ(rows.Account(0, AccountSide::Credit), "");
-  std::string text;
-  const RowEntries entries = rows.Entries(1, text);
+  const RowEntries entries = rows.Entries(1);
   EXPECT_EQ(entries.debit, " 77x");
   EXPECT_EQ(entries.credit, "1210");
   EXPECT_EQ(entries.feeAccount, "4970");
