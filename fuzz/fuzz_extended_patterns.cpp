@@ -20,6 +20,7 @@
 #include "FuzzCheck.h"
 #include "FuzzInput.h"
 #include "config/Settings.h"
+#include "import/BookingCase.h"
 #include "import/CaseDetector.h"
 #include "import/CasePattern.h"
 #include "import/StatementLookup.h"
@@ -28,8 +29,6 @@
 namespace {
 
 constexpr std::array<std::string_view, 4> kColumns = {"Typ", "Name", "Betreff", "Status"};
-constexpr std::array<CaseKind, 4> kCases = {CaseKind::TransferIn, CaseKind::TransferOut,
-                                            CaseKind::Purchase, CaseKind::Sale};
 constexpr int kRow = 0;
 
 StatementTable OneRowStatement(FuzzInput& input) {
@@ -99,12 +98,15 @@ void CheckAlternative(const PatternAlternative& alternative, const StatementTabl
 void CheckDetector(std::size_t caseIndex, const std::string& pattern,
                    const std::vector<PatternAlternative>& alternatives,
                    const StatementTable& statement, const RowAmounts& amounts) {
-  std::array<std::string, 4> lists;
-  for (std::size_t i = 0; i < lists.size(); ++i) {
-    lists[i] = i == caseIndex ? pattern : std::string(settings::kCaseMarkers[i]);
+  UserSettings user;
+  user.extendedCasePatterns = true;
+  for (std::size_t i = 0; i < kBookingCases.size(); ++i) {
+    const settings::CaseListKey& list = kBookingCases[i].criteria;
+    user.caseCriteria[std::string(list.key)] = i == caseIndex ? pattern : list.marker;
   }
-  const CaseDetector detector(lists, statement, true);
-  const bool hasPattern = !pattern.empty() && pattern != settings::kCaseMarkers[caseIndex];
+  const CaseDetector detector(user, statement);
+  const settings::CaseListKey& own = kBookingCases[caseIndex].criteria;
+  const bool hasPattern = !pattern.empty() && pattern != own.marker;
   const std::size_t firstWithout = caseIndex == 0 && hasPattern ? 1 : 0;
   const std::vector<std::string> missing = detector.MissingColumns();
   for (std::size_t i = 0; i < missing.size(); ++i) {
@@ -125,15 +127,16 @@ void CheckDetector(std::size_t caseIndex, const std::string& pattern,
   if (!hasPattern) FUZZ_CHECK(missing.empty());
 
   const CaseKind detected = detector.Detect(kRow, amounts);
-  if (AmountsFit(CaseAmounts(firstWithout), amounts)) {
-    FUZZ_CHECK(detected == kCases[firstWithout]);
+  if (AmountsFit(kBookingCases[firstWithout].amounts, amounts)) {
+    FUZZ_CHECK(detected == kBookingCases[firstWithout].kind);
   } else {
     bool accepted = false;
     for (const PatternAlternative& alternative : alternatives) {
-      accepted = accepted ||
-                 AlternativeAccepts(alternative, CaseAmounts(caseIndex), statement, kRow, amounts);
+      accepted = accepted || AlternativeAccepts(alternative, kBookingCases[caseIndex].amounts,
+                                                statement, kRow, amounts);
     }
-    FUZZ_CHECK(detected == (hasPattern && accepted ? kCases[caseIndex] : CaseKind::Ignore));
+    FUZZ_CHECK(detected ==
+               (hasPattern && accepted ? kBookingCases[caseIndex].kind : CaseKind::Ignore));
   }
 }
 
@@ -142,7 +145,7 @@ void CheckDetector(std::size_t caseIndex, const std::string& pattern,
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzInput input(data, size);
   const std::uint8_t choice = input.Byte();
-  const std::size_t caseIndex = choice % 4;
+  const std::size_t caseIndex = choice % kBookingCases.size();
   RowAmounts amounts;
   amounts.grossNegative = (choice & 0x10) != 0;
   amounts.feeNonZero = (choice & 0x20) != 0;

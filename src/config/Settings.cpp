@@ -112,10 +112,8 @@ UserSettings SettingsFile::ReadUserSettings() const {
   user.bookingTextColumns = read(kBookingTextColumns, kDefaultBookingTextColumns);
   user.splitFeeText = read(kSplitFeeText, kDefaultSplitFeeText);
   user.splitRevenueText = read(kSplitRevenueText, kDefaultSplitRevenueText);
-  const std::array<std::string_view, 4> caseKeys = {kCaseTransferIn, kCaseTransferOut,
-                                                    kCasePurchase, kCaseSale};
-  for (std::size_t i = 0; i < caseKeys.size(); ++i) {
-    user.caseCriteria[i] = read(caseKeys[i], kCaseMarkers[i]);
+  for (const CaseListKey& list : kCaseLists) {
+    user.caseCriteria.emplace(list.key, read(list.key, list.marker));
   }
   user.extendedCasePatterns = EqualsIgnoreCaseAZ(
       read(kExtendedCasePatterns, kDefaultExtendedCasePatterns), kExtendedCasePatternsOn);
@@ -127,6 +125,11 @@ UserSettings SettingsFile::ReadUserSettings() const {
   user.releaseTypes = read(kReleaseTypes, kDefaultReleaseTypes);
   user.reversalTypes = read(kReversalTypes, kDefaultReversalTypes);
   return user;
+}
+
+std::string_view UserSettings::CaseCriteria(std::string_view key) const {
+  const auto found = caseCriteria.find(key);
+  return found == caseCriteria.end() ? std::string_view() : std::string_view(found->second);
 }
 
 std::filesystem::path SettingsFile::BackupPath() const {

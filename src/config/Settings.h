@@ -2,6 +2,8 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -63,8 +65,19 @@ inline constexpr std::string_view kDefaultFeeColumn = "Gebühr";
 inline constexpr std::string_view kDefaultBookingTextColumns = "Art|Name|Transaktionscode";
 inline constexpr std::string_view kDefaultSplitFeeText = "Paypal Gebühren";
 inline constexpr std::string_view kDefaultSplitRevenueText = "Erlöse";
-inline constexpr std::array<std::string_view, 4> kCaseMarkers = {"UEinNot", "UAusNot", "KNot",
-                                                                 "VNot"};
+// A case-detection list: its key, and the marker a missing key reads as. A list that is its
+// marker, or empty, has no criteria.
+struct CaseListKey {
+  std::string_view key;
+  std::string_view marker;
+};
+inline constexpr CaseListKey kTransferInList = {kCaseTransferIn, "UEinNot"};
+inline constexpr CaseListKey kTransferOutList = {kCaseTransferOut, "UAusNot"};
+inline constexpr CaseListKey kPurchaseList = {kCasePurchase, "KNot"};
+inline constexpr CaseListKey kSaleList = {kCaseSale, "VNot"};
+// Every case-detection list the settings are read with.
+inline constexpr std::array kCaseLists = {kTransferInList, kTransferOutList, kPurchaseList,
+                                          kSaleList};
 // What WriteDefaultSettings writes for keys 7 to 12.
 inline constexpr std::string_view kDefaultCaseTransferIn = "Art|Einzahlungen|Status|Abgeschlossen";
 inline constexpr std::string_view kDefaultCaseTransferOut = "Art|Abbuchung|Status|Abgeschlossen";
@@ -98,12 +111,16 @@ struct ExitValues {
 struct UserSettings {
   std::string dateColumn, grossColumn, feeColumn, bookingTextColumns;
   std::string splitFeeText, splitRevenueText;
-  std::array<std::string, 4> caseCriteria;  // in case order; a missing key gives its marker
-  bool extendedCasePatterns = false;        // caseCriteria in the extended form
+  // The case-detection lists by their keys (settings::kCaseLists); a missing key holds its marker.
+  std::map<std::string, std::string, std::less<>> caseCriteria;
+  bool extendedCasePatterns = false;  // caseCriteria in the extended form
   std::string debtorFieldMap, debtorDefaults;
   std::string balanceColumn;                                 // PayPal's running balance
   std::string linkColumn;                                    // the code of the row a row belongs to
   std::string conversionTypes, releaseTypes, reversalTypes;  // type lists, ';' between
+
+  // The case-detection list under key; empty when the settings hold none under it.
+  std::string_view CaseCriteria(std::string_view key) const;
 };
 
 class SettingsFile {

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "config/Settings.h"
+#include "import/BookingCase.h"
 #include "import/CaseKind.h"
 #include "import/StatementLookup.h"
 #include "text/Text.h"
@@ -25,7 +26,8 @@ DebtorData CollectDebtorData(RowSource& table, const SettingsFile& settings) {
   const int rows = table.RowCount();
   for (int row = 0; row < rows; ++row) {
     if (!table.IsRowActive(row) || !table.CheckRow(row)) continue;
-    if (table.Case(row) == CaseKind::Sale) data.salesRows.push_back(row);
+    const BookingCase* booking = FindBookingCase(table.Case(row));
+    if (booking && booking->givesDebtors) data.salesRows.push_back(row);
   }
   SplitFields(settings.ReadUserSetting(settings::kDebtorFieldMap, settings::kDefaultDebtorFieldMap),
               data.fieldMap, '|');

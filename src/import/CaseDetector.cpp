@@ -7,39 +7,19 @@
 #include "text/Fields.h"
 #include "text/Text.h"
 
-namespace {
-
-// The cases in the order of the settings' four criteria lists.
-constexpr std::array<CaseKind, 4> kCases = {CaseKind::TransferIn, CaseKind::TransferOut,
-                                            CaseKind::Purchase, CaseKind::Sale};
-
-}  // namespace
-
-AmountCondition CaseAmounts(std::size_t caseIndex) {
-  switch (caseIndex) {
-    case 0:
-      return {GrossSign::Plus, FeeState::Zero};
-    case 1:
-    case 2:
-      return {GrossSign::Minus, FeeState::Zero};
-    default:
-      return {GrossSign::Plus, FeeState::NonZero};
-  }
-}
-
 bool MatchesAtWordStart(std::string_view value, std::string_view text) {
   std::size_t position = value.find(text);
   if (position == std::string_view::npos) return false;
   return position == 0 || value[position - 1] == ' ';
 }
 
-CaseDetector::CaseDetector(const std::array<std::string, 4>& lists, const StatementTable& statement,
-                           bool extended)
-    : extended_(extended), statement_(statement) {
-  for (std::size_t index = 0; index < lists.size(); ++index) {
-    const std::string& list = lists[index];
+CaseDetector::CaseDetector(const UserSettings& settings, const StatementTable& statement)
+    : extended_(settings.extendedCasePatterns), statement_(statement) {
+  for (std::size_t index = 0; index < kBookingCases.size(); ++index) {
+    const settings::CaseListKey& key = kBookingCases[index].criteria;
+    const std::string_view list = settings.CaseCriteria(key.key);
     Criteria& criteria = criteria_[index];
-    criteria.hasCriteria = !list.empty() && list != settings::kCaseMarkers[index];
+    criteria.hasCriteria = !list.empty() && list != key.marker;
     if (!criteria.hasCriteria) continue;
     if (extended_) {
       criteria.alternatives = ParseExtendedPattern(list, statement);
@@ -62,13 +42,15 @@ bool CaseDetector::Accepts(std::size_t caseIndex, int dataRow, const RowAmounts&
   const Criteria& criteria = criteria_[caseIndex];
   if (extended_) {
     for (const PatternAlternative& alternative : criteria.alternatives) {
-      if (AlternativeAccepts(alternative, CaseAmounts(caseIndex), statement_, dataRow, amounts)) {
+      if (AlternativeAccepts(alternative, kBookingCases[caseIndex].amounts, statement_, dataRow,
+                             amounts)) {
         return true;
       }
     }
     return false;
   }
-  if (criteria.pairs.empty() || !AmountsFit(CaseAmounts(caseIndex), amounts)) return false;
+  if (criteria.pairs.empty() || !AmountsFit(kBookingCases[caseIndex].amounts, amounts))
+    return false;
   for (const Pair& pair : criteria.pairs) {
     if (!MatchesAtWordStart(StatementField(statement_, pair.column, dataRow), pair.text)) {
       return false;
@@ -93,11 +75,11 @@ CaseKind CaseDetector::Detect(int dataRow, const RowAmounts& amounts) const {
   // Only the first case without criteria may be taken on its amounts alone.
   for (std::size_t index = 0; index < criteria_.size(); ++index) {
     if (criteria_[index].hasCriteria) continue;
-    if (AmountsFit(CaseAmounts(index), amounts)) return kCases[index];
+    if (AmountsFit(kBookingCases[index].amounts, amounts)) return kBookingCases[index].kind;
     break;
   }
   for (std::size_t index = 0; index < criteria_.size(); ++index) {
-    if (Accepts(index, dataRow, amounts)) return kCases[index];
+    if (Accepts(index, dataRow, amounts)) return kBookingCases[index].kind;
   }
   return CaseKind::Ignore;
 }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "config/Settings.h"
+#include "import/BookingCase.h"
 #include "import/CaseKind.h"
 #include "import/CasePattern.h"
 #include "import/RowAmounts.h"
@@ -16,18 +18,15 @@
 // An empty text matches every value.
 bool MatchesAtWordStart(std::string_view value, std::string_view text);
 
-// The amount condition of the case at this index of the four criteria lists.
-AmountCondition CaseAmounts(std::size_t caseIndex);
-
-// The four criteria lists of the settings, parsed once and with their column names resolved
-// against the statement's field names, so that detecting the case of a row costs a few compares.
+// The criteria lists of the booking cases (BookingCase.h), parsed once and with their column
+// names resolved against the statement's field names, so that detecting the case of a row costs a
+// few compares.
 class CaseDetector {
  public:
-  // lists: the four settings values in case order, a missing key given as its marker.
-  // extended: the lists are read in the extended form (CasePattern.h) the settings switched on;
-  // otherwise in the plain form, pairs that must all match.
-  CaseDetector(const std::array<std::string, 4>& lists, const StatementTable& statement,
-               bool extended = false);
+  // The lists as settings.caseCriteria holds them, under each case's key; in the extended form
+  // (CasePattern.h) when settings.extendedCasePatterns says so, otherwise in the plain form, pairs
+  // that must all match.
+  CaseDetector(const UserSettings& settings, const StatementTable& statement);
 
   // The case of the data row with these amounts; Ignore when none fits.
   CaseKind Detect(int dataRow, const RowAmounts& amounts) const;
@@ -45,11 +44,12 @@ class CaseDetector {
     std::vector<PatternAlternative> alternatives;  // extended form
   };
 
+  // caseIndex: the case's place in kBookingCases.
   bool Accepts(std::size_t caseIndex, int dataRow, const RowAmounts& amounts) const;
 
   bool extended_ = false;
   std::vector<std::string> columnNames_;  // as the lists name them, for MissingColumns
 
   const StatementTable& statement_;
-  std::array<Criteria, 4> criteria_;
+  std::array<Criteria, kBookingCases.size()> criteria_;  // as kBookingCases lists the cases
 };

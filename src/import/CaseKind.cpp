@@ -1,32 +1,23 @@
 #include "import/CaseKind.h"
 
-#include <array>
-#include <utility>
-
+#include "import/BookingCase.h"
 #include "text/Text.h"
 
 namespace {
 
-constexpr std::array<std::pair<CaseKind, std::string_view>, 5> kCaseTexts = {{
-    {CaseKind::TransferIn, "Umbuchung (ein)"},
-    {CaseKind::TransferOut, "Umbuchung (aus)"},
-    {CaseKind::Purchase, "Kauf"},
-    {CaseKind::Sale, "Verkauf"},
-    {CaseKind::Ignore, "ignorieren"},
-}};
+constexpr std::string_view kIgnoreText = "ignorieren";
 
 }  // namespace
 
 std::string_view CaseText(CaseKind kind) {
-  for (const auto& [listed, text] : kCaseTexts) {
-    if (listed == kind) return text;
-  }
-  return {};
+  if (const BookingCase* booking = FindBookingCase(kind)) return booking->text;
+  return kind == CaseKind::Ignore ? kIgnoreText : std::string_view();
 }
 
 CaseKind CaseKindOf(std::string_view text) {
-  for (const auto& [kind, shown] : kCaseTexts) {
-    if (EqualsIgnoreCaseAZ(text, shown)) return kind;
+  for (const BookingCase& booking : kBookingCases) {
+    if (EqualsIgnoreCaseAZ(text, booking.text)) return booking.kind;
   }
+  if (EqualsIgnoreCaseAZ(text, kIgnoreText)) return CaseKind::Ignore;
   return CaseKind::None;
 }

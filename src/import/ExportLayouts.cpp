@@ -25,38 +25,35 @@ constexpr std::string_view kTransferOutTypes =
     "Allgemeine Abbuchung;Von Nutzer eingeleitete Abbuchung;Rückbuchung von ACH-Gutschrift";
 constexpr std::string_view kRefundType = "Rückzahlung";
 
-// The four case patterns of a layout whose type sits in typeColumn; done: the pairs every
-// booked row must also meet (completed, in euros).
-std::array<std::string, 4> CasePatterns(std::string_view typeColumn, std::string_view done) {
+// The case patterns of a layout whose type sits in typeColumn, as settings lines; done: the pairs
+// every booked row must also meet (completed, in euros).
+std::vector<PresetLine> CasePatternLines(std::string_view typeColumn, std::string_view done) {
   const std::string type = std::string(typeColumn) + "|=";
   const std::string tail = std::string(done);
   return {
-      type + std::string(kTransferInTypes) + tail,
-      type + std::string(kTransferOutTypes) + tail,
+      {kCaseTransferIn, type + std::string(kTransferInTypes) + tail},
+      {kCaseTransferOut, type + std::string(kTransferOutTypes) + tail},
       // A purchase, or a refund of one received back.
-      type + std::string(kPaymentTypes) + tail + "|oder|" + type + std::string(kRefundType) +
-          "|(Brutto)|plus" + tail,
+      {kCasePurchase, type + std::string(kPaymentTypes) + tail + "|oder|" + type +
+                          std::string(kRefundType) + "|(Brutto)|plus" + tail},
       // A sale with or without a fee, or one refunded to the buyer.
-      type + std::string(kPaymentTypes) + "|(Gebühr)|beliebig" + tail + "|oder|" + type +
-          std::string(kRefundType) + "|(Brutto)|minus|(Gebühr)|beliebig" + tail,
+      {kCaseSale, type + std::string(kPaymentTypes) + "|(Gebühr)|beliebig" + tail + "|oder|" +
+                      type + std::string(kRefundType) + "|(Brutto)|minus|(Gebühr)|beliebig" + tail},
   };
 }
 
 std::vector<PresetLine> ExtendedPreset(std::string_view typeColumn, std::string_view feeColumn,
                                        std::string_view done, std::string_view debtorMap) {
-  const std::array<std::string, 4> patterns = CasePatterns(typeColumn, done);
-  return {
+  std::vector<PresetLine> lines = {
       {kDateColumn, "Datum"},
       {kGrossColumn, "Brutto"},
       {kFeeColumn, std::string(feeColumn)},
       {kBookingTextColumns, std::string(typeColumn) + "|Name|Transaktionscode"},
       {kExtendedCasePatterns, std::string(kExtendedCasePatternsOn)},
-      {kCaseTransferIn, patterns[0]},
-      {kCaseTransferOut, patterns[1]},
-      {kCasePurchase, patterns[2]},
-      {kCaseSale, patterns[3]},
-      {kDebtorFieldMap, std::string(debtorMap)},
   };
+  for (PresetLine& line : CasePatternLines(typeColumn, done)) lines.push_back(std::move(line));
+  lines.emplace_back(kDebtorFieldMap, std::string(debtorMap));
+  return lines;
 }
 
 std::vector<PresetLine> ClassicPreset() {
@@ -142,10 +139,9 @@ UserSettings PresetSettings(ExportLayout layout) {
     if (key == kBookingTextColumns) preset.bookingTextColumns = value;
     if (key == kExtendedCasePatterns)
       preset.extendedCasePatterns = value == kExtendedCasePatternsOn;
-    if (key == kCaseTransferIn) preset.caseCriteria[0] = value;
-    if (key == kCaseTransferOut) preset.caseCriteria[1] = value;
-    if (key == kCasePurchase) preset.caseCriteria[2] = value;
-    if (key == kCaseSale) preset.caseCriteria[3] = value;
+    for (const CaseListKey& list : kCaseLists) {
+      if (key == list.key) preset.caseCriteria[std::string(key)] = value;
+    }
     if (key == kDebtorFieldMap) preset.debtorFieldMap = value;
   }
   return preset;
@@ -212,7 +208,7 @@ std::optional<std::string> MissingSettingsColumn(const StatementTable& statement
   for (const std::string& name : named) {
     if (!FindStatementColumn(statement, name)) return name;
   }
-  const CaseDetector detector(settings.caseCriteria, statement, settings.extendedCasePatterns);
+  const CaseDetector detector(settings, statement);
   std::vector<std::string> missing = detector.MissingColumns();
   if (missing.empty()) return std::nullopt;
   return missing.front();

@@ -1,5 +1,6 @@
 #include "import/ImportContext.h"
 
+#include "import/BookingCase.h"
 #include "import/RecordFields.h"
 #include "import/RowCheck.h"
 #include "import/StatementLookup.h"
@@ -48,7 +49,7 @@ ImportContext::ImportContext(const StatementTable& statement, const UserSettings
       grossColumn_(FindStatementColumn(statement, settings.grossColumn)),
       feeColumn_(FindStatementColumn(statement, settings.feeColumn)),
       codeColumn_(FindStatementColumn(statement, kTransactionCodeColumn)),
-      detector_(settings.caseCriteria, statement, settings.extendedCasePatterns),
+      detector_(settings, statement),
       rules_(ruleEntries),
       accounts_(std::move(accounts)),
       balanceColumns_(FindBalanceColumns(statement, settings.balanceColumn, settings.dateColumn,
@@ -135,18 +136,15 @@ CaseKind ImportContext::DetectCase(int dataRow, const RowAmounts& amounts) const
   return kind;
 }
 
-std::string ImportContext::CounterAccount(CaseKind kind, std::string_view bookingText) const {
-  switch (kind) {
-    case CaseKind::TransferIn:
-    case CaseKind::TransferOut:
+std::string ImportContext::CounterAccount(const BookingCase& booking,
+                                          std::string_view bookingText) const {
+  switch (booking.rules) {
+    case RuleGroup::None:
       return accounts_.transit;
-    case CaseKind::Purchase:
+    case RuleGroup::Purchase:
       return rules_.ApplyPurchaseRules(bookingText);
-    case CaseKind::Sale:
+    case RuleGroup::Sale:
       return rules_.ApplySalesRules(bookingText);
-    case CaseKind::Ignore:
-    case CaseKind::None:
-      break;
   }
   return {};
 }
@@ -156,18 +154,23 @@ std::string ImportContext::CounterAccount(CaseKind kind, std::string_view bookin
 // money the way it moved.
 std::string ImportContext::DefaultDebitAccount(CaseKind kind, const RowAmounts& amounts,
                                                std::string_view bookingText) const {
-  if (kind == CaseKind::Ignore || kind == CaseKind::None) return {};
-  return amounts.grossNegative ? CounterAccount(kind, bookingText) : accounts_.paypal;
+  const BookingCase* booking = FindBookingCase(kind);
+  if (!booking) return {};
+  return amounts.grossNegative ? CounterAccount(*booking, bookingText) : accounts_.paypal;
 }
 
 std::string ImportContext::DefaultCreditAccount(CaseKind kind, const RowAmounts& amounts,
                                                 std::string_view bookingText) const {
-  if (kind == CaseKind::Ignore || kind == CaseKind::None) return {};
-  return amounts.grossNegative ? accounts_.paypal : CounterAccount(kind, bookingText);
+  const BookingCase* booking = FindBookingCase(kind);
+  if (!booking) return {};
+  return amounts.grossNegative ? accounts_.paypal : CounterAccount(*booking, bookingText);
 }
 
 std::string ImportContext::DefaultFeeAccount(CaseKind kind, const RowAmounts& amounts) const {
-  if (kind == CaseKind::Sale && amounts.feeNonZero) return accounts_.fee;
+  const BookingCase* booking = FindBookingCase(kind);
+  if (booking && RowRecordShape(*booking, amounts.feeNonZero) == RecordShape::SplitWithFee) {
+    return accounts_.fee;
+  }
   return {};
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "config/Settings.h"
+#include "import/BookingCase.h"
 #include "import/BookingTexts.h"
 #include "import/CaseDetector.h"
 #include "import/CaseKind.h"
@@ -70,7 +71,8 @@ class ImportContext {
   // The default accounts of a row of case kind with these amounts; bookingText is the text in the
   // row's text cell. PayPal's account stands on the debit side when the gross is not negative
   // and on the credit side otherwise; the other side gets the case's account: the transit
-  // account for a transfer, the purchase rules' for a purchase, the sales rules' for a sale.
+  // account, or the account of its rule group's rules (BookingCase). The fee account goes to a
+  // row whose records split off its fee.
   std::string DefaultDebitAccount(CaseKind kind, const RowAmounts& amounts,
                                   std::string_view bookingText) const;
   std::string DefaultCreditAccount(CaseKind kind, const RowAmounts& amounts,
@@ -97,8 +99,8 @@ class ImportContext {
   const std::shared_ptr<const LinkedRows>& SharedLinks() const { return links_; }
 
  private:
-  // The account standing against PayPal's in a row of case kind.
-  std::string CounterAccount(CaseKind kind, std::string_view bookingText) const;
+  // The account standing against PayPal's in a row of this case.
+  std::string CounterAccount(const BookingCase& booking, std::string_view bookingText) const;
   // Marks the amounts invalid when a gross or fee field of the data row is no amount.
   void MarkInvalidFields(int dataRow, RowAmounts& amounts) const;
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "import/BookingCase.h"
 #include "import/ImportColumns.h"
 #include "import/RecordFields.h"
 #include "text/Amount.h"
@@ -88,29 +89,31 @@ class RowChecker {
 };
 
 // What the host would refuse in the row's record lines: the booking date (field 1), the booking
-// text (field 5), the accounts (fields 7 and 8; a sale's credit and fee accounts in its split
-// lines) and the amounts (field 6) as the record builder writes them. Only amounts not zero are
-// read: a zero amount has failed before.
-void CheckRecordFields(RowChecker& check, const RowCells& cells, bool sale, RowFileFaults faults) {
+// text (field 5), the accounts (fields 7 and 8; a split record's credit and fee accounts in its
+// split lines) and the amounts (field 6) as the record builder writes them. Only amounts not zero
+// are read: a zero amount has failed before.
+void CheckRecordFields(RowChecker& check, const RowCells& cells, RecordShape shape,
+                       RowFileFaults faults) {
+  const bool split = shape == RecordShape::SplitWithFee;
   check.FailIf(!cells.gross.valid || faults.grossInvalid, RowReason::GrossInvalid);
   check.FailIf(!cells.fee.valid || faults.feeInvalid, RowReason::FeeInvalid);
   check.FailIf(!IsRecordDate(cells.date), RowReason::DateInvalid);
   check.FailIf(!FitsRecordField(cells.text), RowReason::TextTooLong);
   check.FailIfNotRecordAccount(cells.debit, RowReason::DebitNotNumber);
   check.FailIfNotRecordAccount(cells.credit, RowReason::CreditNotNumber);
-  if (sale) check.FailIfNotRecordAccount(cells.feeAccount, RowReason::FeeAccountNotNumber);
+  if (split) check.FailIfNotRecordAccount(cells.feeAccount, RowReason::FeeAccountNotNumber);
   const AmountCell &gross = cells.gross, &fee = cells.fee;
-  if (sale && !gross.zero && !fee.zero && !(gross.written && fee.written)) {
+  if (split && !gross.zero && !fee.zero && !(gross.written && fee.written)) {
     check.FailIf(!IsSaleHeadRecordAmount(gross.Text(), fee.Text()), RowReason::SaleTotalTooLarge);
   }
-  // A sale's split line carries the gross as it stands, a transfer's or purchase's line without
-  // its signs and full stops.
+  // A split record's revenue line carries the gross as it stands, a one-line record's line
+  // without its signs and full stops.
   if (!gross.zero && !gross.written) {
     const std::string text = gross.Text();
-    check.FailIf(!(sale ? IsRecordAmount(text) : IsPlainRecordAmount(text)),
+    check.FailIf(!(split ? IsRecordAmount(text) : IsPlainRecordAmount(text)),
                  RowReason::GrossTooLarge);
   }
-  if (sale && !fee.zero && !fee.written) {
+  if (split && !fee.zero && !fee.written) {
     check.FailIf(!IsRecordAmount(fee.Text()), RowReason::FeeTooLarge);
   }
 }
@@ -124,9 +127,9 @@ bool IsAccountSet(std::string_view text) {
 RowVerdict CheckImportRow(const RowEntries& entries, CaseKind kind,
                           const RowAmounts& statementAmounts, RowFileFaults faults, int ruleNumber,
                           std::string_view ruleLine) {
-  const bool transfer = kind == CaseKind::TransferIn || kind == CaseKind::TransferOut;
+  const BookingCase* booking = FindBookingCase(kind);
   RowChecker check;
-  if (!transfer && kind != CaseKind::Purchase && kind != CaseKind::Sale) {
+  if (!booking) {
     if (!faults.strayQuote && !faults.grossInvalid && !faults.feeInvalid) return {};
     check.FailIf(faults.grossInvalid, RowReason::GrossInvalid);
     check.FailIf(faults.feeInvalid, RowReason::FeeInvalid);
@@ -134,10 +137,10 @@ RowVerdict CheckImportRow(const RowEntries& entries, CaseKind kind,
     return std::move(check.Verdict());
   }
 
-  // A purchase's or a sale's other account comes from the rules and gets the note.
-  const int ruledColumn = transfer                         ? -1
-                          : statementAmounts.grossNegative ? col::kDebit
-                                                           : col::kCredit;
+  // An account that comes from the rules gets the note: the one against PayPal's.
+  const int ruledColumn = booking->rules == RuleGroup::None ? -1
+                          : statementAmounts.grossNegative  ? col::kDebit
+                                                            : col::kCredit;
   const RowCells cells(entries);
   if (ruledColumn == col::kDebit) {
     check.Note(col::kDebit, cells.debit);
@@ -149,14 +152,14 @@ RowVerdict CheckImportRow(const RowEntries& entries, CaseKind kind,
   } else {
     check.FailIf(!cells.credit.set, RowReason::CreditInvalid);
   }
-  const bool split = kind == CaseKind::Sale && statementAmounts.feeNonZero;
-  const bool feeAccountWanted = split;
-  check.FailIf(cells.feeAccount.set != feeAccountWanted, RowReason::FeeAccountInvalid);
+  // A fee account and a fee exactly for records that split off the fee.
+  const RecordShape shape = RowRecordShape(*booking, statementAmounts.feeNonZero);
+  const bool split = shape == RecordShape::SplitWithFee;
+  check.FailIf(cells.feeAccount.set != split, RowReason::FeeAccountInvalid);
   check.FailIf(cells.gross.zero, RowReason::GrossInvalid);
-  const bool feeWanted = split;
-  check.FailIf(cells.fee.zero == feeWanted, RowReason::FeeInvalid);
+  check.FailIf(cells.fee.zero == split, RowReason::FeeInvalid);
   check.FailIf(cells.text.empty(), RowReason::TextMissing);
-  CheckRecordFields(check, cells, split, faults);
+  CheckRecordFields(check, cells, shape, faults);
   check.FailIf(faults.codeRefused, RowReason::CodeRefused);
   check.FailIf(faults.strayQuote, RowReason::StrayQuote);
 

@@ -77,10 +77,10 @@ struct RowEntries {
 // Whether an import-table row can be posted as a booking of case kind (the detected case).
 // statementAmounts, the row's amounts in the statement, say where PayPal's account stands (debit
 // for a gross that is not negative, credit otherwise; so the account a rule supplies stands on
-// the other side) and whether a sale is split into revenue and fee (a fee that is not zero) or
-// booked as one line. A row whose line has a quotation mark out of place, or whose amounts are no
-// amounts, fails whatever its case, since its fields may have been cut wrongly or would be read
-// as other numbers. ruleNumber and ruleLine name the
+// the other side) and, with the case's record shape (BookingCase.h), whether its fee is split
+// off (a fee that is not zero) or the row booked as one line. A row whose line has a quotation mark
+// out of place, or whose amounts are no amounts, fails whatever its case, since its fields may have
+// been cut wrongly or would be read as other numbers. ruleNumber and ruleLine name the
 // supplementary rule that applies to the row, if any. The row's entries are as it shows them
 // (after the user's edits); the verdict is a value, which the table's renderer shows.
 RowVerdict CheckImportRow(const RowEntries& entries, CaseKind kind,

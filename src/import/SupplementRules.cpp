@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "import/BookingCase.h"
 #include "text/Fields.h"
 #include "text/Text.h"
 
@@ -10,10 +11,20 @@ namespace {
 
 const std::string kEmpty;
 
-// kind in any A-Z case.
+// A rule's kind is the "Fallart" text of the case whose rule group it serves, in any A-Z case;
+// a kind that names no case with rules is one of the others.
 RuleTextIndex::KindGroup GroupOf(std::string_view kind) {
-  if (EqualsIgnoreCaseAZ(kind, "kauf")) return RuleTextIndex::kPurchase;
-  if (EqualsIgnoreCaseAZ(kind, "verkauf")) return RuleTextIndex::kSale;
+  for (const BookingCase& booking : kBookingCases) {
+    if (booking.rules == RuleGroup::None || !EqualsIgnoreCaseAZ(kind, booking.text)) continue;
+    switch (booking.rules) {
+      case RuleGroup::Purchase:
+        return RuleTextIndex::kPurchase;
+      case RuleGroup::Sale:
+        return RuleTextIndex::kSale;
+      case RuleGroup::None:
+        break;
+    }
+  }
   return RuleTextIndex::kOther;
 }
 

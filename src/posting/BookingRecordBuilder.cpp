@@ -16,14 +16,15 @@ bool BookingRecordBuilder::Refuse(const std::string& message) {
   return false;
 }
 
-bool BookingRecordBuilder::TextsAreSafe(const PostingRow& cells, int rowNumber, bool sale) {
+bool BookingRecordBuilder::TextsAreSafe(const PostingRow& cells, int rowNumber, RecordShape shape) {
   const std::array<std::pair<RecordText, std::string_view>, 4> texts = {{
       {RecordText::Range, texts_.range},
       {RecordText::BookingText, cells.bookingText},
       {RecordText::SplitRevenueText, texts_.splitRevenue},
       {RecordText::SplitFeeText, texts_.splitFee},
   }};
-  const std::size_t count = sale ? 4 : 2;
+  // The split texts are written only into a split record's lines.
+  const std::size_t count = shape == RecordShape::SplitWithFee ? texts.size() : 2;
   for (std::size_t i = 0; i < count; ++i) {
     UnsafeChar found = FindUnsafeRecordChar(texts[i].second);
     if (found != UnsafeChar::None) {
@@ -50,7 +51,7 @@ std::optional<AccountInfo> BookingRecordBuilder::LookUp(std::string_view account
 bool BookingRecordBuilder::BuildBookingRecord(const PostingRow& cells, int row, int offset,
                                               std::string& records) {
   const int rowNumber = row + 1;
-  if (!TextsAreSafe(cells, rowNumber, false)) return false;
+  if (!TextsAreSafe(cells, rowNumber, RecordShape::OneLine)) return false;
   const std::int64_t documentNumber = DocumentNumber(offset);
   const std::string amount = PlainAmountText(cells.gross);
 
@@ -74,7 +75,7 @@ bool BookingRecordBuilder::BuildBookingRecord(const PostingRow& cells, int row, 
 bool BookingRecordBuilder::BuildSaleRecord(const PostingRow& cells, int row, int offset,
                                            std::string& records) {
   const int rowNumber = row + 1;
-  if (!TextsAreSafe(cells, rowNumber, true)) return false;
+  if (!TextsAreSafe(cells, rowNumber, RecordShape::SplitWithFee)) return false;
   const std::int64_t documentNumber = DocumentNumber(offset);
   const std::string amount = SaleHeadAmountText(cells.gross, cells.fee);
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "host/Host.h"
+#include "import/BookingCase.h"
 #include "kit/Screen.h"
 #include "posting/PostingMessages.h"
 #include "posting/PostingRow.h"
@@ -31,14 +32,14 @@ class BookingRecordBuilder {
   // Why the last refused row was refused.
   const std::string& Refusal() const { return refusal_; }
 
-  // A transfer or purchase: one line. Nothing is appended on refusal.
+  // One line (RecordShape::OneLine). Nothing is appended on refusal.
   bool BuildBookingRecord(const PostingRow& cells, int row, int offset, std::string& records);
-  // A sale: head line, revenue line, fee line. A refusal after the debit lookup leaves the head
-  // line appended.
+  // Split with the fee (RecordShape::SplitWithFee): head line, revenue line, fee line. A refusal
+  // after the debit lookup leaves the head line appended.
   bool BuildSaleRecord(const PostingRow& cells, int row, int offset, std::string& records);
 
  private:
-  bool TextsAreSafe(const PostingRow& cells, int rowNumber, bool sale);
+  bool TextsAreSafe(const PostingRow& cells, int rowNumber, RecordShape shape);
   std::int64_t DocumentNumber(int offset);
   std::optional<AccountInfo> LookUp(std::string_view account, posting_text::AccountRole role,
                                     int rowNumber);

@@ -9,31 +9,21 @@
 #include "text/Amount.h"
 #include "text/Text.h"
 
-RecordKind RecordKindOf(const PostingRow& cells) {
-  switch (cells.kind) {
-    case CaseKind::TransferIn:
-    case CaseKind::TransferOut:
-    case CaseKind::Purchase:
-      return RecordKind::Booking;
-    case CaseKind::Sale:
-      // A sale without a fee has no fee to split off: one line, as the row check passed it.
-      return IsZeroAmount(AmountToDouble(cells.fee)) ? RecordKind::Booking : RecordKind::Sale;
-    case CaseKind::Ignore:
-    case CaseKind::None:
-      break;
-  }
-  return RecordKind::None;
+std::optional<RecordShape> RowRecords(const PostingRow& cells) {
+  const BookingCase* booking = FindBookingCase(cells.kind);
+  if (!booking) return std::nullopt;
+  return RowRecordShape(*booking, !IsZeroAmount(AmountToDouble(cells.fee)));
 }
 
 bool BuildRowRecords(BookingRecordBuilder& builder, const PostingRow& cells, int row, int position,
                      std::string& records) {
-  switch (RecordKindOf(cells)) {
-    case RecordKind::Sale:
+  const std::optional<RecordShape> shape = RowRecords(cells);
+  if (!shape) return true;
+  switch (*shape) {
+    case RecordShape::SplitWithFee:
       return builder.BuildSaleRecord(cells, row, position, records);
-    case RecordKind::Booking:
+    case RecordShape::OneLine:
       return builder.BuildBookingRecord(cells, row, position, records);
-    case RecordKind::None:
-      break;
   }
   return true;
 }

@@ -5,20 +5,19 @@
 #include <string>
 
 #include "host/Host.h"
+#include "import/BookingCase.h"
 #include "posting/BookingRecordBuilder.h"
 #include "posting/PostingOutcome.h"
 #include "posting/PostingRow.h"
 
 class PostingWindow;
 
-// The records a row gets: none for a row of no case or an ignored one, one line for a transfer,
-// a purchase or a sale without a fee, a head and two split lines for a sale with one.
-enum class RecordKind { None, Booking, Sale };
-RecordKind RecordKindOf(const PostingRow& cells);
+// The records a row gets: none for a row of no booking case (an ignored one among them), else
+// the shape its case gives the fee the row books (RowRecordShape).
+std::optional<RecordShape> RowRecords(const PostingRow& cells);
 
-// Appends the row's records (position: its place among the rows posted) as its kind wants them;
-// false with the builder's refusal when the builder refuses them. A row of no record kind adds
-// nothing.
+// Appends the row's records (position: its place among the rows posted) in their shape; false
+// with the builder's refusal when the builder refuses them. A row without records adds nothing.
 bool BuildRowRecords(BookingRecordBuilder& builder, const PostingRow& cells, int row, int position,
                      std::string& records);
 

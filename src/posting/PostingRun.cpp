@@ -5,6 +5,7 @@
 
 #include "host/MemoHost.h"
 #include "host/PostedRows.h"
+#include "import/BookingCase.h"
 #include "import/CaseKind.h"
 #include "import/Reconciliation.h"
 #include "posting/PostingCheck.h"
@@ -86,8 +87,7 @@ std::optional<PostingOutcome> PostingRun::ConfirmRepost(Host& host, int rowCount
   auto keyOf = [&](std::size_t at) {
     const int row = static_cast<int>(at);
     if (!window_.IsRowActive(row)) return PostedRowKey{};
-    const CaseKind kind = window_.Case(row);
-    if (kind == CaseKind::Ignore || kind == CaseKind::None) return PostedRowKey{};
+    if (!FindBookingCase(window_.Case(row))) return PostedRowKey{};
     return RowKey(window_, row);
   };
   const PostedRowMatches posted =
@@ -114,7 +114,7 @@ std::optional<PostingOutcome> PostingRun::BuildRecords(Host& host, const std::st
     if (auto stop = Advance(1, row, rowCount)) return stop;
     if (!window_.IsRowActive(row)) continue;
     const PostingRow cells = window_.Row(row);
-    if (RecordKindOf(cells) == RecordKind::None) continue;
+    if (!RowRecords(cells)) continue;
     if (!BuildRowRecords(builder, cells, row, ++position, records))
       return Stopped(PostingResult::RecordRefused, row + 1, builder.Refusal());
     postedRows.push_back(RowKey(window_, row));

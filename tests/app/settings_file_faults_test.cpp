@@ -158,7 +158,8 @@ TEST(SettingsFileFaultTest, HandEditedEncodingsKeepTheUsersSettings) {
     UserSettings user = window.dlg.Settings().ReadUserSettings();
     EXPECT_EQ(user.dateColumn, "Datum");
     EXPECT_EQ(user.splitRevenueText, "Erlöse");
-    EXPECT_EQ(user.caseCriteria[3], "Status|Abgeschlossen");  // not the marker "VNot"
+    // Not the marker "VNot".
+    EXPECT_EQ(user.CaseCriteria(settings::kCaseSale), "Status|Abgeschlossen");
     EXPECT_EQ(window.dlg.SavedValues().paypalAccount, "1200");
     EXPECT_EQ(window.dlg.SavedValues().transitAccount, "1360");
 

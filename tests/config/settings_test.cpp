@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 
 #include "config/Settings.h"
@@ -175,15 +177,23 @@ TEST_F(SettingsTest, ReadUserSettingsFillsEveryKeyWithItsReaderDefault) {
   EXPECT_EQ(none.bookingTextColumns, "Art|Name|Transaktionscode");
   EXPECT_EQ(none.splitFeeText, "Paypal Gebühren");
   EXPECT_EQ(none.splitRevenueText, "Erlöse");
-  EXPECT_EQ(none.caseCriteria, (std::array<std::string, 4>{"UEinNot", "UAusNot", "KNot", "VNot"}));
+  using Lists = std::map<std::string, std::string, std::less<>>;
+  EXPECT_EQ(none.caseCriteria, (Lists{{std::string(settings::kCaseTransferIn), "UEinNot"},
+                                      {std::string(settings::kCaseTransferOut), "UAusNot"},
+                                      {std::string(settings::kCasePurchase), "KNot"},
+                                      {std::string(settings::kCaseSale), "VNot"}}));
   EXPECT_EQ(none.debtorDefaults, "Ziel in Tagen|14|Mit Abzug|7|Skonto in %|2,00|Einzug|0");
 
   settings_.WriteDefaultSettings();
   UserSettings written = settings_.ReadUserSettings();
-  EXPECT_EQ(written.caseCriteria,
-            (std::array<std::string, 4>{
-                "Art|Einzahlungen|Status|Abgeschlossen", "Art|Abbuchung|Status|Abgeschlossen",
-                "Art|Zahlung|Status|Abgeschlossen", "Status|Abgeschlossen"}));
+  EXPECT_EQ(
+      written.caseCriteria,
+      (Lists{{std::string(settings::kCaseTransferIn), "Art|Einzahlungen|Status|Abgeschlossen"},
+             {std::string(settings::kCaseTransferOut), "Art|Abbuchung|Status|Abgeschlossen"},
+             {std::string(settings::kCasePurchase), "Art|Zahlung|Status|Abgeschlossen"},
+             {std::string(settings::kCaseSale), "Status|Abgeschlossen"}}));
+  EXPECT_EQ(written.CaseCriteria(settings::kCaseSale), "Status|Abgeschlossen");
+  EXPECT_EQ(written.CaseCriteria("Fallerkennung Rückbuchung"), "");  // no such list
   // Each field equals what the single-key reader gives.
   EXPECT_EQ(written.debtorFieldMap,
             settings_.ReadUserSetting(settings::kDebtorFieldMap, "unbenutzt"));

@@ -1,35 +1,38 @@
+// Case detection and the default accounts, on a statement and settings held in memory.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "ImportFixture.h"
+#include "InMemoryImport.h"
+#include "import/CaseKind.h"
+#include "import/ImportContext.h"
 #include "support/Entry.h"
 
 namespace {
 
-class CaseDetectionTest : public ImportFixture {
+using Kind = CaseKind;
+
+class CaseDetectionTest : public ::testing::Test {
  protected:
   // One statement row per (Art, Status, Brutto, Gebühr).
   struct Row {
     std::string art, status, gross, fee;
   };
   void LoadRows(const std::vector<Row>& rows) {
-    std::string text = kHeader;
+    std::vector<std::vector<std::string>> fields;
     for (const Row& row : rows) {
-      text += "01.01.2012,N,\"" + row.art + "\",\"" + row.status + "\",\"" + row.gross + "\",\"" +
-              row.fee + "\",T\n";
+      fields.push_back({"01.01.2012", "N", row.art, row.status, row.gross, row.fee, "T"});
     }
-    Load(Utf8File(text));
+    statement = MakeStatement(
+        {"Datum", "Name", "Art", "Status", "Brutto", "Gebühr", "Transaktionscode"}, fields);
   }
-  void RemoveSetting(std::string_view key) {
-    // The settings file without the line of key, as if the user deleted it.
-    std::ifstream in(dlg->Settings().Path());
-    std::string text, line;
-    while (std::getline(in, line)) {
-      if (!line.starts_with(std::string(key) + "=")) text += line + "\n";
-    }
-    WriteFile(dlg->Settings().Path(), text);
+  ImportContext Context() const {
+    return ImportContext(statement, settings, kFirstStartRules, accounts);
   }
+  CaseKind Detect(int row) const { return Context().DetectCase(row); }
+
+  StatementTable statement;
+  UserSettings settings = FirstStartSettings();
+  AccountFieldTexts accounts = kStartAccounts;
 };
 
 TEST_F(CaseDetectionTest, DefaultCriteriaExample) {
@@ -39,35 +42,33 @@ TEST_F(CaseDetectionTest, DefaultCriteriaExample) {
             {"Abbuchung auf Bankkonto", "Abgeschlossen", "-50,00", "0,00"},
             {"Website-Zahlung", "Abgeschlossen", "100,00", "-2,25"},
             {"Zahlung gesendet", "Nicht-Abgeschlossen", "-12,90", "0,00"}});
-  EXPECT_EQ(dlg->DetectCase(0), "Kauf");
-  EXPECT_EQ(dlg->DetectCase(1), "ignorieren");  // "Zahlung" after a hyphen
-  EXPECT_EQ(dlg->DetectCase(2), "Umbuchung (ein)");
-  EXPECT_EQ(dlg->DetectCase(3), "Umbuchung (aus)");
-  EXPECT_EQ(dlg->DetectCase(4), "Verkauf");
-  EXPECT_EQ(dlg->DetectCase(5), "ignorieren");  // second pair fails on the hyphen
-  // The fill wrote the same cases.
-  for (int row = 0; row < 6; ++row) EXPECT_EQ(Text(row, col::kCase), dlg->DetectCase(row));
+  EXPECT_EQ(Detect(0), Kind::Purchase);
+  EXPECT_EQ(Detect(1), Kind::Ignore);  // "Zahlung" after a hyphen
+  EXPECT_EQ(Detect(2), Kind::TransferIn);
+  EXPECT_EQ(Detect(3), Kind::TransferOut);
+  EXPECT_EQ(Detect(4), Kind::Sale);
+  EXPECT_EQ(Detect(5), Kind::Ignore);  // second pair fails on the hyphen
 }
 
 TEST_F(CaseDetectionTest, WordStartRule) {
   struct Case {
     const char* art;
-    const char* expected;
+    CaseKind expected;
   };
   const std::vector<Case> cases = {
-      {"Zahlung", "Kauf"},
-      {"Zahlung gesendet", "Kauf"},
-      {"Allgemeine Zahlung", "Kauf"},
-      {"Website-Zahlung", "ignorieren"},
-      {"Handyzahlung", "ignorieren"},
-      {"Website-Zahlung Zahlung", "ignorieren"},  // the first occurrence decides
+      {"Zahlung", Kind::Purchase},
+      {"Zahlung gesendet", Kind::Purchase},
+      {"Allgemeine Zahlung", Kind::Purchase},
+      {"Website-Zahlung", Kind::Ignore},
+      {"Handyzahlung", Kind::Ignore},
+      {"Website-Zahlung Zahlung", Kind::Ignore},  // the first occurrence decides
   };
   std::vector<Row> rows;
   for (const Case& c : cases) rows.push_back({c.art, "", "-1,00", ""});
   LoadRows(rows);
-  SetSetting(settings::kCasePurchase, "Art|Zahlung");
+  SetCaseList(settings, settings::kCasePurchase, "Art|Zahlung");
   for (std::size_t i = 0; i < cases.size(); ++i) {
-    EXPECT_EQ(dlg->DetectCase(static_cast<int>(i)), cases[i].expected) << cases[i].art;
+    EXPECT_EQ(Detect(static_cast<int>(i)), cases[i].expected) << cases[i].art;
   }
 }
 
@@ -78,27 +79,29 @@ TEST_F(CaseDetectionTest, FirstCaseWithoutCriteriaTakesEveryRowItsAmountsFit) {
             {"Website-Zahlung", "Abgeschlossen", "10,00", "-0,35"}});
   for (const char* value : {"", "UEinNot"}) {
     SCOPED_TRACE(value);
-    SetSetting(settings::kCaseTransferIn, value);
-    EXPECT_EQ(dlg->DetectCase(0), "Umbuchung (ein)");
-    EXPECT_EQ(dlg->DetectCase(1), "Umbuchung (ein)");
-    EXPECT_EQ(dlg->DetectCase(2), "Kauf");
-    EXPECT_EQ(dlg->DetectCase(3), "Verkauf");
+    SetCaseList(settings, settings::kCaseTransferIn, value);
+    EXPECT_EQ(Detect(0), Kind::TransferIn);
+    EXPECT_EQ(Detect(1), Kind::TransferIn);
+    EXPECT_EQ(Detect(2), Kind::Purchase);
+    EXPECT_EQ(Detect(3), Kind::Sale);
   }
-  // A missing key reads as its marker: the same.
-  RemoveSetting(settings::kCaseTransferIn);
-  EXPECT_EQ(dlg->DetectCase(1), "Umbuchung (ein)");
+  // Settings without the list at all: the same.
+  settings.caseCriteria.erase(std::string(settings::kCaseTransferIn));
+  EXPECT_EQ(Detect(1), Kind::TransferIn);
   // The marker of another case is an ordinary list there, and letter case counts.
-  SetSetting(settings::kCaseTransferIn, "ueinnot");
-  EXPECT_EQ(dlg->DetectCase(1), "ignorieren");
+  SetCaseList(settings, settings::kCaseTransferIn, "ueinnot");
+  EXPECT_EQ(Detect(1), Kind::Ignore);
+  SetCaseList(settings, settings::kCaseTransferIn, "UAusNot");
+  EXPECT_EQ(Detect(1), Kind::Ignore);
 }
 
 TEST_F(CaseDetectionTest, OnlyTheFirstCaseWithoutCriteriaIsEverYielded) {
   LoadRows({{"Abbuchung auf Bankkonto", "Abgeschlossen", "-50,00", ""},
             {"Einzahlungen", "Abgeschlossen", "50,00", ""}});
-  SetSetting(settings::kCaseTransferIn, "");
-  SetSetting(settings::kCaseTransferOut, "");
-  EXPECT_EQ(dlg->DetectCase(0), "ignorieren");
-  EXPECT_EQ(dlg->DetectCase(1), "Umbuchung (ein)");
+  SetCaseList(settings, settings::kCaseTransferIn, "");
+  SetCaseList(settings, settings::kCaseTransferOut, "");
+  EXPECT_EQ(Detect(0), Kind::Ignore);
+  EXPECT_EQ(Detect(1), Kind::TransferIn);
 }
 
 TEST_F(CaseDetectionTest, ListShapes) {
@@ -108,37 +111,38 @@ TEST_F(CaseDetectionTest, ListShapes) {
   struct Case {
     const char* list;
     int row;
-    const char* expected;
+    CaseKind expected;
   };
   const std::vector<Case> cases = {
-      {"Art|Zahlung|Status", 1, "Kauf"},         // the odd part is ignored
-      {"Art||Status|Abgeschlossen", 0, "Kauf"},  // an empty text matches
-      {"Art|Zahlung|Status|Abgeschlossen", 1, "ignorieren"},
-      {"Art", 0, "ignorieren"},           // criteria, but not one pair
-      {"Fehlt||Art|Zahlung", 0, "Kauf"},  // a missing column's empty value, empty text
-      {"Fehlt|", 0, "ignorieren"},        // a "|" at the end adds no empty text: no pair
-      {"Fehlt|x", 0, "ignorieren"},
-      {"Art|\"Zahlung|Bar\"", 2, "Kauf"},  // a quoted part may hold "|"
-      {"Art|\"Zahlung|Bar\"", 0, "ignorieren"},
+      {"Art|Zahlung|Status", 1, Kind::Purchase},         // the odd part is ignored
+      {"Art||Status|Abgeschlossen", 0, Kind::Purchase},  // an empty text matches
+      {"Art|Zahlung|Status|Abgeschlossen", 1, Kind::Ignore},
+      {"Art", 0, Kind::Ignore},                   // criteria, but not one pair
+      {"Fehlt||Art|Zahlung", 0, Kind::Purchase},  // a missing column's empty value, empty text
+      {"Fehlt|", 0, Kind::Ignore},                // a "|" at the end adds no empty text: no pair
+      {"Fehlt|x", 0, Kind::Ignore},
+      {"Art|\"Zahlung|Bar\"", 2, Kind::Purchase},  // a quoted part may hold "|"
+      {"Art|\"Zahlung|Bar\"", 0, Kind::Ignore},
   };
   for (const Case& c : cases) {
-    SetSetting(settings::kCasePurchase, c.list);
-    EXPECT_EQ(dlg->DetectCase(c.row), c.expected) << c.list << " row " << c.row;
+    SetCaseList(settings, settings::kCasePurchase, c.list);
+    EXPECT_EQ(Detect(c.row), c.expected) << c.list << " row " << c.row;
   }
 }
 
 TEST_F(CaseDetectionTest, FeeOfEitherSignCountsAsNonZero) {
   LoadRows({{"X", "Abgeschlossen", "10,00", "-0,35"}, {"X", "Abgeschlossen", "10,00", "0,35"}});
-  EXPECT_EQ(dlg->DetectCase(0), "Verkauf");
-  EXPECT_EQ(dlg->DetectCase(1), "Verkauf");
-  EXPECT_EQ(dlg->DefaultFeeAccount(0), "4970");
+  EXPECT_EQ(Detect(0), Kind::Sale);
+  EXPECT_EQ(Detect(1), Kind::Sale);
+  const ImportContext context = Context();
+  EXPECT_EQ(context.DefaultFeeAccount(Kind::Sale, context.Amounts(0)), "4970");
 }
 
 TEST_F(CaseDetectionTest, RejectedCaseLeavesLaterCasesOpen) {
   // Fits "Umbuchung (aus)" by amounts and its first pair, misses the second; "Kauf" takes it.
   LoadRows({{"Zahlung Abbuchung", "Offen", "-5,00", ""}});
-  SetSetting(settings::kCasePurchase, "Art|Zahlung");
-  EXPECT_EQ(dlg->DetectCase(0), "Kauf");
+  SetCaseList(settings, settings::kCasePurchase, "Art|Zahlung");
+  EXPECT_EQ(Detect(0), Kind::Purchase);
 }
 
 TEST_F(CaseDetectionTest, DefaultAccountsFollowCaseAndCurrentFields) {
@@ -157,26 +161,38 @@ TEST_F(CaseDetectionTest, DefaultAccountsFollowCaseAndCurrentFields) {
                                           {"3400", "1210", ""},
                                           {"1210", "8400", "4970"},
                                           {"", "", ""}};
+  auto debit = [this](int row) {
+    const ImportContext context = Context();
+    return context.DefaultDebitAccount(context.DetectCase(row), context.Amounts(row),
+                                       context.BookingText(row));
+  };
+  auto credit = [this](int row) {
+    const ImportContext context = Context();
+    return context.DefaultCreditAccount(context.DetectCase(row), context.Amounts(row),
+                                        context.BookingText(row));
+  };
   for (int row = 0; row < 5; ++row) {
-    EXPECT_EQ(dlg->DefaultDebitAccount(row), Entry(expected, row).debit) << row;
-    EXPECT_EQ(dlg->DefaultCreditAccount(row), Entry(expected, row).credit) << row;
-    EXPECT_EQ(dlg->DefaultFeeAccount(row), Entry(expected, row).fee) << row;
-    EXPECT_EQ(Text(row, col::kDebit), Entry(expected, row).debit) << row;
-    EXPECT_EQ(Text(row, col::kCredit), Entry(expected, row).credit) << row;
-    EXPECT_EQ(Text(row, col::kFeeAccount), Entry(expected, row).fee) << row;
+    const ImportContext context = Context();
+    EXPECT_EQ(debit(row), Entry(expected, row).debit) << row;
+    EXPECT_EQ(credit(row), Entry(expected, row).credit) << row;
+    EXPECT_EQ(context.DefaultFeeAccount(row), Entry(expected, row).fee) << row;
   }
-  fields.paypal = "1200";
-  fields.transit = "";
-  EXPECT_EQ(dlg->DefaultDebitAccount(0), "1200");
-  EXPECT_EQ(dlg->DefaultCreditAccount(0), "");
-  EXPECT_EQ(Text(0, col::kDebit), "1210");  // rows in the table keep theirs until renewed
+  // The fields' texts of the moment count.
+  accounts.paypal = "1200";
+  accounts.transit = "";
+  EXPECT_EQ(debit(0), "1200");
+  EXPECT_EQ(credit(0), "");
 }
 
-TEST_F(CaseDetectionTest, CaseComesFromTheStatementNotTheTable) {
-  LoadRows({{"Zahlung", "Abgeschlossen", "-5,00", ""}});
+// The window's operation reads the statement and the settings file, never the rows.
+TEST_F(ImportFixture, DetectCaseComesFromTheStatementNotTheTable) {
+  Load(Utf8File(std::string(kHeader) + "01.01.2012,N,Zahlung,Abgeschlossen,\"-5,00\",,T\n"));
   Enter(0, col::kCase, "Verkauf");
   Enter(0, col::kGross, "");
   EXPECT_EQ(dlg->DetectCase(0), "Kauf");
+  // A settings edit takes effect at the next detection.
+  SetSetting(settings::kCasePurchase, "Art|Nie");
+  EXPECT_EQ(dlg->DetectCase(0), "ignorieren");
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "ImportFixture.h"
+#include "InMemoryImport.h"
+#include "config/IniFile.h"
 #include "import/ImportColumns.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -11,31 +14,40 @@ namespace {
 constexpr const char* kExtendedHeader =
     "Datum,Kunde,Typ,Status,Währung,Brutto,Gebühr,Hinweis,Transaktionscode\n";
 
-class ExtendedPatternsTest : public ImportFixture {
+struct PatternRow {
+  std::string type, status, currency, gross, fee, note;
+};
+
+// Detection on the statement and settings in memory.
+class ExtendedDetectionTest : public ::testing::Test {
  protected:
-  struct Row {
-    std::string type, status, currency, gross, fee, note;
-  };
-  void LoadRows(const std::vector<Row>& rows) {
-    std::string text = kExtendedHeader;
+  void LoadRows(const std::vector<PatternRow>& rows) {
+    std::vector<std::vector<std::string>> fields;
     int code = 0;
-    for (const Row& row : rows) {
-      text += "01.03.2025,Kim Berger,\"" + row.type + "\",\"" + row.status + "\",\"" +
-              row.currency + "\",\"" + row.gross + "\",\"" + row.fee + "\",\"" + row.note + "\",C" +
-              std::to_string(++code) + "\n";
+    for (const PatternRow& row : rows) {
+      fields.push_back({"01.03.2025", "Kim Berger", row.type, row.status, row.currency, row.gross,
+                        row.fee, row.note, "C" + std::to_string(++code)});
     }
-    Load(Utf8File(text));
+    statement = MakeStatement({"Datum", "Kunde", "Typ", "Status", "Währung", "Brutto", "Gebühr",
+                               "Hinweis", "Transaktionscode"},
+                              fields);
   }
   // Only the purchase pattern speaks; the other three never match.
   void PurchasePattern(std::string_view value) {
-    SetSetting(settings::kCaseTransferIn, "Typ|=nie");
-    SetSetting(settings::kCaseTransferOut, "Typ|=nie");
-    SetSetting(settings::kCaseSale, "Typ|=nie");
-    SetSetting(settings::kCasePurchase, value);
+    SetCaseList(settings, settings::kCaseTransferIn, "Typ|=nie");
+    SetCaseList(settings, settings::kCaseTransferOut, "Typ|=nie");
+    SetCaseList(settings, settings::kCaseSale, "Typ|=nie");
+    SetCaseList(settings, settings::kCasePurchase, value);
   }
+  CaseKind Detect(int row) const {
+    return ImportContext(statement, settings, kFirstStartRules, kStartAccounts).DetectCase(row);
+  }
+
+  StatementTable statement;
+  UserSettings settings = FirstStartSettings();
 };
 
-TEST_F(ExtendedPatternsTest, ConditionForms) {
+TEST_F(ExtendedDetectionTest, ConditionForms) {
   LoadRows({
       {"Website-Zahlung", "Abgeschlossen", "EUR", "-5,00", "", ""},    // 0
       {"Handyzahlung", "Abgeschlossen", "EUR", "-5,00", "", "Miete"},  // 1
@@ -44,10 +56,10 @@ TEST_F(ExtendedPatternsTest, ConditionForms) {
       {"Zahlung", "Abgeschlossen", "EUR", "5,00", "", ""},             // 4: gross plus
       {"Zahlung", "Abgeschlossen", "EUR", "-5,00", "-0,20", ""},       // 5: with a fee
   });
-  SetSetting(settings::kExtendedCasePatterns, "ja");
+  settings.extendedCasePatterns = true;
   struct Case {
     const char* pattern;
-    const char* expected;  // the cases of rows 0 to 5, one letter each: K Kauf, i ignorieren
+    const char* expected;  // the cases of rows 0 to 5, one letter each: K purchase, i ignored
   };
   const Case cases[] = {
       {"Typ|=Website-Zahlung;Handyzahlung", "KKiKii"},    // one of these types exactly
@@ -72,31 +84,58 @@ TEST_F(ExtendedPatternsTest, ConditionForms) {
     PurchasePattern(c.pattern);
     std::string got;
     for (int row = 0; row < 6; ++row) {
-      got += dlg->DetectCase(row) == "Kauf"         ? 'K'
-             : dlg->DetectCase(row) == "ignorieren" ? 'i'
-                                                    : '?';
+      const CaseKind kind = Detect(row);
+      got += kind == CaseKind::Purchase ? 'K' : kind == CaseKind::Ignore ? 'i' : '?';
     }
     EXPECT_EQ(got, c.expected) << c.pattern;
   }
 }
 
-TEST_F(ExtendedPatternsTest, WithoutTheSwitchEveryValueKeepsItsPlainMeaning) {
+// The switch as the settings file holds it: only "ja", A-Z case aside, turns the form on.
+TEST(ExtendedPatternsSwitchTest, OnlyJaSwitchesTheExtendedFormOn) {
+  struct Case {
+    const char* value;
+    bool extended;
+  };
+  for (const Case c : {Case{"", false}, Case{"nein", false}, Case{"1", false}, Case{"jaa", false},
+                       Case{"ja", true}, Case{"JA", true}}) {
+    TempFolder folder;
+    const SettingsFile file(folder / "settings.ini");
+    ASSERT_TRUE(WriteIniString(file.Path(), settings::kUserSection, settings::kExtendedCasePatterns,
+                               c.value));
+    EXPECT_EQ(file.ReadUserSettings().extendedCasePatterns, c.extended) << c.value;
+  }
+}
+
+TEST_F(ExtendedDetectionTest, WithoutTheSwitchEveryValueKeepsItsPlainMeaning) {
   LoadRows({{"=Website-Zahlung", "Abgeschlossen", "EUR", "-5,00", "", ""},
             {"Website-Zahlung", "Abgeschlossen", "EUR", "-5,00", "", ""}});
-  for (const char* switchValue : {"", "nein", "1", "jaa"}) {
-    SCOPED_TRACE(switchValue);
-    SetSetting(settings::kExtendedCasePatterns, switchValue);
-    PurchasePattern("Typ|=Website-Zahlung");
-    EXPECT_EQ(dlg->DetectCase(0), "Kauf");  // the text "=Website-Zahlung" at the start
-    EXPECT_EQ(dlg->DetectCase(1), "ignorieren");
-    PurchasePattern("Typ|Website-Zahlung|oder|x");  // "oder" is a column name here
-    EXPECT_EQ(dlg->DetectCase(1), "ignorieren");
-  }
-  SetSetting(settings::kExtendedCasePatterns, "JA");  // A-Z case aside
+  settings.extendedCasePatterns = false;
   PurchasePattern("Typ|=Website-Zahlung");
-  EXPECT_EQ(dlg->DetectCase(0), "ignorieren");
-  EXPECT_EQ(dlg->DetectCase(1), "Kauf");
+  EXPECT_EQ(Detect(0), CaseKind::Purchase);  // the text "=Website-Zahlung" at the start
+  EXPECT_EQ(Detect(1), CaseKind::Ignore);
+  PurchasePattern("Typ|Website-Zahlung|oder|x");  // "oder" is a column name here
+  EXPECT_EQ(Detect(1), CaseKind::Ignore);
+  settings.extendedCasePatterns = true;
+  PurchasePattern("Typ|=Website-Zahlung");
+  EXPECT_EQ(Detect(0), CaseKind::Ignore);
+  EXPECT_EQ(Detect(1), CaseKind::Purchase);
 }
+
+// The window, its renewal buttons and its marks, on a statement file and the settings file.
+class ExtendedPatternsTest : public ImportFixture {
+ protected:
+  void LoadRows(const std::vector<PatternRow>& rows) {
+    std::string text = kExtendedHeader;
+    int code = 0;
+    for (const PatternRow& row : rows) {
+      text += "01.03.2025,Kim Berger,\"" + row.type + "\",\"" + row.status + "\",\"" +
+              row.currency + "\",\"" + row.gross + "\",\"" + row.fee + "\",\"" + row.note + "\",C" +
+              std::to_string(++code) + "\n";
+    }
+    Load(Utf8File(text));
+  }
+};
 
 // The three bookings the plain form cannot give, by settings alone, with the row check passing.
 TEST_F(ExtendedPatternsTest, ReceiptsWithoutFeeAndRefundsAreBookedWhereTheirMoneyBelongs) {
