@@ -17,6 +17,7 @@
 #include "import/Reconciliation.h"
 #include "import/RowAmounts.h"
 #include "import/RowCheck.h"
+#include "import/StatementProfile.h"
 #include "import/StatementTable.h"
 #include "import/SupplementRules.h"
 
@@ -47,6 +48,11 @@ class ImportContext {
 
   // The statement's side of a data row.
   std::string_view FieldByName(std::string_view name, int dataRow) const;
+  // The statement's columns by role, and the forms its numbers and dates are written in.
+  const StatementColumns& Columns() const { return columns_; }
+  std::optional<std::size_t> CodeColumn() const { return columns_.Of(ColumnRole::TransactionCode); }
+  // The date as the records write it (DD.MM.YYYY), read in the statement's date form; the view
+  // stays valid until the next call.
   std::string_view DateText(int dataRow) const;
   // The statement's column DateText reads; none when the statement lacks it.
   std::optional<std::size_t> DateColumn() const { return dateColumn_; }
@@ -105,9 +111,10 @@ class ImportContext {
   void MarkInvalidFields(int dataRow, RowAmounts& amounts) const;
 
   const StatementTable& statement_;
-  // The form the statement writes its numbers in; the layout will name it.
-  NumberForm numberForm_ = NumberForm::German;
-  std::optional<std::size_t> dateColumn_, grossColumn_, feeColumn_, codeColumn_;
+  StatementColumns columns_;
+  DateShape dateShape_ = ShapeOf(columns_.Dates());
+  mutable std::string dateBuffer_;  // a date of another form than the records
+  std::optional<std::size_t> dateColumn_, grossColumn_, feeColumn_;
   CaseDetector detector_;
   SupplementRules rules_;
   AccountFieldTexts accounts_;

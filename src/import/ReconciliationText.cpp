@@ -117,3 +117,17 @@ std::string InBatchNote(std::int64_t cents) {
   return "Dazu kommen " + Cents(cents) +
          " aus dem noch nicht verbuchten Buchungsstapel; der Vergleich mit Paypal zählt sie mit.";
 }
+
+PaypalBalanceTexts MakePaypalBalanceTexts(const Reconciliation& reconciliation,
+                                          const BooksBalances& books) {
+  PaypalBalanceTexts texts;
+  texts.before.text = Cents(reconciliation.paypalBefore);
+  texts.after.text = Cents(reconciliation.paypalAfter);
+  PaypalComparison comparison = ComparePaypal(reconciliation, books);
+  texts.before.differs = std::move(comparison.beforeDiffers);
+  texts.after.differs = std::move(comparison.afterDiffers);
+  texts.monthEndBooks = std::move(comparison.monthEndBooks);
+  if (books.before && books.inBatch && *books.inBatch != 0)
+    texts.before.note = InBatchNote(*books.inBatch);
+  return texts;
+}

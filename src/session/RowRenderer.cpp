@@ -9,7 +9,6 @@
 #include "import/ReconciliationText.h"
 #include "import/RowVerdictText.h"
 #include "import/StatementLookup.h"
-#include "import/TransactionCodes.h"
 #include "kit/RowColours.h"
 #include "text/Text.h"
 
@@ -118,19 +117,12 @@ void RowRenderer::ShowFilledRow(int row, const RowAmounts& amounts, const Import
 // tip is the reconciliation's); a row its event leaves out names the row it goes with where a
 // booked row's tool tip would stand.
 void RowRenderer::ShowLinkTips(int row, const ImportContext& context) {
-  const LinkedRows& links = context.Links();
-  if (const ConvertedAmounts* converted = links.Converted(row)) {
-    table_.SetItemToolTipText(row, col::kFee, import_text::ConvertedPaymentTip(*converted));
+  const std::string tip = import_text::RowEventTip(context.Links(), statement_, row);
+  if (tip.empty()) return;
+  if (context.Links().Converted(row)) {
+    table_.SetItemToolTipText(row, col::kFee, tip);
     return;
   }
-  const RowLink link = links.Of(row);
-  if (link.role == LinkRole::None) return;
-  const std::string tip =
-      link.role == LinkRole::ReachesPast
-          ? import_text::EventReachesPastTip(StatementField(statement_, links.LinkColumn(), row))
-          : import_text::LinkedRowTip(link.role, link.partner,
-                                      context.FieldByName(kTransactionCodeColumn, link.partner));
-  if (tip.empty()) return;
   table_.SetItemToolTipText(row, col::kActive, tip);
   if (!rows_.IsActive(row)) table_.SetItemToolTipText(row, col::kText, tip);
 }

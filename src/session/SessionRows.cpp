@@ -5,7 +5,6 @@
 #include "host/PostedRows.h"
 #include "import/ImportColumns.h"
 #include "import/StatementLookup.h"
-#include "import/TransactionCodes.h"
 #include "kit/Progress.h"
 #include "session/ImportSession.h"
 
@@ -196,8 +195,7 @@ void ImportSession::ShowBalances(RowsOutcome& outcome, const ImportContext& cont
 // ---- rows the host has booked already ----
 
 std::exception_ptr ImportSession::LookUpPostedRows(const ImportContext& context) {
-  const std::optional<std::size_t> codeColumn =
-      FindStatementColumn(statement_, kTransactionCodeColumn);
+  const std::optional<std::size_t> codeColumn = context.CodeColumn();
   const std::size_t rows = codeColumn && statement_.size() > 1 ? statement_.size() - 1 : 0;
   // Each row's code with the gross amount the table shows for it, which the posting stores.
   auto keyOf = [&](std::size_t row) {
