@@ -39,9 +39,9 @@ inline constexpr int kPaypalBalanceBefore = 1101, kPaypalBalanceAfter = 1102,
 // MainWindowFields. The Qt window (app/qt/ImportWindow) is a thin skin over it.
 class CImportDlg {
  public:
-  inline static const Colour kOkBackground = ImportSession::kOkBackground;
-  inline static const Colour kErrorBackground = ImportSession::kErrorBackground;
-  inline static const Colour kMarkText = ImportSession::kMarkText;
+  inline static const Colour kOkBackground = RowRenderer::kOkBackground;
+  inline static const Colour kErrorBackground = RowRenderer::kErrorBackground;
+  inline static const Colour kMarkText = RowRenderer::kMarkText;
   inline static const Colour kInactiveText = row_colour::kInactiveText;
   inline static const Colour kOddRowBackground = row_colour::kOddBackground;
 

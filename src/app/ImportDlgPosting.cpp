@@ -24,12 +24,12 @@ void CImportDlg::ShowBalancesAfter(const ImportContext& context, const std::vect
 
 bool CImportDlg::BuildBookingRecord(int row, int offset, std::string& records) {
   BookingRecordBuilder builder(session_.Books(), screen_, session_.RecordTextsNow(false));
-  return builder.BuildBookingRecord(ReadPostingRow(ImportTable(), row), row, offset, records);
+  return builder.BuildBookingRecord(session_.PostingRowOf(row), row, offset, records);
 }
 
 bool CImportDlg::BuildSaleRecord(int row, int offset, std::string& records) {
   BookingRecordBuilder builder(session_.Books(), screen_, session_.RecordTextsNow(true));
-  return builder.BuildSaleRecord(ReadPostingRow(ImportTable(), row), row, offset, records);
+  return builder.BuildSaleRecord(session_.PostingRowOf(row), row, offset, records);
 }
 
 bool CImportDlg::CheckAccountExists(const std::string& accountText, int rowNumber) {

@@ -54,11 +54,11 @@ std::string CImportDlg::DetectCase(int row) const {
 }
 
 std::string CImportDlg::DefaultDebitAccount(int row) const {
-  return MakeImportContext().DefaultDebitAccount(ImportTable(), row);
+  return MakeImportContext().DefaultDebitAccount(row, session_.Rows().BookingText(row));
 }
 
 std::string CImportDlg::DefaultCreditAccount(int row) const {
-  return MakeImportContext().DefaultCreditAccount(ImportTable(), row);
+  return MakeImportContext().DefaultCreditAccount(row, session_.Rows().BookingText(row));
 }
 
 std::string CImportDlg::DefaultFeeAccount(int row) const {
@@ -74,7 +74,8 @@ std::string CImportDlg::ApplySalesRules(const std::string& bookingText) const {
 }
 
 int CImportDlg::LookupRule(int row) const {
-  return MakeImportContext().LookupRule(ImportTable(), row);
+  const ImportRows& rows = session_.Rows();
+  return MakeImportContext().Rules().LookupRule(rows.CaseShown(row), rows.BookingText(row));
 }
 
 bool CImportDlg::CheckRow(int row) {
@@ -194,7 +195,7 @@ void CImportDlg::OnHeaderClick(int column) {
 }
 
 void CImportDlg::OnClick(int row, int column) {
-  if (column != col::kActive || row < 0 || row >= ImportTable().GetItemCount()) return;
+  if (column != col::kActive || !session_.Rows().Has(row)) return;
   const ImportContext context = MakeImportContext();
   {
     RedrawLock lock(ImportTable());

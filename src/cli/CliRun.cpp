@@ -21,7 +21,6 @@
 #include "import/ImportMessages.h"
 #include "posting/PostingMessages.h"
 #include "posting/PostingOutcome.h"
-#include "posting/PostingRow.h"
 #include "session/DocumentRanges.h"
 #include "session/ImportSession.h"
 #include "session/InputValues.h"
@@ -59,7 +58,10 @@ class CliSession {
         out_(out),
         err_(err),
         screen_(err, options.yes, progressOnTerminal),
-        session_(inputs_, files, ImportSession::MissingSettings::LeaveMissing) {}
+        session_(inputs_, files, ImportSession::MissingSettings::LeaveMissing) {
+    // A terminal shows the session's rows from their values, never from a table.
+    session_.ShowRowsInTable(false);
+  }
 
   int Run() {
     if (int read = ReadFiles(); read != cli_exit::kOk) return read;
@@ -262,11 +264,10 @@ class CliSession {
   // Without books, the year the run checks every row against: the first active row's, the year
   // the run would compare the others with.
   std::int16_t FirstActiveRowYear() const {
-    const CellTable& table = session_.Table();
-    for (int row = 0; row < table.GetItemCount(); ++row) {
+    const ImportRows& rows = session_.Rows();
+    for (int row = 0; row < rows.Count(); ++row) {
       if (!session_.IsRowActive(row)) continue;
-      const std::string date = ReadPostingRow(table, row).date;
-      return static_cast<std::int16_t>(ReadDecimalInt(LastCodePoints(date, 4)));
+      return static_cast<std::int16_t>(ReadDecimalInt(LastCodePoints(rows.Date(row), 4)));
     }
     return 0;
   }

@@ -52,7 +52,34 @@ constexpr std::size_t kMaxPaddedWidth = 60;
 // The data rows: a statement of field names alone fills the table with one empty row.
 int DataRows(const ImportSession& session) {
   const int statementRows = static_cast<int>(session.Statement().size()) - 1;
-  return std::clamp(statementRows, 0, session.Table().GetItemCount());
+  return std::clamp(statementRows, 0, session.Rows().Count());
+}
+
+// A row's value in an import-table column, as the window shows it.
+std::string ShownText(const ImportSession& session, int row, int column) {
+  const ImportRows& rows = session.Rows();
+  switch (column) {
+    case col::kOk:
+      return session.IsRowActive(row) ? OkMark(rows.Verdict(row)) : std::string();
+    case col::kCase:
+      return std::string(rows.CaseShown(row));
+    case col::kDebit:
+      return std::string(rows.Account(row, AccountSide::Debit));
+    case col::kCredit:
+      return std::string(rows.Account(row, AccountSide::Credit));
+    case col::kFeeAccount:
+      return std::string(rows.Account(row, AccountSide::Fee));
+    case col::kDate:
+      return std::string(rows.Date(row));
+    case col::kGross:
+      return rows.GrossText(row);
+    case col::kFee:
+      return rows.FeeText(row);
+    case col::kText:
+      return rows.BookingText(row);
+    default:
+      return {};
+  }
 }
 
 // The last column: why a row fails, where a row the host knows was booked, or the event a row
@@ -265,7 +292,6 @@ ImportReport MakeImportReport(ImportSession& session, const std::string& stateme
   report.linkColumn = context.Links().HasLinkColumn();
   report.makeRow = [&session, reasons = std::move(reasons), gaps = std::move(gaps),
                     links = context.SharedLinks()](int row, ReportRow& line) {
-    const CellTable& cells = session.Table();
     line.number = row + 1;
     line.active = session.IsRowActive(row);
     const auto reason = reasons.find(row);
@@ -273,8 +299,10 @@ ImportReport MakeImportReport(ImportSession& session, const std::string& stateme
     line.reason = line.passed ? std::string_view() : std::string_view(reason->second);
     line.posted = session.PostedRows()[static_cast<std::size_t>(row)];
     line.cells.resize(kColumns.size());
+    line.texts.resize(kColumns.size());
     for (std::size_t i = 0; i < kColumns.size(); ++i) {
-      line.cells[i] = cells.ItemText(row, kColumns[i].tableColumn);
+      line.texts[i] = ShownText(session, row, kColumns[i].tableColumn);
+      line.cells[i] = line.texts[i];
     }
     const auto gap = std::lower_bound(gaps.begin(), gaps.end(), row,
                                       [](const RowGap& g, int r) { return g.row < r; });

@@ -14,13 +14,14 @@
 
 // The import table as check prints it: for each data row its number, the cells the window
 // shows, whether the row is active and passes the row check, and the reason it fails. The texts
-// are views, into the session's table or the report's own texts: they stay valid until the next
-// row is made into the same ReportRow (the table makes a row's booking text when it is read).
+// are views, into the row's own texts or the report's: they stay valid until the next row is
+// made into the same ReportRow.
 struct ReportRow {
   int number = 0;  // from 1, as the window's messages count
   bool active = false;
   bool passed = true;
   std::vector<std::string_view> cells;      // in the order of ImportReport::titles
+  std::vector<std::string> texts;           // the cells' texts, made from the row's values
   std::string_view reason;                  // the "Ok?" cell's tool tip, for a failing row
   std::optional<PostedTransaction> posted;  // booked already, by the host's answer at the fill
   std::string paypalGap;  // why it is booked otherwise than it moves PayPal's balance

@@ -5,7 +5,6 @@
 #include "config/Settings.h"
 #include "import/BookingCase.h"
 #include "import/CaseKind.h"
-#include "import/ImportColumns.h"
 #include "import/StatementLookup.h"
 #include "text/Text.h"
 
@@ -27,7 +26,7 @@ DebtorData CollectDebtorData(RowSource& table, const SettingsFile& settings) {
   const int rows = table.RowCount();
   for (int row = 0; row < rows; ++row) {
     if (!table.IsRowActive(row) || !table.CheckRow(row)) continue;
-    const BookingCase* booking = FindBookingCase(CaseKindOf(table.CaseText(row)));
+    const BookingCase* booking = FindBookingCase(table.Case(row));
     if (booking && booking->givesDebtors) data.salesRows.push_back(row);
   }
   SplitFields(settings.ReadUserSetting(settings::kDebtorFieldMap, settings::kDefaultDebtorFieldMap),

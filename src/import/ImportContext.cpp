@@ -1,11 +1,9 @@
 #include "import/ImportContext.h"
 
 #include "import/BookingCase.h"
-#include "import/ImportColumns.h"
 #include "import/RecordFields.h"
 #include "import/RowCheck.h"
 #include "import/StatementLookup.h"
-#include "kit/CellTable.h"
 #include "text/Amount.h"
 #include "text/Fields.h"
 
@@ -171,15 +169,14 @@ std::string ImportContext::DefaultFeeAccount(CaseKind kind, const RowAmounts& am
   return {};
 }
 
-std::string ImportContext::DefaultDebitAccount(const CellTable& table, int row) const {
+std::string ImportContext::DefaultDebitAccount(int row, std::string_view bookingText) const {
   const RowAmounts amounts = Amounts(row);
-  return DefaultDebitAccount(DetectCase(row, amounts), amounts, table.GetItemText(row, col::kText));
+  return DefaultDebitAccount(DetectCase(row, amounts), amounts, bookingText);
 }
 
-std::string ImportContext::DefaultCreditAccount(const CellTable& table, int row) const {
+std::string ImportContext::DefaultCreditAccount(int row, std::string_view bookingText) const {
   const RowAmounts amounts = Amounts(row);
-  return DefaultCreditAccount(DetectCase(row, amounts), amounts,
-                              table.GetItemText(row, col::kText));
+  return DefaultCreditAccount(DetectCase(row, amounts), amounts, bookingText);
 }
 
 std::string ImportContext::DefaultFeeAccount(int row) const {
@@ -187,16 +184,13 @@ std::string ImportContext::DefaultFeeAccount(int row) const {
   return DefaultFeeAccount(DetectCase(row, amounts), amounts);
 }
 
-int ImportContext::LookupRule(const CellTable& table, int row) const {
-  return rules_.LookupRule(table.ItemText(row, col::kCase), table.ItemText(row, col::kText));
-}
-
 bool ImportContext::HasStrayQuote(int dataRow) const {
   return dataRow >= 0 && statement_.HasStrayQuote(static_cast<std::size_t>(dataRow) + 1);
 }
 
-RowVerdict ImportContext::CheckRow(const CellTable& table, int row) const {
-  const int rule = LookupRule(table, row);
+RowVerdict ImportContext::CheckRow(int row, std::string_view caseText,
+                                   const RowEntries& entries) const {
+  const int rule = rules_.LookupRule(caseText, entries.text);
   RowFileFaults faults{HasStrayQuote(row),
                        !IsStorableCode(StatementField(statement_, CodeColumn(), row))};
   const DetectedCase* detected = Detected(row);
@@ -206,11 +200,11 @@ RowVerdict ImportContext::CheckRow(const CellTable& table, int row) const {
     flags.feeNonZero = detected->feeNonZero;
     faults.grossInvalid = detected->grossInvalid;
     faults.feeInvalid = detected->feeInvalid;
-    return CheckImportRow(table, row, detected->Kind(), flags, faults, rule, rules_.RuleLine(rule));
+    return CheckImportRow(entries, detected->Kind(), flags, faults, rule, rules_.RuleLine(rule));
   }
   const RowAmounts amounts = Amounts(row);
   faults.grossInvalid = amounts.grossInvalid;
   faults.feeInvalid = amounts.feeInvalid;
-  return CheckImportRow(table, row, DetectCase(row, amounts), amounts, faults, rule,
+  return CheckImportRow(entries, DetectCase(row, amounts), amounts, faults, rule,
                         rules_.RuleLine(rule));
 }

@@ -21,8 +21,6 @@
 #include "import/StatementTable.h"
 #include "import/SupplementRules.h"
 
-class CellTable;
-
 // The events of the statement's rows, by the link column and type lists of the settings; none
 // without that column.
 LinkedRows FindLinkedRows(const StatementTable& statement, const UserSettings& settings);
@@ -56,6 +54,8 @@ class ImportContext {
   // The date as the records write it (DD.MM.YYYY), read in the statement's date form; the view
   // stays valid until the next call.
   std::string_view DateText(int dataRow) const;
+  // The statement's column DateText reads; none when the statement lacks it.
+  std::optional<std::size_t> DateColumn() const { return dateColumn_; }
   // A payment converted to or from euros gives its euro gross and fee; every other row its own.
   // They are invalid when a field they come from is no amount in the statement's number form.
   RowAmounts Amounts(int dataRow) const;
@@ -84,17 +84,14 @@ class ImportContext {
   std::string DefaultCreditAccount(CaseKind kind, const RowAmounts& amounts,
                                    std::string_view bookingText) const;
   std::string DefaultFeeAccount(CaseKind kind, const RowAmounts& amounts) const;
-  // The same for a row of the import table, with its case detected now.
-  std::string DefaultDebitAccount(const CellTable& table, int row) const;
-  std::string DefaultCreditAccount(const CellTable& table, int row) const;
+  // The same for a row of the import table, with its case detected now; bookingText as above.
+  std::string DefaultDebitAccount(int row, std::string_view bookingText) const;
+  std::string DefaultCreditAccount(int row, std::string_view bookingText) const;
   std::string DefaultFeeAccount(int row) const;
 
-  // The number of the first rule of the row's case (as its "Fallart" cell names it) that applies
-  // to its text cell, or 0.
-  int LookupRule(const CellTable& table, int row) const;
-  // The row check of the import table's row, for the case detected now, with the rule
-  // LookupRule names; it writes nothing (ShowRowVerdict does).
-  RowVerdict CheckRow(const CellTable& table, int row) const;
+  // The row check of the import table's row with these entries, for the case detected now, with
+  // the rule that the row's case as it shows (caseText) and its booking text name.
+  RowVerdict CheckRow(int row, std::string_view caseText, const RowEntries& entries) const;
 
   // The columns the case patterns name that the statement lacks, each once.
   std::vector<std::string> MissingPatternColumns() const { return detector_.MissingColumns(); }

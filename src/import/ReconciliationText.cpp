@@ -4,8 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "import/ImportColumns.h"
-#include "kit/CellTable.h"
 #include "text/Amount.h"
 
 namespace {
@@ -51,21 +49,6 @@ std::string GapRowsSummary(const Reconciliation& reconciliation) {
   text += Cents(GapSum(reconciliation));
   return text;
 }
-
-namespace {
-
-// The gap rows' tool tips, each written only when it is read: a statement can have tens of
-// thousands of such rows.
-class GapToolTips : public ToolTipSource {
- public:
-  explicit GapToolTips(std::vector<RowGap> gaps) : gaps_(std::move(gaps)) {}
-  std::string Text(std::uint32_t key) const override { return RowGapText(gaps_.at(key)); }
-
- private:
-  std::vector<RowGap> gaps_;
-};
-
-}  // namespace
 
 std::string GapRowsAfterFill(const Reconciliation& reconciliation) {
   const std::size_t rows = reconciliation.gaps.size();
@@ -133,22 +116,6 @@ PaypalComparison ComparePaypal(const Reconciliation& reconciliation, const Books
 std::string InBatchNote(std::int64_t cents) {
   return "Dazu kommen " + Cents(cents) +
          " aus dem noch nicht verbuchten Buchungsstapel; der Vergleich mit Paypal zählt sie mit.";
-}
-
-void ShowRowGaps(CellTable& table, const Reconciliation* reconciliation) {
-  const int rows = table.GetItemCount();
-  std::shared_ptr<const GapToolTips> tips;
-  if (reconciliation) tips = std::make_shared<const GapToolTips>(reconciliation->gaps);
-  std::size_t next = 0;
-  for (int row = 0; row < rows; ++row) {
-    const bool gap = reconciliation && next < reconciliation->gaps.size() &&
-                     reconciliation->gaps[next].row == row;
-    if (gap) {
-      table.SetItemToolTipSource(row, col::kGross, tips, static_cast<std::uint32_t>(next++));
-    } else if (table.HasItemToolTip(row, col::kGross)) {
-      table.SetItemToolTipText(row, col::kGross, "");
-    }
-  }
 }
 
 PaypalBalanceTexts MakePaypalBalanceTexts(const Reconciliation& reconciliation,

@@ -7,8 +7,6 @@
 
 #include "import/Reconciliation.h"
 
-class CellTable;
-
 // The one place where a reconciliation with PayPal's balance becomes the texts the window and the
 // command line show.
 
@@ -62,6 +60,3 @@ struct PaypalBalanceTexts {
 };
 PaypalBalanceTexts MakePaypalBalanceTexts(const Reconciliation& reconciliation,
                                           const BooksBalances& books);
-
-// Each row's gap as the tool tip of its "Brutto" cell; the cells of the other rows lose theirs.
-void ShowRowGaps(CellTable& table, const Reconciliation* reconciliation);

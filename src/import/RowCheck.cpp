@@ -6,42 +6,55 @@
 #include "import/BookingCase.h"
 #include "import/ImportColumns.h"
 #include "import/RecordFields.h"
-#include "kit/CellTable.h"
 #include "text/Amount.h"
 #include "text/Text.h"
 
 namespace {
 
-// An amount cell as the check needs it. Every text that WrittenAmountCents reads (statements
+// An amount entry as the check needs it. Every text that WrittenAmountCents reads (statements
 // write their amounts so) is one that the record lines take as it stands or made plain, and two
 // of them add up to a sale total below ten digits' reach: only other texts are asked about. The
-// table writes amounts in the German form, beyond four group dots as AmountText writes them; a
-// cell holding anything else is no amount and counts as zero, never as some other number.
+// table writes amounts in the German form, beyond four group dots as AmountText writes them; an
+// entry holding anything else is no amount and counts as zero, never as some other number.
 struct AmountCell {
-  explicit AmountCell(std::string_view cellText) : text(cellText) {
-    const std::optional<std::int64_t> cents = WrittenAmountCents(text);
-    written = cents.has_value();
+  explicit AmountCell(const AmountEntry& entry) : cents(entry.cents) {
+    if (!entry.text) {
+      written = cents != 0;
+      zero = !written;
+      return;
+    }
+    text = *entry.text;
+    const std::optional<std::int64_t> read = WrittenAmountCents(text);
+    written = read.has_value();
+    if (written) cents = *read;
     valid = written || text.empty() || IsAmountInForm(text, NumberForm::German) ||
             AmountText(AmountToDouble(text)) == text;
-    zero = written ? *cents == 0 : !valid || IsZeroAmount(AmountToDouble(text));
+    zero = written ? cents == 0 : !valid || IsZeroAmount(AmountToDouble(text));
   }
 
+  // The text the row shows; made for an amount held in cents, which few steps need.
+  std::string Text() const {
+    if (!text.empty() || !written) return std::string(text);
+    return AmountText(static_cast<double>(cents) / 100.0);
+  }
+
+  std::int64_t cents = 0;
   std::string_view text;
   bool written = false;
   bool valid = true;
   bool zero = false;
 };
 
-// The cells the check reads, each read from the table and judged once.
+// The entries the check reads, each judged once.
 struct RowCells {
-  RowCells(const CellTable& table, int row)
-      : debit(ReadAccountText(table.ItemText(row, col::kDebit))),
-        credit(ReadAccountText(table.ItemText(row, col::kCredit))),
-        feeAccount(ReadAccountText(table.ItemText(row, col::kFeeAccount))),
-        date(table.ItemText(row, col::kDate)),
-        text(table.ItemText(row, col::kText)),
-        gross(table.ItemText(row, col::kGross)),
-        fee(table.ItemText(row, col::kFee)) {}
+  explicit RowCells(const RowEntries& entries)
+      : debit(ReadAccountText(entries.debit)),
+        credit(ReadAccountText(entries.credit)),
+        feeAccount(ReadAccountText(entries.feeAccount)),
+        date(entries.date),
+        text(entries.text),
+        gross(entries.gross),
+        fee(entries.fee) {}
 
   AccountText debit, credit, feeAccount;
   std::string_view date, text;
@@ -91,16 +104,17 @@ void CheckRecordFields(RowChecker& check, const RowCells& cells, RecordShape sha
   if (split) check.FailIfNotRecordAccount(cells.feeAccount, RowReason::FeeAccountNotNumber);
   const AmountCell &gross = cells.gross, &fee = cells.fee;
   if (split && !gross.zero && !fee.zero && !(gross.written && fee.written)) {
-    check.FailIf(!IsSaleHeadRecordAmount(gross.text, fee.text), RowReason::SaleTotalTooLarge);
+    check.FailIf(!IsSaleHeadRecordAmount(gross.Text(), fee.Text()), RowReason::SaleTotalTooLarge);
   }
   // A split record's revenue line carries the gross as it stands, a one-line record's line
   // without its signs and full stops.
   if (!gross.zero && !gross.written) {
-    check.FailIf(!(split ? IsRecordAmount(gross.text) : IsPlainRecordAmount(gross.text)),
+    const std::string text = gross.Text();
+    check.FailIf(!(split ? IsRecordAmount(text) : IsPlainRecordAmount(text)),
                  RowReason::GrossTooLarge);
   }
   if (split && !fee.zero && !fee.written) {
-    check.FailIf(!IsRecordAmount(fee.text), RowReason::FeeTooLarge);
+    check.FailIf(!IsRecordAmount(fee.Text()), RowReason::FeeTooLarge);
   }
 }
 
@@ -110,7 +124,7 @@ bool IsAccountSet(std::string_view text) {
   return ReadDecimalInt(text) != 0;
 }
 
-RowVerdict CheckImportRow(const CellTable& table, int row, CaseKind kind,
+RowVerdict CheckImportRow(const RowEntries& entries, CaseKind kind,
                           const RowAmounts& statementAmounts, RowFileFaults faults, int ruleNumber,
                           std::string_view ruleLine) {
   const BookingCase* booking = FindBookingCase(kind);
@@ -127,7 +141,7 @@ RowVerdict CheckImportRow(const CellTable& table, int row, CaseKind kind,
   const int ruledColumn = booking->rules == RuleGroup::None ? -1
                           : statementAmounts.grossNegative  ? col::kDebit
                                                             : col::kCredit;
-  const RowCells cells(table, row);
+  const RowCells cells(entries);
   if (ruledColumn == col::kDebit) {
     check.Note(col::kDebit, cells.debit);
   } else {

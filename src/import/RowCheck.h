@@ -1,12 +1,12 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "import/CaseKind.h"
 #include "import/RowAmounts.h"
-
-class CellTable;
 
 // What the last step of the row check that spoke about the row said: the text of the "Ok?"
 // cell's tool tip. None: nothing to say (a transfer that passes). The steps run in the order
@@ -61,6 +61,19 @@ struct RowFileFaults {
   bool feeInvalid = false;
 };
 
+// An amount of an import-table row: its cents when the row holds it as a written amount (see
+// WrittenAmountCents; zero for the empty text), else the text as it stands.
+struct AmountEntry {
+  std::int64_t cents = 0;
+  std::optional<std::string_view> text;
+};
+
+// What the row check reads of an import-table row: the values it shows, as filled or edited.
+struct RowEntries {
+  std::string_view debit, credit, feeAccount, date, text;
+  AmountEntry gross, fee;
+};
+
 // Whether an import-table row can be posted as a booking of case kind (the detected case).
 // statementAmounts, the row's amounts in the statement, say where PayPal's account stands (debit
 // for a gross that is not negative, credit otherwise; so the account a rule supplies stands on
@@ -68,9 +81,9 @@ struct RowFileFaults {
 // off (a fee that is not zero) or the row booked as one line. A row whose line has a quotation mark
 // out of place, or whose amounts are no amounts, fails whatever its case, since its fields may have
 // been cut wrongly or would be read as other numbers. ruleNumber and ruleLine name the
-// supplementary rule that applies to the row, if any. Reads the row's cells only;
-// ShowRowVerdict writes what the verdict says into the table.
-RowVerdict CheckImportRow(const CellTable& table, int row, CaseKind kind,
+// supplementary rule that applies to the row, if any. The row's entries are as it shows them
+// (after the user's edits); the verdict is a value, which the table's renderer shows.
+RowVerdict CheckImportRow(const RowEntries& entries, CaseKind kind,
                           const RowAmounts& statementAmounts, RowFileFaults faults, int ruleNumber,
                           std::string_view ruleLine);
 

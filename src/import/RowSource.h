@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string>
+#include "import/CaseKind.h"
 
 // The rows a command works on, as posting and the collection of debtors see the import table.
 class RowSource {
@@ -10,6 +10,6 @@ class RowSource {
   virtual bool IsRowActive(int row) const = 0;
   // The row check, with its usual marks on the row's cells.
   virtual bool CheckRow(int row) = 0;
-  // The row's "Fallart" cell.
-  virtual std::string CaseText(int row) const = 0;
+  // The row's case.
+  virtual CaseKind Case(int row) const = 0;
 };

@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "import/ImportColumns.h"
-#include "kit/CellTable.h"
+#include "text/Text.h"
 
 namespace {
 
@@ -139,28 +139,27 @@ const std::string& FixedText(RowReason reason) {
 
 }  // namespace
 
+std::string OkMark(const RowVerdict& verdict) {
+  if (!verdict.passed) return "?";
+  std::string mark = ">";
+  if (verdict.ruleNumber != 0) mark += TwoDigits(verdict.ruleNumber);
+  return mark;
+}
+
 std::string OkToolTip(const RowVerdict& verdict) {
   if (verdict.reason == RowReason::AccountNote) return NoteText(verdict);
   return FixedText(verdict.reason);
 }
 
-void ShowRowVerdict(CellTable& table, int row, const RowVerdict& verdict) {
-  if (!verdict.checked) return;
-  if (verdict.note.column >= 0) {
-    const AccountNoteTexts& texts = NoteTexts(verdict.note);
-    table.SetItemToolTipText(row, verdict.note.column,
-                             verdict.note.set ? texts.validTip : texts.invalidTip);
-    table.SetEditable(row, verdict.note.column, true);
-  }
-  if (verdict.reason == RowReason::AccountNote) {
-    // Without a rule the note is a fixed text: no string is made for it.
-    const AccountNoteTexts& texts = NoteTexts(verdict.note);
-    if (verdict.ruleNumber == 0) {
-      table.SetItemToolTipText(row, col::kOk, verdict.note.set ? texts.valid : texts.invalid);
-    } else {
-      table.SetItemToolTipText(row, col::kOk, RuleNoteText(verdict));
-    }
-  } else {
-    table.SetItemToolTipText(row, col::kOk, FixedText(verdict.reason));
-  }
+const std::string& OkToolTipText(const RowVerdict& verdict) {
+  if (verdict.reason != RowReason::AccountNote) return FixedText(verdict.reason);
+  // Without a rule the note is a fixed text: no string is made for it.
+  const AccountNoteTexts& texts = NoteTexts(verdict.note);
+  if (verdict.ruleNumber == 0) return verdict.note.set ? texts.valid : texts.invalid;
+  return RuleNoteText(verdict);
+}
+
+const std::string& AccountNoteToolTip(const AccountNote& note) {
+  const AccountNoteTexts& texts = NoteTexts(note);
+  return note.set ? texts.validTip : texts.invalidTip;
 }

@@ -239,6 +239,8 @@ bool CellTable::ClickCheckbox(int row, int column) {
   if (column < GetColumnCount() && columns_[Slot(column)].headerCheck >= 0) {
     SetHeaderCheckbox(column, allTicked ? 1 : 0);
   }
+  if (editListener_)
+    editListener_->CellEdited({CellEdit::Kind::Check, row, column, {}, cell->check});
   return true;
 }
 
@@ -252,6 +254,8 @@ bool CellTable::ClickHeader(int column) {
   for (int row = 0; row < GetItemCount(); ++row) {
     if (GetCheckbox(row, column) >= 0) SetCheckbox(row, column, state);  // no box stays no box
   }
+  if (editListener_)
+    editListener_->CellEdited({CellEdit::Kind::HeaderCheck, -1, column, {}, state});
   return true;
 }
 
@@ -260,6 +264,7 @@ bool CellTable::EndEdit(int row, int column, const std::string& text) {
   if (!cell || !cell->editable) return false;
   SetText(*cell, column, text);
   NotifyCell(row, column);
+  if (editListener_) editListener_->CellEdited({CellEdit::Kind::Text, row, column, text, -1});
   return true;
 }
 

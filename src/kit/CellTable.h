@@ -54,6 +54,23 @@ class CellTableObserver {
   virtual void HeaderChanged(int column) = 0;
 };
 
+// A user's change through the kit's own handling: an in-place edit, a box click, a header box
+// click. The table has taken it already; its owner hears of it to keep its own state.
+struct CellEdit {
+  enum class Kind { Text, Check, HeaderCheck };
+  Kind kind = Kind::Text;
+  int row = -1;  // -1 for a header box
+  int column = -1;
+  std::string text;        // Text: the edited text
+  std::int8_t check = -1;  // Check, HeaderCheck: the box's new state
+};
+
+class CellEditListener {
+ public:
+  virtual ~CellEditListener() = default;
+  virtual void CellEdited(const CellEdit& edit) = 0;
+};
+
 class CellTable {
  public:
   // Columns.
@@ -125,6 +142,8 @@ class CellTable {
   bool EndEdit(int row, int column, const std::string& text);
 
   void SetObserver(CellTableObserver* observer) { observer_ = observer; }
+  // Who hears of the user's changes (ClickCheckbox, ClickHeader, EndEdit); none: nobody.
+  void SetEditListener(CellEditListener* listener) { editListener_ = listener; }
 
  private:
   struct PackedCell {
@@ -171,6 +190,7 @@ class CellTable {
   ColourPalette palette_;
   ToolTipColumns toolTips_;
   CellTableObserver* observer_ = nullptr;
+  CellEditListener* editListener_ = nullptr;
   int redrawOffDepth_ = 0;
   bool changedWhileOff_ = false;
 };

@@ -10,7 +10,7 @@
 #include "text/Text.h"
 
 std::optional<RecordShape> RowRecords(const PostingRow& cells) {
-  const BookingCase* booking = FindBookingCase(CaseKindOf(cells.caseKind));
+  const BookingCase* booking = FindBookingCase(cells.kind);
   if (!booking) return std::nullopt;
   return RowRecordShape(*booking, !IsZeroAmount(AmountToDouble(cells.fee)));
 }

@@ -2,12 +2,11 @@
 
 #include <string>
 
-#include "kit/CellTable.h"
+#include "import/CaseKind.h"
 
-// The cells of one import-table row that posting reads, as the table shows them (after the
-// user's edits). Copies: the table holds its texts packed, with no string to point into.
+// What posting reads of one import-table row: its case and its entries as the row shows them
+// (after the user's edits).
 struct PostingRow {
-  std::string caseKind, debit, credit, feeAccount, date, gross, fee, bookingText;
+  CaseKind kind = CaseKind::None;
+  std::string debit, credit, feeAccount, date, gross, fee, bookingText;
 };
-
-PostingRow ReadPostingRow(const CellTable& table, int row);

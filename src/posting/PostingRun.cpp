@@ -21,12 +21,16 @@ constexpr int kRowsPerProgressStep = 1024;
 // Room for the lines of every row at once, so that a long run appends without reallocating.
 constexpr std::size_t kBytesPerRowEstimate = 160;
 
-// How the host files the row once posted: its code with the gross amount the table books.
-PostedRowKey RowKey(const PostingWindow& window, int row, std::string_view gross) {
-  return {window.TransactionCode(row), AmountCents(gross)};
+// How the host files the row once posted: its code with the gross amount the row books.
+PostedRowKey RowKey(const PostingWindow& window, int row) {
+  return {window.TransactionCode(row), window.GrossCents(row)};
 }
 
 }  // namespace
+
+std::int64_t PostingWindow::GrossCents(int row) const {
+  return AmountCents(Row(row).gross);
+}
 
 bool AccountExists(Host& host, std::string_view accountText) {
   return host.AccountExists(ReadDecimalInt(accountText)) != 0;
@@ -83,8 +87,8 @@ std::optional<PostingOutcome> PostingRun::ConfirmRepost(Host& host, int rowCount
   auto keyOf = [&](std::size_t at) {
     const int row = static_cast<int>(at);
     if (!window_.IsRowActive(row)) return PostedRowKey{};
-    if (!FindBookingCase(CaseKindOf(window_.CaseText(row)))) return PostedRowKey{};
-    return RowKey(window_, row, window_.GrossText(row));
+    if (!FindBookingCase(window_.Case(row))) return PostedRowKey{};
+    return RowKey(window_, row);
   };
   const PostedRowMatches posted =
       FindPostedRows(host, static_cast<std::size_t>(std::max(rowCount, 0)), keyOf);
@@ -113,7 +117,7 @@ std::optional<PostingOutcome> PostingRun::BuildRecords(Host& host, const std::st
     if (!RowRecords(cells)) continue;
     if (!BuildRowRecords(builder, cells, row, ++position, records))
       return Stopped(PostingResult::RecordRefused, row + 1, builder.Refusal());
-    postedRows.push_back(RowKey(window_, row, cells.gross));
+    postedRows.push_back(RowKey(window_, row));
   }
   return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,8 +19,8 @@
 class PostingWindow : public RowSource {
  public:
   virtual PostingRow Row(int row) const = 0;
-  // The row's "Brutto" cell alone, for a question that needs no more of it.
-  virtual std::string GrossText(int row) const { return Row(row).gross; }
+  // The row's gross amount in cents alone, for a question that needs no more of it.
+  virtual std::int64_t GrossCents(int row) const;
   virtual std::string RangeText() const = 0;
   // The row's value in the statement's currency column; empty when the statement has none.
   virtual std::string Currency(int row) const = 0;

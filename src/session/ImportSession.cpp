@@ -1,14 +1,9 @@
 #include "session/ImportSession.h"
 
 #include <algorithm>
-#include <cmath>
 #include <ctime>
 #include <utility>
 
-#include "import/ImportColumns.h"
-#include "import/ReconciliationText.h"
-#include "posting/BalanceText.h"
-#include "text/Amount.h"
 #include "text/Text.h"
 
 namespace {
@@ -24,11 +19,6 @@ std::string AsReadBack(const std::string& value) {
   return '"' + value + '"';
 }
 
-// Cents as the amount the balance display computes with.
-double CentsAmount(std::int64_t cents) {
-  return static_cast<double>(cents) / 100.0;
-}
-
 }  // namespace
 
 SessionFiles SessionFiles::In(const std::filesystem::path& dataFolder) {
@@ -42,6 +32,7 @@ ImportSession::ImportSession(const SessionInputs& inputs, const SessionFiles& fi
       settings_(files.settings),
       rules_(files.rules),
       host_(std::make_unique<UnattachedHost>()) {
+  table_.SetEditListener(&tableEdits_);
   if (missing == MissingSettings::WriteDefaults) settings_.WriteDefaultSettings();
   savedValues_ = settings_.LoadSavedSettings();
   settingsReadError_ = settings_.CheckReadable();
@@ -72,10 +63,19 @@ StatementReadResult ImportSession::LoadStatement(const std::string& path, Progre
   std::string loaded = path;
   pathBeforeLoad_ = std::exchange(savedValues_.lastImportFile, loaded);
   links_.reset();
-  // The table's booking texts are made from the statement: its rows go before it changes (a
-  // fill always follows).
-  table_.DeleteAllItems();
+  // The rows' booking texts are made from the statement: the rows go before it changes (a fill
+  // always follows).
+  rows_.Clear();
+  renderer_.Clear();
   return ReadStatementTable(loaded, statement_, progress);
+}
+
+void ImportSession::LoadStatement(StatementTable statement) {
+  rows_.Clear();
+  renderer_.Clear();
+  statement_ = std::move(statement);
+  pathBeforeLoad_ = savedValues_.lastImportFile;
+  links_.reset();
 }
 
 UserSettings ImportSession::StatementSettings() const {
@@ -112,43 +112,37 @@ std::optional<std::int64_t> ImportSession::BalanceBefore() {
   return lastBalanceBefore_;
 }
 
-// Each amount is added as the display has always added it: the sum kept to two decimals by
-// writing and reading it as an amount text.
 std::optional<std::int64_t> ImportSession::BalanceAfter(const ImportContext& context,
                                                         const std::vector<bool>* counted) {
   const std::optional<std::int64_t> before = BalanceBefore();
   if (!before) return std::nullopt;
-  double total = CentsAmount(*before);
-  const int rows = table_.GetItemCount();
-  for (int row = 0; row < rows; ++row) {
+  std::int64_t total = *before;
+  for (int row = 0; row < rows_.Count(); ++row) {
     const bool counts = counted ? (*counted)[static_cast<std::size_t>(row)]
                                 : IsRowActive(row) && CheckRow(row, context).passed;
-    if (!counts) continue;
-    total = AddRoundedAmount(total, table_.ItemText(row, col::kGross));
-    const std::string_view fee = table_.ItemText(row, col::kFee);
-    if (!fee.empty()) total = AddRoundedAmount(total, fee);
+    if (counts) total += rows_.GrossCents(row) + rows_.FeeCents(row);
   }
-  return std::llround(total * 100.0);
+  return total;
 }
 
 std::optional<Reconciliation> ImportSession::ReconcileWithPaypal(const ImportContext& context,
                                                                  const std::vector<bool>* counted) {
   // Without PayPal's balance there is nothing to compare: no row needs its verdict for it.
   if (!context.BalanceColumnsFound().balance) {
-    ShowRowGaps(table_, nullptr);
+    rows_.SetGaps({});
+    renderer_.ShowGaps(nullptr);
     return std::nullopt;
   }
-  const int rows = std::min(table_.GetItemCount(), static_cast<int>(statement_.size()) - 1);
+  const int rows = std::min(rows_.Count(), static_cast<int>(statement_.size()) - 1);
   std::vector<std::int64_t> booked(static_cast<std::size_t>(std::max(rows, 0)));
   std::vector<bool> inBooks(booked.size());
   for (int row = 0; row < rows; ++row) {
     const auto at = static_cast<std::size_t>(row);
-    inBooks[at] = postedRows_.Find(at) != nullptr;
+    inBooks[at] = rows_.Posted().Find(at) != nullptr;
     const bool counts =
         counted ? (*counted)[at] : IsRowActive(row) && CheckRow(row, context).passed;
     if (!counts) continue;
-    booked[static_cast<std::size_t>(row)] = AmountCents(table_.ItemText(row, col::kGross)) +
-                                            AmountCents(table_.ItemText(row, col::kFee));
+    booked[at] = rows_.GrossCents(row) + rows_.FeeCents(row);
   }
   // A converted payment is booked in euros, which its euro side moved in PayPal's euro balance.
   const LinkedRows& links = context.Links();
@@ -160,7 +154,8 @@ std::optional<Reconciliation> ImportSession::ReconcileWithPaypal(const ImportCon
   }
   std::optional<Reconciliation> reconciliation =
       Reconcile(statement_, context.BalanceColumnsFound(), booked, inBooks);
-  ShowRowGaps(table_, reconciliation ? &*reconciliation : nullptr);
+  rows_.SetGaps(reconciliation ? reconciliation->gaps : std::vector<RowGap>());
+  renderer_.ShowGaps(reconciliation ? &*reconciliation : nullptr);
   return reconciliation;
 }
 
@@ -181,8 +176,8 @@ ImportSession::Balances ImportSession::BalancesAfter(const ImportContext& contex
 }
 
 std::vector<bool> ImportSession::CountedRows(const ImportContext& context) {
-  std::vector<bool> counted(static_cast<std::size_t>(table_.GetItemCount()));
-  for (int row = 0; row < table_.GetItemCount(); ++row) {
+  std::vector<bool> counted(static_cast<std::size_t>(rows_.Count()));
+  for (int row = 0; row < rows_.Count(); ++row) {
     counted[static_cast<std::size_t>(row)] = IsRowActive(row) && CheckRow(row, context).passed;
   }
   return counted;

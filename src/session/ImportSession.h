@@ -25,7 +25,9 @@
 #include "kit/CellTable.h"
 #include "posting/PostingOutcome.h"
 #include "posting/PostingRun.h"
+#include "session/ImportRows.h"
 #include "session/PostedRowList.h"
+#include "session/RowRenderer.h"
 #include "session/SessionInputs.h"
 
 class Progress;
@@ -41,17 +43,12 @@ struct SessionFiles {
 };
 
 // One loaded statement and what its import needs, without any window: the settings and rules
-// files, the host, the statement, and the import table that holds each row's state (case,
-// accounts, booking text, "Aktiv" box, the marks of its last check). Its operations are the
-// import's work and return values; the window and the command line render them. Host failures
-// (HostError) pass through.
+// files, the host, the statement, and each row's state as values (ImportRows: case, accounts,
+// booking text, "Aktiv" box, the verdict of its last check). Its operations are the import's
+// work and return values; the import table shows the rows (RowRenderer), and a user's change
+// in it comes back through TakeEdit. Host failures (HostError) pass through.
 class ImportSession {
  public:
-  // The "Ok?" mark's colours: white on green for a row that passes, on red for one that fails.
-  static constexpr Colour kOkBackground = Colour::Rgb(51, 153, 51);
-  static constexpr Colour kErrorBackground = Colour::Rgb(255, 0, 0);
-  static constexpr Colour kMarkText = Colour::Rgb(255, 255, 255);
-
   // A missing settings file: written with its defaults (the window's first start), or left
   // missing and read as defaults (the command line, which writes no file on its own).
   enum class MissingSettings { WriteDefaults, LeaveMissing };
@@ -60,6 +57,9 @@ class ImportSession {
   // the user).
   ImportSession(const SessionInputs& inputs, const SessionFiles& files,
                 MissingSettings missing = MissingSettings::WriteDefaults);
+  // The table and its renderer point into the session.
+  ImportSession(const ImportSession&) = delete;
+  ImportSession& operator=(const ImportSession&) = delete;
 
   // ---- files ----
   const SettingsFile& Settings() const { return settings_; }
@@ -88,14 +88,19 @@ class ImportSession {
   // rest.
   static constexpr std::size_t kReadingShare = 300;
   // A statement already in memory, as if read from a file; the saved path stays as it is.
-  void LoadStatement(StatementTable statement) {
-    statement_ = std::move(statement);
-    pathBeforeLoad_ = savedValues_.lastImportFile;
-    links_.reset();
-  }
+  void LoadStatement(StatementTable statement);
   const StatementTable& Statement() const { return statement_; }
+  // The rows' values, which every operation reads.
+  const ImportRows& Rows() const { return rows_; }
+  // Whether the import table shows the rows; a session without a window needs no table.
+  void ShowRowsInTable(bool shown) { renderer_.SetShown(shown); }
+  // The import table that shows the rows; the window's view of it.
   CellTable& Table() { return table_; }
   const CellTable& Table() const { return table_; }
+  // A change to a row: a text entered into a cell (any text: the check judges it), a box
+  // clicked, the header box clicked. The table's own edits come here; so may a caller's, which
+  // the table then shows.
+  void TakeEdit(const CellEdit& edit);
   // The settings, rules and account texts as they are now; an action over many rows makes one.
   ImportContext MakeContext() const;
   // The user settings as they are now, as they read the loaded statement: the statement's known
@@ -149,18 +154,18 @@ class ImportSession {
   // Every row's case or accounts proposed anew; failure of the host as for Fill.
   RowsOutcome Renew(Renewal renewal);
 
-  bool IsRowActive(int row) const;
-  // Whether the row's "Ok?" mark says it failed its last check (an active row only).
-  bool RowFailedCheck(int row) const;
-  Colour RowTextColour(int row) const;
-  // The row check, its verdict written into the row's cells.
+  bool IsRowActive(int row) const { return rows_.IsActive(row); }
+  // Whether the row is active and failed its last check.
+  bool RowFailedCheck(int row) const { return rows_.FailedCheck(row); }
+  Colour RowTextColour(int row) const { return renderer_.RowTextColour(row); }
+  // The row check, its verdict kept with the row and shown.
   RowVerdict CheckRow(int row, const ImportContext& context);
   // The row's marks: its "Ok?" mark from a new check when active, its colours. True when the row
   // is active and passes.
   bool RefreshRow(int row, const ImportContext& context);
   std::vector<bool> RefreshAllRows(const ImportContext& context);
   // Per data row, what the host answered about its transaction code at the last fill or renewal.
-  const PostedRowList& PostedRows() const { return postedRows_; }
+  const PostedRowList& PostedRows() const { return rows_.Posted(); }
 
   // ---- balances, in cents; nothing without a host ----
   std::optional<std::int64_t> BalanceBefore();
@@ -202,21 +207,30 @@ class ImportSession {
   DebtorData CollectDebtorData();
   // The texts every record of a run shares; the split texts only when a sale may need them.
   RecordTexts RecordTextsNow(bool withSplitTexts) const;
+  // What the records of the row are made from.
+  PostingRow PostingRowOf(int row) const;
 
  private:
   bool FillRow(int row, const ImportContext& context);
   bool MarkRow(int row, const ImportContext& context);
   void RenewRow(Renewal renewal, int row, const ImportContext& context);
-  void ReserveTextsLike(int rowsSoFar, int rows);
   // The balances of a fill or renewal into its outcome.
   void ShowBalances(RowsOutcome& outcome, const ImportContext& context,
                     const std::vector<bool>* counted);
   // Asks the host which rows it has booked, by code and gross amount.
   std::exception_ptr LookUpPostedRows(const ImportContext& context);
   bool DeactivatePostedRow(int row);
-  void ShowLinkTips(int row, const ImportContext& context);
-  void SetRowText(int row, int column, std::string_view text);
   std::string TodayText() const;
+
+  // Hands the table's edits to TakeEdit.
+  class TableEdits : public CellEditListener {
+   public:
+    explicit TableEdits(ImportSession& session) : session_(session) {}
+    void CellEdited(const CellEdit& edit) override { session_.TakeEdit(edit); }
+
+   private:
+    ImportSession& session_;
+  };
 
   // A fill between StartFill and EndFill: the rows filled so far and what their end needs.
   struct FillState {
@@ -236,8 +250,10 @@ class ImportSession {
   std::error_code settingsReadError_;
   std::unique_ptr<Host> host_;
   StatementTable statement_;
+  ImportRows rows_;
   CellTable table_;
-  PostedRowList postedRows_;
+  RowRenderer renderer_{table_, rows_, statement_};
+  TableEdits tableEdits_{*this};
   std::string today_;
   std::optional<std::int64_t> lastBalanceBefore_;
   std::optional<std::int64_t> lastInBatch_;

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "host/MemoHost.h"
-#include "import/ImportColumns.h"
 #include "import/StatementLookup.h"
 #include "import/StatementProfile.h"
 #include "posting/PostingCheck.h"
@@ -22,16 +21,12 @@ class SessionRows : public PostingWindow {
  public:
   SessionRows(ImportSession& session, const SessionInputs& inputs)
       : session_(session), inputs_(inputs) {}
-  int RowCount() const override { return session_.Table().GetItemCount(); }
+  int RowCount() const override { return session_.Rows().Count(); }
   bool IsRowActive(int row) const override { return session_.IsRowActive(row); }
   bool CheckRow(int row) override { return session_.CheckRow(row, Context()).passed; }
-  std::string CaseText(int row) const override {
-    return session_.Table().GetItemText(row, col::kCase);
-  }
-  PostingRow Row(int row) const override { return ReadPostingRow(session_.Table(), row); }
-  std::string GrossText(int row) const override {
-    return session_.Table().GetItemText(row, col::kGross);
-  }
+  CaseKind Case(int row) const override { return session_.Rows().Case(row); }
+  PostingRow Row(int row) const override { return session_.PostingRowOf(row); }
+  std::int64_t GrossCents(int row) const override { return session_.Rows().GrossCents(row); }
   std::string RangeText() const override { return inputs_.RangeText(); }
   // A payment PayPal converted to or from euros is booked in euros.
   std::string Currency(int row) const override {
@@ -67,6 +62,17 @@ RecordTexts ImportSession::RecordTextsNow(bool withSplitTexts) const {
         settings_.ReadUserSetting(settings::kSplitFeeText, settings::kDefaultSplitFeeText);
   }
   return texts;
+}
+
+PostingRow ImportSession::PostingRowOf(int row) const {
+  return {rows_.Case(row),
+          std::string(rows_.Account(row, AccountSide::Debit)),
+          std::string(rows_.Account(row, AccountSide::Credit)),
+          std::string(rows_.Account(row, AccountSide::Fee)),
+          std::string(rows_.Date(row)),
+          rows_.GrossText(row),
+          rows_.FeeText(row),
+          rows_.BookingText(row)};
 }
 
 PostingOutcome ImportSession::Post(Screen& screen) {

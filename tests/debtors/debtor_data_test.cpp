@@ -74,13 +74,13 @@ TEST_F(CollectDebtorDataTest, ActivePassingSalesInTableOrder) {
   ClickActive(2);
 
   // A sale that fails the row check, with the check's mark on its cells.
-  Table().SetItemText(3, col::kCredit, "", Colour::WindowText(), Colour::Window());
+  Enter(3, col::kCredit, "");
   EXPECT_EQ(dlg->CollectDebtorData().salesRows, (Rows{0, 2}));
   EXPECT_FALSE(Tip(3, col::kOk).empty());
 
   // The case is compared without regard to A-Z case; any other case is passed over.
-  Table().SetItemText(0, col::kCase, "VERKAUF", Colour::WindowText(), Colour::Window());
-  Table().SetItemText(2, col::kCase, "Kauf", Colour::WindowText(), Colour::Window());
+  Enter(0, col::kCase, "VERKAUF");
+  Enter(2, col::kCase, "Kauf");
   EXPECT_EQ(dlg->CollectDebtorData().salesRows, (Rows{0}));
 }
 

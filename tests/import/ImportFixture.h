@@ -58,6 +58,14 @@ class ImportFixture : public ::testing::Test, public LoadedWindow {
     Table().ClickHeader(column);
     dlg->OnImportTableHeaderClick(column);
   }
+  // A text entered into a row's cell through the session, whatever the cell allows.
+  void Enter(int row, int column, const std::string& text) {
+    dlg->Session().TakeEdit({CellEdit::Kind::Text, row, column, text, -1});
+  }
+  // The row's "Aktiv" box set to state through the session, without the window's handler.
+  void SetBox(int row, std::int8_t state) {
+    dlg->Session().TakeEdit({CellEdit::Kind::Check, row, col::kActive, {}, state});
+  }
 
   FakeHost host;
   FakeHostLocator locator;

@@ -58,7 +58,7 @@ TEST_F(BalancesTest, OnlyActivePassingRowsCount) {
   EXPECT_EQ(fields.balanceBefore, "-0,05");
   EXPECT_EQ(fields.balanceAfter, "44,95");  // the ignored row adds nothing
   // A row that fails the check adds nothing; the kit's click runs the refresh at once.
-  Table().SetItemText(1, col::kCredit, "", Colour::WindowText(), Colour::Window());
+  Enter(1, col::kCredit, "");
   Table().ClickCheckbox(0, col::kActive);
   dlg->OnImportTableClick(0, col::kActive);
   EXPECT_EQ(fields.balanceAfter, "-0,05");

@@ -14,7 +14,6 @@
 #include "debtors/DebtorData.h"
 #include "import/ImportColumns.h"
 #include "import/ImportContext.h"
-#include "kit/CellTable.h"
 #include "posting/PostingCheck.h"
 #include "support/FakeHost.h"
 #include "support/TempFolder.h"
@@ -58,26 +57,10 @@ std::vector<std::string> RulesNaming(const BookingCase& booking) {
   return rules;
 }
 
-CellTable TableOf(int rows) {
-  CellTable table;
-  for (int column = 0; column < col::kCount; ++column) {
-    table.InsertColumn("", Alignment::Left, 10);
-  }
-  for (int row = 0; row < rows; ++row) {
-    table.InsertItem(row, "", Colour::WindowText(), Colour::Window());
-  }
-  return table;
-}
-
-void PutCells(CellTable& table, int row, const PostingRow& cells) {
-  const std::pair<int, const std::string*> texts[] = {
-      {col::kCase, &cells.caseKind}, {col::kDebit, &cells.debit},
-      {col::kCredit, &cells.credit}, {col::kFeeAccount, &cells.feeAccount},
-      {col::kDate, &cells.date},     {col::kGross, &cells.gross},
-      {col::kFee, &cells.fee},       {col::kText, &cells.bookingText}};
-  for (const auto& [column, text] : texts) {
-    table.SetItemText(row, column, *text, Colour::WindowText(), Colour::Window());
-  }
+// What the row check reads of a row that shows these cells; the amounts as their texts.
+RowEntries EntriesOf(const PostingRow& cells) {
+  return {cells.debit,       cells.credit,     cells.feeAccount, cells.date,
+          cells.bookingText, {0, cells.gross}, {0, cells.fee}};
 }
 
 class BookingCaseTest : public ::testing::TestWithParam<std::size_t> {
@@ -154,12 +137,11 @@ TEST_P(BookingCaseTest, ItsDefaultRowPassesTheCheckAndGetsItsRecords) {
   const BookingCase& booking = Case();
   const StatementTable statement = FourAmounts();
   const ImportContext context(statement, AnyAmounts(booking), RulesNaming(booking), kStartAccounts);
-  CellTable table = TableOf(4);
   for (int row = 0; row < 4; ++row) {
     SCOPED_TRACE(row);
     const RowAmounts amounts = context.Amounts(row);
     const std::string text = context.BookingText(row);
-    PostingRow cells{std::string(booking.text),
+    PostingRow cells{booking.kind,
                      context.DefaultDebitAccount(booking.kind, amounts, text),
                      context.DefaultCreditAccount(booking.kind, amounts, text),
                      context.DefaultFeeAccount(booking.kind, amounts),
@@ -167,8 +149,7 @@ TEST_P(BookingCaseTest, ItsDefaultRowPassesTheCheckAndGetsItsRecords) {
                      amounts.grossText,
                      amounts.feeText,
                      text};
-    PutCells(table, row, cells);
-    const RowVerdict verdict = context.CheckRow(table, row);
+    const RowVerdict verdict = context.CheckRow(row, booking.text, EntriesOf(cells));
     EXPECT_TRUE(verdict.checked);
     // A fee that its records have no line for cannot be booked.
     const RecordShape shape = RowRecordShape(booking, amounts.feeNonZero);
@@ -186,9 +167,8 @@ TEST_P(BookingCaseTest, ItsDefaultRowPassesTheCheckAndGetsItsRecords) {
     // The fee account belongs to records that split off the fee, and only to those.
     PostingRow otherFeeAccount = cells;
     otherFeeAccount.feeAccount = cells.feeAccount.empty() ? "4970" : "";
-    PutCells(table, row, otherFeeAccount);
-    EXPECT_EQ(context.CheckRow(table, row).reason, RowReason::FeeAccountInvalid);
-    PutCells(table, row, cells);
+    EXPECT_EQ(context.CheckRow(row, booking.text, EntriesOf(otherFeeAccount)).reason,
+              RowReason::FeeAccountInvalid);
 
     EXPECT_EQ(RowRecords(cells), shape);
     FakeHost host;
@@ -210,11 +190,9 @@ INSTANTIATE_TEST_SUITE_P(EveryCase, BookingCaseTest,
 TEST(BookingCaseKindsTest, NoneAndIgnoreAreNoBookingCases) {
   for (CaseKind kind : {CaseKind::None, CaseKind::Ignore}) {
     EXPECT_EQ(FindBookingCase(kind), nullptr);
-    PostingRow cells{
-        std::string(CaseText(kind)), "1210", "1360", "", "01.01.2012", "5,00", "", "x"};
+    PostingRow cells{kind, "1210", "1360", "", "01.01.2012", "5,00", "", "x"};
     EXPECT_EQ(RowRecords(cells), std::nullopt);
-    const CellTable table = TableOf(1);
-    EXPECT_FALSE(CheckImportRow(table, 0, kind, {}, {}, 0, "").checked);
+    EXPECT_FALSE(CheckImportRow(EntriesOf(cells), kind, {}, {}, 0, "").checked);
   }
 }
 
@@ -225,7 +203,9 @@ class CaseTexts : public RowSource {
   int RowCount() const override { return static_cast<int>(texts_.size()); }
   bool IsRowActive(int) const override { return true; }
   bool CheckRow(int) override { return true; }
-  std::string CaseText(int row) const override { return texts_.at(static_cast<std::size_t>(row)); }
+  CaseKind Case(int row) const override {
+    return CaseKindOf(texts_.at(static_cast<std::size_t>(row)));
+  }
 
  private:
   std::vector<std::string> texts_;

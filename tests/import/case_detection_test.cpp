@@ -184,11 +184,11 @@ TEST_F(CaseDetectionTest, DefaultAccountsFollowCaseAndCurrentFields) {
   EXPECT_EQ(credit(0), "");
 }
 
-// The window's operation reads the statement and the settings file, never the table.
+// The window's operation reads the statement and the settings file, never the rows.
 TEST_F(ImportFixture, DetectCaseComesFromTheStatementNotTheTable) {
   Load(Utf8File(std::string(kHeader) + "01.01.2012,N,Zahlung,Abgeschlossen,\"-5,00\",,T\n"));
-  Table().SetItemText(0, col::kCase, "Verkauf", Colour::WindowText(), Colour::Window());
-  Table().SetItemText(0, col::kGross, "", Colour::WindowText(), Colour::Window());
+  Enter(0, col::kCase, "Verkauf");
+  Enter(0, col::kGross, "");
   EXPECT_EQ(dlg->DetectCase(0), "Kauf");
   // A settings edit takes effect at the next detection.
   SetSetting(settings::kCasePurchase, "Art|Nie");

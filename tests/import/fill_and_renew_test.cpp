@@ -34,9 +34,7 @@ class FillTest : public ImportFixture {
       EXPECT_EQ(At(row, column).background, background) << row << "," << column;
     }
   }
-  void SetCell(int row, int column, const std::string& text) {
-    Table().SetItemText(row, column, text, Colour::WindowText(), Colour::Window());
-  }
+  void SetCell(int row, int column, const std::string& text) { Enter(row, column, text); }
 };
 
 TEST_F(FillTest, ColumnsOfTheTable) {
@@ -292,7 +290,7 @@ TEST_F(FillTest, RowQueriesOutsideTheTable) {
 
 TEST_F(FillTest, RowWithoutBoxAndEmptyCaseIsActive) {
   Load(Utf8File(kFourRows));
-  Table().SetCheckbox(3, col::kActive, -1);
+  SetBox(3, -1);
   SetCell(3, col::kCase, "");
   EXPECT_TRUE(dlg->IsRowActive(3));
   SetCell(3, col::kCase, "Ignorieren");  // the comparison is exact

@@ -123,7 +123,7 @@ TEST_F(PostedRowsTest, RenewalsDeactivateRowsBookedSinceTheFill) {
     SCOPED_TRACE(command);
     host.posted = {{"T0", {"T0", "RE", 170}}, {"T3", {"T3", "RE", 171}}};
     for (int row = 0; row < Table().GetItemCount(); ++row) {
-      Table().SetCheckbox(row, col::kActive, 1);
+      SetBox(row, 1);
       dlg->OnImportTableClick(row, col::kActive);
     }
     ASSERT_EQ(fields.balanceAfter, "1.372,31");  // 1.234,56 + 50 - 5 - 5 + 100 - 2,25

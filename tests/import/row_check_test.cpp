@@ -31,9 +31,7 @@ class RowCheckTest : public ImportFixture {
                   "01.01.2012,Shop,Website-Zahlung,Abgeschlossen,\"-5,00\",,T4\n"));
   }
   void Put(int row, const Cells& cells) {
-    auto set = [&](int column, const std::string& text) {
-      Table().SetItemText(row, column, text, Colour::WindowText(), Colour::Window());
-    };
+    auto set = [&](int column, const std::string& text) { Enter(row, column, text); };
     set(col::kDebit, cells.debit);
     set(col::kCredit, cells.credit);
     set(col::kFeeAccount, cells.feeAccount);
@@ -234,7 +232,7 @@ TEST_F(RowCheckTest, NoteNamesTheRuleLineAsStored) {
 
 TEST_F(RowCheckTest, CaseIsDetectedAfreshNotReadFromTheCell) {
   Put(2, kPurchase);
-  Table().SetItemText(2, col::kCase, "Umbuchung (ein)", Colour::WindowText(), Colour::Window());
+  Enter(2, col::kCase, "Umbuchung (ein)");
   dlg->CheckRow(2);
   // Still checked as a purchase: the note, not the transfer's empty tool tip. The rule suffix
   // is gone because the lookup follows the cell.

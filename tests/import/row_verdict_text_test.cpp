@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "import/ImportColumns.h"
-#include "kit/CellTable.h"
 
 namespace {
 
@@ -21,13 +20,9 @@ RowVerdict NoteVerdict(int column, bool set, int ruleNumber, std::string ruleLin
   return verdict;
 }
 
-// The notes of rules written into a table, row after row, as a fill writes them: each row's
-// "Ok?" tool tip is its own verdict's note, whatever the rows before it noted.
+// The notes of rules asked for row after row, as a fill shows them: each row's "Ok?" tool tip is
+// its own verdict's note, whatever the rows before it noted.
 TEST(RowVerdictTextTest, EachRowShowsTheNoteOfItsOwnRule) {
-  CellTable table;
-  for (int column = 0; column < col::kCount; ++column) table.InsertColumn("", Alignment::Left, 10);
-  table.InsertItem(0, "", Colour::WindowText(), Colour::Window());
-
   EXPECT_EQ(OkToolTip(NoteVerdict(col::kCredit, false, 12, "verkauf|x1|")),
             "Habenkonto ungültig, editierbar (Regel: 12=verkauf|x1|)");
   // Verdicts that differ from one another in one thing each, more of them than a fill meets in
@@ -48,8 +43,7 @@ TEST(RowVerdictTextTest, EachRowShowsTheNoteOfItsOwnRule) {
   for (std::size_t i = 0; i < 40; ++i) order.push_back(i % 3);
   for (std::size_t index : order) {
     const RowVerdict& verdict = verdicts[index];
-    ShowRowVerdict(table, 0, verdict);
-    ASSERT_EQ(table.GetItemToolTipText(0, col::kOk), OkToolTip(verdict))
+    ASSERT_EQ(OkToolTipText(verdict), OkToolTip(verdict))
         << "verdict " << index << ": rule " << verdict.ruleNumber << "=" << verdict.ruleLine;
   }
 }

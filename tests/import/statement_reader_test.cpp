@@ -207,7 +207,7 @@ TEST_F(ReadStatementFileTest, ChosenPathIsRememberedAndShown) {
 
 TEST_F(ReadStatementFileTest, CancelledDialogChangesNothing) {
   Load(Utf8File(std::string(kHeader) + "01.01.2012,A,Zahlung,Abgeschlossen,-1,0,X\n"));
-  Table().SetItemText(0, col::kText, "bearbeitet", Colour::WindowText(), Colour::Window());
+  Enter(0, col::kText, "bearbeitet");
   screen.fileChoices.push_back(std::nullopt);
   dlg->OnCommand(control::kChooseFile);
   EXPECT_EQ(dlg->SavedValues().lastImportFile, StatementPath().string());

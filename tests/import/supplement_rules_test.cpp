@@ -124,8 +124,8 @@ TEST_F(SupplementRulesWindowTest, LookupFollowsTheEditedTextAndTheCaseCell) {
   EXPECT_EQ(dlg->LookupRule(0), 1);
   Table().EndEdit(0, col::kText, "Kabel");  // the text cell is editable in an active row
   EXPECT_EQ(dlg->LookupRule(0), 2);         // the lookup reads the edited text
-  Table().SetItemText(0, col::kCase, "Verkauf", Colour::WindowText(), Colour::Window());
-  EXPECT_EQ(dlg->LookupRule(0), 0);  // and the case the cell names
+  Enter(0, col::kCase, "Verkauf");
+  EXPECT_EQ(dlg->LookupRule(0), 0);  // and the case the row names
   EXPECT_EQ(dlg->ApplyPurchaseRules("Kabel"), "4980");
 }
 

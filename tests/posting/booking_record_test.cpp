@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "import/CaseKind.h"
 #include "support/FakeHost.h"
 #include "support/ScriptedScreen.h"
 
@@ -26,11 +27,12 @@ class BookingRecordTest : public ::testing::Test {
   }
 
   static PostingRow Purchase() {
-    return {"Kauf", "3400", "1210", "", "05.03.2012", "-1.234,56", "", "Bestellung 4711"};
+    return {CaseKind::Purchase, "3400",      "1210", "",
+            "05.03.2012",       "-1.234,56", "",     "Bestellung 4711"};
   }
   static PostingRow Sale() {
-    return {"Verkauf",    "1210",     "8400",   "4970",
-            "05.03.2012", "1.234,56", "-35,00", "Bestellung 4711"};
+    return {CaseKind::Sale, "1210",     "8400",   "4970",
+            "05.03.2012",   "1.234,56", "-35,00", "Bestellung 4711"};
   }
 
   FakeHost host;
@@ -59,8 +61,8 @@ TEST_F(BookingRecordTest, ExampleLinesByteForByte) {
 // PayPal's credited): its record takes 48,61 out of PayPal's account, takes the 49,90 back from
 // the revenue and the returned 1,29 off the fees; the lines are the sale's with negative amounts.
 TEST_F(BookingRecordTest, RefundedSaleTakesTheMoneyOutOfPaypalsAccount) {
-  PostingRow refund{"Verkauf",    "8400",   "1210", "4970",
-                    "15.01.2025", "-49,90", "1,29", "Rückzahlung Jürgen Müller 5KA15"};
+  PostingRow refund{CaseKind::Sale, "8400",   "1210", "4970",
+                    "15.01.2025",   "-49,90", "1,29", "Rückzahlung Jürgen Müller 5KA15"};
   ASSERT_TRUE(Builder().BuildSaleRecord(refund, 0, 0, records));
   EXPECT_EQ(records,
             "15.01.2025;14.03.2012;\"RE\";170;\"Rückzahlung Jürgen Müller 5KA15\";-48,61;1210;0;0;"
@@ -75,7 +77,7 @@ TEST_F(BookingRecordTest, RefundedSaleTakesTheMoneyOutOfPaypalsAccount) {
 
 TEST_F(BookingRecordTest, TransferIsWrittenWithoutSignAndAppends) {
   records = "earlier line\n";
-  PostingRow transfer{"Umbuchung (aus)", "1360", "1210", "", "01.02.2012", "-50,00", "", "T"};
+  PostingRow transfer{CaseKind::TransferOut, "1360", "1210", "", "01.02.2012", "-50,00", "", "T"};
   ASSERT_TRUE(Builder().BuildBookingRecord(transfer, 0, 0, records));
   EXPECT_EQ(records,
             "earlier line\n01.02.2012;14.03.2012;\"RE\";170;\"T\";50,00;1360;1210;0;\"\";\"\";"

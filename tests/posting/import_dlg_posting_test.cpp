@@ -10,6 +10,7 @@
 #include "app/ImportDlg.h"
 #include "config/IniFile.h"
 #include "config/Settings.h"
+#include "import/StatementReader.h"
 #include "support/FakeHost.h"
 #include "support/LoadedWindow.h"
 #include "support/PostingExample.h"
@@ -42,20 +43,22 @@ class ImportDlgPostingTest : public ::testing::Test, public LoadedWindow {
   }
   void Post() { dlg->OnCommand(control::kPostBookings); }
 
-  // Replaces the table's rows with one row of these cells, as a user could leave it.
+  // Replaces the rows with one row of these entries, as a user could leave it.
   void SetSingleRow(const std::string& caseKind, const std::string& debit,
                     const std::string& credit, const std::string& feeAccount,
                     const std::string& gross, const std::string& fee) {
-    CellTable& table = dlg->ImportTable();
-    table.DeleteAllItems();
-    table.InsertItem(0, "", Colour::WindowText(), Colour::Window());
-    const std::pair<int, std::string> cells[] = {
+    ImportSession& session = dlg->Session();
+    StatementTable statement;
+    ASSERT_TRUE(SplitStatementText("Datum,Name\n05.03.2012,Jemand\n", statement));
+    session.LoadStatement(std::move(statement));
+    session.Fill();
+    const std::pair<int, std::string> entries[] = {
         {col::kCase, caseKind},     {col::kDebit, debit},
         {col::kCredit, credit},     {col::kFeeAccount, feeAccount},
         {col::kDate, "05.03.2012"}, {col::kGross, gross},
         {col::kFee, fee},           {col::kText, "Bestellung 4711"}};
-    for (const auto& [column, text] : cells) {
-      table.SetItemText(0, column, text, Colour::WindowText(), Colour::Window());
+    for (const auto& [column, text] : entries) {
+      session.TakeEdit({CellEdit::Kind::Text, 0, column, text, -1});
     }
   }
   void EditCell(int row, int column, const std::string& text) {

@@ -18,28 +18,17 @@ namespace {
 using Texts = std::vector<std::string>;
 using Postings = std::vector<FakeHost::Posting>;
 
-// The main window reduced to what the run asks of it: a real cell table, the "Aktiv" boxes, a
+// The main window reduced to what the run asks of it: its rows as values, the "Aktiv" boxes, a
 // row check whose verdict the test sets, and the range box.
 class TableWindow : public PostingWindow {
  public:
-  TableWindow() {
-    for (int column = 0; column < col::kCount; ++column)
-      table.InsertColumn("", Alignment::Left, 50);
-  }
-
-  void AddRow(bool active, const std::string& caseKind, const std::string& debit,
+  // caseText: the case as the row shows it, any text.
+  void AddRow(bool active, const std::string& caseText, const std::string& debit,
               const std::string& credit, const std::string& feeAccount, const std::string& date,
               const std::string& gross, const std::string& fee, const std::string& text) {
-    int row = table.InsertItem(table.GetItemCount(), "", Colour::WindowText(), Colour::Window());
-    table.SetCheckbox(row, col::kActive, active ? 1 : 0);
-    const std::pair<int, std::string> cells[] = {
-        {col::kCase, caseKind}, {col::kDebit, debit},
-        {col::kCredit, credit}, {col::kFeeAccount, feeAccount},
-        {col::kDate, date},     {col::kGross, gross},
-        {col::kFee, fee},       {col::kText, text}};
-    for (const auto& [column, value] : cells) {
-      table.SetItemText(row, column, value, Colour::WindowText(), Colour::Window());
-    }
+    boxes.push_back(active);
+    caseTexts.push_back(caseText);
+    rows.push_back({CaseKindOf(caseText), debit, credit, feeAccount, date, gross, fee, text});
   }
   void AddTransfer(bool active = true, const std::string& date = "02.01.2012") {
     AddRow(active, "Umbuchung (ein)", "1210", "1360", "", date, "100,00", "", "Einzahlung");
@@ -51,17 +40,18 @@ class TableWindow : public PostingWindow {
     AddRow(true, "Verkauf", "1210", "8400", "4970", "04.01.2012", "40,00", "-1,06", text);
   }
 
-  int RowCount() const override { return table.GetItemCount(); }
+  int RowCount() const override { return static_cast<int>(rows.size()); }
+  // Only the very text of an ignored row makes it inactive, as in the window.
   bool IsRowActive(int row) const override {
-    return table.GetCheckbox(row, col::kActive) != 0 &&
-           table.GetItemText(row, col::kCase) != ::CaseText(CaseKind::Ignore);
+    const auto at = static_cast<std::size_t>(row);
+    return boxes[at] && caseTexts[at] != ::CaseText(CaseKind::Ignore);
   }
   bool CheckRow(int row) override {
     checkedRows.push_back(row);
     return failingRows.count(row) == 0;
   }
-  std::string CaseText(int row) const override { return table.GetItemText(row, col::kCase); }
-  PostingRow Row(int row) const override { return ReadPostingRow(table, row); }
+  CaseKind Case(int row) const override { return rows[static_cast<std::size_t>(row)].kind; }
+  PostingRow Row(int row) const override { return rows[static_cast<std::size_t>(row)]; }
   std::string RangeText() const override { return range; }
   std::string Currency(int row) const override {
     auto found = currencies.find(row);
@@ -72,7 +62,9 @@ class TableWindow : public PostingWindow {
     return found == codes.end() ? std::string() : found->second;
   }
 
-  CellTable table;
+  std::vector<PostingRow> rows;
+  std::vector<bool> boxes;
+  std::vector<std::string> caseTexts;
   std::string range = "RE";
   std::map<int, std::string> currencies;  // the statement's "Währung" per row; none: empty
   std::map<int, std::string> codes;       // the statement's "Transaktionscode" per row
@@ -185,9 +177,7 @@ TEST_F(PostingRunTest, FirstPassStopsAtTheFirstProblem) {
        "Die 3. Zeile ist ungültig. Bitte korrigieren oder deaktivieren Sie diese Zeile",
        {0, 1, 2}},
       {"unknown debit account",
-       [](TableWindow& w, FakeHost&) {
-         w.table.SetItemText(1, col::kDebit, " 77x", Colour::WindowText(), Colour::Window());
-       },
+       [](TableWindow& w, FakeHost&) { w.rows[1].debit = " 77x"; },
        "Das Konto ' 77x' in der 2. Zeile existiert nicht!",
        {0, 1}},
       {"unknown credit account",
@@ -195,28 +185,20 @@ TEST_F(PostingRunTest, FirstPassStopsAtTheFirstProblem) {
        "Das Konto '1360' in der 1. Zeile existiert nicht!",
        {0}},
       {"unknown fee account",
-       [](TableWindow& w, FakeHost&) {
-         w.table.SetItemText(2, col::kFeeAccount, "4971", Colour::WindowText(), Colour::Window());
-       },
+       [](TableWindow& w, FakeHost&) { w.rows[2].feeAccount = "4971"; },
        "Das Konto '4971' in der 3. Zeile existiert nicht!",
        {0, 1, 2}},
       {"fee account 0 on a purchase",
-       [](TableWindow& w, FakeHost&) {
-         w.table.SetItemText(1, col::kFeeAccount, "0", Colour::WindowText(), Colour::Window());
-       },
+       [](TableWindow& w, FakeHost&) { w.rows[1].feeAccount = "0"; },
        "Das Konto '0' in der 2. Zeile existiert nicht!",
        {0, 1}},
       {"year of the previous year",
-       [](TableWindow& w, FakeHost&) {
-         w.table.SetItemText(1, col::kDate, "31.12.2011", Colour::WindowText(), Colour::Window());
-       },
+       [](TableWindow& w, FakeHost&) { w.rows[1].date = "31.12.2011"; },
        "Buchungsjahr im Buchhaltungsprogramm '2012' stimmt nicht mit dem Jahr der Buchung "
        "'2011' in der 2. Zeile  überein!",
        {0, 1}},
       {"date without a year",
-       [](TableWindow& w, FakeHost&) {
-         w.table.SetItemText(2, col::kDate, "12.", Colour::WindowText(), Colour::Window());
-       },
+       [](TableWindow& w, FakeHost&) { w.rows[2].date = "12."; },
        "Buchungsjahr im Buchhaltungsprogramm '2012' stimmt nicht mit dem Jahr der Buchung "
        "'12' in der 3. Zeile  überein!",
        {0, 1, 2}},

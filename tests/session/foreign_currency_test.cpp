@@ -86,7 +86,9 @@ class ForeignCurrencyTest : public ::testing::Test {
     session.LoadStatement(std::move(statement));
     filled = session.Fill();
   }
-  std::string Cell(int row, int column) const { return session.Table().GetItemText(row, column); }
+  CaseKind Case(int row) const { return session.Rows().Case(row); }
+  std::int64_t Gross(int row) const { return session.Rows().GrossCents(row); }
+  std::int64_t Fee(int row) const { return session.Rows().FeeCents(row); }
   std::string Tip(int row, int column) const {
     return session.Table().GetItemToolTipText(row, column);
   }
@@ -160,14 +162,14 @@ TEST_F(ForeignCurrencyTest, TheBooksEndWherePaypalsEuroBalanceDoes) {
 
 TEST_F(ForeignCurrencyTest, TheTableShowsEuroAmountsAndNamesTheRowsOfEachEvent) {
   FillWithPreset(std::string(kMonthlyHeader) + std::string(kForeignRows));
-  EXPECT_EQ(Cell(1, col::kGross), "95,15");
-  EXPECT_EQ(Cell(1, col::kFee), "-3,04");
-  EXPECT_EQ(Cell(1, col::kCase), "Verkauf");
+  EXPECT_EQ(Gross(1), 9515);
+  EXPECT_EQ(Fee(1), -304);
+  EXPECT_EQ(Case(1), CaseKind::Sale);
   EXPECT_EQ(Tip(1, col::kFee),
             "Zahlung in USD: Brutto 100,00 USD, Gebühr -3,20 USD, Kurs 0,9515 EUR je USD. Gebucht "
             "werden die Euro-Beträge der Umrechnung von PayPal (3. und 4. Zeile).");
-  EXPECT_EQ(Cell(6, col::kGross), "-47,95");
-  EXPECT_EQ(Cell(6, col::kFee), "");
+  EXPECT_EQ(Gross(6), -4795);
+  EXPECT_EQ(Fee(6), 0);
   struct LeftOut {
     int row;
     const char* tip;
@@ -206,7 +208,7 @@ TEST_F(ForeignCurrencyTest, TheTableShowsEuroAmountsAndNamesTheRowsOfEachEvent) 
 // Without the payment the event books nothing: its euro side is named as what PayPal moved.
 TEST_F(ForeignCurrencyTest, DeactivatingThePaymentLeavesTheWholeEventOut) {
   FillWithPreset(std::string(kMonthlyHeader) + std::string(kForeignRows));
-  session.Table().SetCheckbox(1, col::kActive, 0);
+  session.TakeEdit({CellEdit::Kind::Check, 1, col::kActive, {}, 0});
   const ImportSession::Balances balances = session.BalancesAfter(session.MakeContext());
   ASSERT_TRUE(balances.after && balances.paypal);
   EXPECT_EQ(*balances.after, 29950 - 9211);
@@ -229,8 +231,8 @@ TEST_F(ForeignCurrencyTest, AForeignRowWithoutConversionStillStopsThePosting) {
       "\n",
       false);
   // The first-start sale criterion takes any completed row with a fee, dollars too.
-  EXPECT_EQ(Cell(1, col::kCase), "Verkauf");
-  EXPECT_EQ(Cell(1, col::kGross), "20,00");
+  EXPECT_EQ(Case(1), CaseKind::Sale);
+  EXPECT_EQ(Gross(1), 2000);
   const PostingOutcome outcome = session.Post(screen);
   EXPECT_EQ(outcome.result, PostingResult::ForeignCurrency);
   EXPECT_EQ(outcome.rowNumber, 2);
@@ -248,7 +250,7 @@ TEST_F(ForeignCurrencyTest, AnEventReachingPastTheFirstRowIsNamed) {
                  "01.02.2025,08:00:00,Europe/Berlin,Bankgutschrift auf PayPal-Konto,EUR,"
                  "\"100,00\",\"0,00\",\"100,00\",\"118,20\",7FZ03,,,Sparkasse,XXXX1234,,,,\n");
   EXPECT_TRUE(session.IsRowActive(0));
-  EXPECT_EQ(Cell(0, col::kCase), "Verkauf");
+  EXPECT_EQ(Case(0), CaseKind::Sale);
   EXPECT_EQ(Tip(0, col::kActive),
             "Gehört zum Vorgang mit Transaktionscode 7FZ00, der nicht in diesem Kontoauszug steht "
             "(vor seiner ersten oder nach seiner letzten Zeile): die Zeile wird für sich "
@@ -263,17 +265,17 @@ TEST_F(ForeignCurrencyTest, AnEventReachingPastTheFirstRowIsNamed) {
 // them anew.
 TEST_F(ForeignCurrencyTest, EventsFollowTheStatementAndTheLinkSettings) {
   FillWithPreset(std::string(kMonthlyHeader) + std::string(kForeignRows));
-  ASSERT_EQ(Cell(1, col::kGross), "95,15");
+  ASSERT_EQ(Gross(1), 9515);
   ASSERT_TRUE(WriteIniString(session.Settings().Path(), settings::kUserSection,
                              settings::kLinkColumn, "Keine solche Spalte"));
   session.Fill();
-  EXPECT_EQ(Cell(1, col::kGross), "100,00");  // in dollars, as without the column
+  EXPECT_EQ(Gross(1), 10000);  // in dollars, as without the column
   EXPECT_FALSE(session.IsRowActive(1));
   EXPECT_TRUE(session.IsRowActive(3));  // the euro side booked on its own, as before
   ASSERT_TRUE(WriteIniString(session.Settings().Path(), settings::kUserSection,
                              settings::kLinkColumn, "Zugehöriger Transaktionscode"));
   session.Fill();
-  EXPECT_EQ(Cell(1, col::kGross), "95,15");
+  EXPECT_EQ(Gross(1), 9515);
 
   // The same rows without the first one: every event one row up.
   std::string shorter = std::string(kForeignRows);
@@ -282,9 +284,9 @@ TEST_F(ForeignCurrencyTest, EventsFollowTheStatementAndTheLinkSettings) {
   ASSERT_TRUE(SplitStatementText(std::string(kMonthlyHeader) + shorter, statement));
   session.LoadStatement(std::move(statement));
   session.Fill();
-  EXPECT_EQ(Cell(0, col::kGross), "95,15");
+  EXPECT_EQ(Gross(0), 9515);
   EXPECT_FALSE(session.IsRowActive(1));
   EXPECT_FALSE(session.IsRowActive(2));
-  EXPECT_EQ(Cell(5, col::kGross), "-47,95");
+  EXPECT_EQ(Gross(5), -4795);
   EXPECT_TRUE(session.IsRowActive(5));
 }

@@ -55,8 +55,9 @@ class ImportSessionTest : public ::testing::Test {
     session.LoadStatement(Statement(statement));
     return session.Fill();
   }
+  // A text entered into a row's cell, as a user's edit reaches the session.
   void SetCell(int row, int column, const std::string& text) {
-    session.Table().SetItemText(row, column, text, Colour::WindowText(), Colour::Window());
+    session.TakeEdit({CellEdit::Kind::Text, row, column, text, -1});
   }
 
   TempFolder folder;
@@ -101,7 +102,7 @@ TEST_F(ImportSessionTest, FillGivesEachRowItsVerdictAndTheBalanceInCents) {
     EXPECT_EQ(verdict.note.column, expected[row].noteColumn);
   }
   // The sale's credit account comes from no rule either; its fee account is the field's.
-  EXPECT_EQ(session.Table().GetItemText(2, col::kFeeAccount), "4970");
+  EXPECT_EQ(session.Rows().Account(2, AccountSide::Fee), "4970");
 }
 
 TEST_F(ImportSessionTest, VerdictTextsAreTheWindowsToolTips) {
@@ -128,6 +129,46 @@ TEST_F(ImportSessionTest, VerdictTextsAreTheWindowsToolTips) {
   }
   EXPECT_EQ(session.Table().GetItemToolTipText(2, col::kCredit),
             "Habenkonto ist laut Regel ungültig und muss editiert werden.");
+}
+
+// The table is the rows' view: what the user changes in it reaches the rows, and what is entered
+// into the rows shows in it.
+TEST_F(ImportSessionTest, EditsInTheTableReachTheRows) {
+  AttachAndFill();
+  CellTable& table = session.Table();
+  const ImportRows& rows = session.Rows();
+  // The purchase's debit account carries the note: its cell is editable.
+  ASSERT_TRUE(table.EndEdit(1, col::kDebit, "4980"));
+  EXPECT_EQ(rows.Account(1, AccountSide::Debit), "4980");
+  ASSERT_TRUE(table.EndEdit(1, col::kText, "Lampe"));
+  EXPECT_EQ(rows.BookingText(1), "Lampe");
+  EXPECT_TRUE(session.CheckRow(1, session.MakeContext()).passed);
+
+  ASSERT_TRUE(table.ClickCheckbox(0, col::kActive));
+  EXPECT_EQ(rows.Box(0), 0);
+  EXPECT_FALSE(session.IsRowActive(0));
+  ASSERT_TRUE(table.ClickHeader(col::kActive));  // ticks every box
+  for (int row = 0; row < 4; ++row) EXPECT_EQ(rows.Box(row), 1) << row;
+  ASSERT_TRUE(table.ClickHeader(col::kActive));
+  for (int row = 0; row < 4; ++row) EXPECT_FALSE(session.IsRowActive(row)) << row;
+
+  // Entered through the session, the table shows it.
+  session.TakeEdit({CellEdit::Kind::Text, 2, col::kCredit, "8400", -1});
+  session.TakeEdit({CellEdit::Kind::Check, 2, col::kActive, {}, 1});
+  EXPECT_EQ(table.GetItemText(2, col::kCredit), "8400");
+  EXPECT_EQ(table.GetCheckbox(2, col::kActive), 1);
+  EXPECT_TRUE(session.IsRowActive(2));
+}
+
+// The balance after the import adds the rows' cents: a typed amount that is no written one
+// counts as the amount it reads as.
+TEST_F(ImportSessionTest, BalanceAfterAddsTheRowsCents) {
+  AttachAndFill();
+  SetCell(0, col::kGross, "1234,56");  // without its group dot
+  EXPECT_EQ(session.BalanceAfter(session.MakeContext()), 1000 + 123456);
+  SetCell(2, col::kCredit, "8400");
+  SetCell(2, col::kFee, "-0,01");
+  EXPECT_EQ(session.BalanceAfter(session.MakeContext()), 1000 + 123456 + 10000 - 1);
 }
 
 TEST_F(ImportSessionTest, NoteNamesTheRuleThatProposedTheAccount) {
@@ -187,11 +228,22 @@ TEST_F(ImportSessionTest, CancelledFillDropsTheStatementAndLeavesNoRows) {
   EXPECT_TRUE(outcome.cancelled);
   EXPECT_TRUE(session.Statement().empty());
   // As for a statement without rows: one blank row, and the balance after is the one before.
+  const ImportRows& rows = session.Rows();
+  ASSERT_EQ(rows.Count(), 1);
+  EXPECT_EQ(rows.CaseShown(0), "");
+  for (AccountSide side : {AccountSide::Debit, AccountSide::Credit, AccountSide::Fee}) {
+    EXPECT_EQ(rows.Account(0, side), "");
+  }
+  EXPECT_EQ(rows.Date(0), "");
+  EXPECT_EQ(rows.GrossText(0), "");
+  EXPECT_EQ(rows.FeeText(0), "");
+  EXPECT_EQ(rows.BookingText(0), "");
+  EXPECT_EQ(rows.Box(0), -1);
+  // The table shows the same: one row of empty cells.
   ASSERT_EQ(session.Table().GetItemCount(), 1);
   for (int column = 0; column < col::kCount; ++column) {
     EXPECT_EQ(session.Table().GetItemText(0, column), "") << column;
   }
-  EXPECT_EQ(session.Table().GetCheckbox(0, col::kActive), -1);
   EXPECT_TRUE(session.PostedRows().empty());
   ASSERT_TRUE(outcome.balanceAfter);
   EXPECT_EQ(*outcome.balanceAfter, 1000);
@@ -205,7 +257,7 @@ TEST_F(ImportSessionTest, FillThatIsNotCancelledFillsEveryRow) {
   const ImportSession::RowsOutcome outcome = session.Fill(progress.get());
   EXPECT_FALSE(outcome.cancelled);
   EXPECT_EQ(screen.progressSteps, 1);
-  EXPECT_EQ(session.Table().GetItemCount(), 4);
+  EXPECT_EQ(session.Rows().Count(), 4);
   ASSERT_TRUE(outcome.balanceAfter);
   EXPECT_EQ(*outcome.balanceAfter, 1000 + 5000);
 }
