@@ -16,13 +16,16 @@
 #include "FuzzCheck.h"
 #include "FuzzInput.h"
 #include "import/StatementLookup.h"
+#include "import/StatementProfile.h"
 #include "import/StatementReader.h"
-#include "import/TransactionCodes.h"
 #include "text/Text.h"
 
 namespace {
 
 using Row = std::vector<std::string>;
+
+// The code column's name in every known layout.
+constexpr std::string_view kTransactionCodeColumn = "Transaktionscode";
 
 // A cell's text as the reader can return it: UTF-8, and no line feed or end-of-file byte, which
 // end a line or the file whether quoted or not.
@@ -71,9 +74,9 @@ std::vector<std::string> ExpectedCodes(const Row& header, const std::vector<Row>
   return codes;
 }
 
-// Each data row's code as the import reads it: the code column's field, by the column's name.
+// Each data row's code as the import reads it: the field of the column in the code's role.
 std::vector<std::string> CodesRead(const StatementTable& table) {
-  const std::optional<std::size_t> column = FindStatementColumn(table, kTransactionCodeColumn);
+  const std::optional<std::size_t> column = StatementColumns(table).Of(ColumnRole::TransactionCode);
   if (!column || table.size() < 2) return {};
   std::vector<std::string> codes;
   for (std::size_t row = 0; row + 1 < table.size(); ++row) {

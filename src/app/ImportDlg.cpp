@@ -1,6 +1,5 @@
 #include "app/ImportDlg.h"
 
-#include "app/LayoutOffer.h"
 #include "app/RulesCommands.h"
 #include "app/SessionView.h"
 #include "app/SettingsCommands.h"

@@ -13,6 +13,7 @@
 #include "kit/RowColours.h"
 #include "kit/Screen.h"
 #include "session/ImportSession.h"
+#include "session/StatementLoad.h"
 #include "text/Amount.h"
 #include "text/Fields.h"
 
@@ -97,8 +98,8 @@ class CImportDlg {
   bool IsRowActive(int row) const { return session_.IsRowActive(row); }
   Colour RowTextColour(int row) const { return session_.RowTextColour(row); }
   Colour RowBackground(int row) const { return row_colour::Background(row); }
-  // progress, when given, is told how far the reading has come.
-  void ReadStatementFile(Progress* progress = nullptr);
+  // The remembered statement read as the load's first step.
+  void ReadStatementFile(StatementLoad& load);
   std::string GetFieldByName(const std::string& name, int dataRow) const;
   std::string GetDateText(int dataRow) const;
   std::string GetGrossText(int dataRow) const;
@@ -160,17 +161,15 @@ class CImportDlg {
   void LoadStartStatement();
   // The statement the settings remember, read and filled in at start-up.
   void LoadRememberedStatement();
-  // A load's progress, its clock started before the statement is read.
-  std::unique_ptr<Progress> StartLoadProgress();
+  // A load, its progress's clock started before the statement is read.
+  StatementLoad StartLoad();
   // The table filled from the statement just read; the path shown unless the user cancelled.
-  void ShowLoadedStatement(const std::string& path, bool cannotOpen,
-                           std::unique_ptr<Progress> progress);
+  void ShowLoadedStatement(const std::string& path, bool cannotOpen, StatementLoad load);
   // A load's fill, whole or up to the first screen (FillRestAfterPaint).
   struct PendingLoad {
-    std::unique_ptr<Progress> progress;  // the load's, until its end
-    std::string previousPath;            // shown again when the user cancels
-    bool reportMissingColumns = true;
-    bool ending = false;  // EndLoad runs
+    StatementLoad load;        // with its progress, until its end
+    std::string previousPath;  // shown again when the user cancels
+    bool ending = false;       // EndLoad runs
   };
   void FillLoadedStatement(PendingLoad load);
   // The rest of the rows, the outcome shown and the missing pattern columns reported.

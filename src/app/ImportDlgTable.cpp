@@ -3,7 +3,6 @@
 // it returned.
 #include "app/ImportDlg.h"
 
-#include "app/LayoutOffer.h"
 #include "app/SessionView.h"
 #include "import/ImportColumns.h"
 #include "import/ImportMessages.h"
@@ -19,9 +18,8 @@ constexpr int kFirstScreenRows = 200;
 
 // ---- the statement ----
 
-void CImportDlg::ReadStatementFile(Progress* progress) {
-  const StatementReadResult result =
-      session_.LoadStatement(session_.SavedValues().lastImportFile, progress);
+void CImportDlg::ReadStatementFile(StatementLoad& load) {
+  const StatementReadResult result = load.Read(session_.SavedValues().lastImportFile);
   ShowStatementRead(result == StatementReadResult::CannotOpen);
 }
 
@@ -119,53 +117,45 @@ void CImportDlg::OnChooseStatementFile() {
 }
 
 void CImportDlg::LoadStatement(const std::string& path) {
-  std::unique_ptr<Progress> progress = StartLoadProgress();
-  ProgressPart reading(*progress, 0, ImportSession::kReadingShare);
-  const bool cannotOpen = session_.LoadStatement(path, &reading) == StatementReadResult::CannotOpen;
-  ShowLoadedStatement(path, cannotOpen, std::move(progress));
+  StatementLoad load = StartLoad();
+  const bool cannotOpen = load.Read(path) == StatementReadResult::CannotOpen;
+  ShowLoadedStatement(path, cannotOpen, std::move(load));
 }
 
 // A file named at start cannot have gone stale as a remembered one can: when it is not there,
 // that is reported too.
 void CImportDlg::LoadStartStatement() {
-  std::unique_ptr<Progress> progress = StartLoadProgress();
-  ProgressPart reading(*progress, 0, ImportSession::kReadingShare);
-  const StatementReadResult result = session_.LoadStatement(startStatement_, &reading);
-  ShowLoadedStatement(startStatement_, result != StatementReadResult::Read, std::move(progress));
+  StatementLoad load = StartLoad();
+  const bool cannotOpen = load.Read(startStatement_) != StatementReadResult::Read;
+  ShowLoadedStatement(startStatement_, cannotOpen, std::move(load));
 }
 
 void CImportDlg::LoadRememberedStatement() {
-  std::unique_ptr<Progress> progress = StartLoadProgress();
-  ProgressPart reading(*progress, 0, ImportSession::kReadingShare);
-  ReadStatementFile(&reading);
-  OfferLayoutPreset(session_, screen_);
+  StatementLoad load = StartLoad();
+  ReadStatementFile(load);
   // Cancelled, the table is empty and the remembered path stays shown, as it was.
-  FillLoadedStatement({std::move(progress), fields_.StatementPathText(), true});
+  FillLoadedStatement({std::move(load), fields_.StatementPathText()});
 }
 
-std::unique_ptr<Progress> CImportDlg::StartLoadProgress() {
+StatementLoad CImportDlg::StartLoad() {
   std::unique_ptr<Progress> progress = screen_.StartProgress(import_text::kLoadingStatement);
   progress->Advance(0, 1);
-  return progress;
+  return StatementLoad(session_, screen_, std::move(progress));
 }
 
-void CImportDlg::ShowLoadedStatement(const std::string& path, bool cannotOpen,
-                                     std::unique_ptr<Progress> progress) {
+void CImportDlg::ShowLoadedStatement(const std::string& path, bool cannotOpen, StatementLoad load) {
   std::string previousPath = fields_.StatementPathText();
   fields_.SetStatementPathText(path);
   ShowStatementRead(cannotOpen);
-  if (!cannotOpen) OfferLayoutPreset(session_, screen_);
   // A cancelled load keeps the path of the statement before it.
-  FillLoadedStatement({std::move(progress), std::move(previousPath), !cannotOpen});
+  FillLoadedStatement({std::move(load), std::move(previousPath)});
 }
 
 void CImportDlg::FillLoadedStatement(PendingLoad load) {
-  session_.StartFill();
-  ProgressPart filling(*load.progress, ImportSession::kReadingShare, ProgressPart::kWhole);
-  const bool cancelled = !session_.FillRows(
-      fillRestAfterPaint_ ? kFirstScreenRows : ImportSession::kAllRows, &filling);
-  pendingLoad_ = std::move(load);
-  if (cancelled || !session_.RowsLeftToFill()) {
+  const bool rowsLeft =
+      load.load.FillFirst(fillRestAfterPaint_ ? kFirstScreenRows : ImportSession::kAllRows);
+  pendingLoad_.emplace(std::move(load));
+  if (!rowsLeft) {
     EndLoad();
     return;
   }
@@ -187,14 +177,13 @@ void CImportDlg::EndLoad() {
     std::optional<PendingLoad>& load;
     ~Ended() { load.reset(); }
   } ended{pendingLoad_};
-  const PendingLoad& load = *pendingLoad_;
-  ProgressPart filling(*load.progress, ImportSession::kReadingShare, ProgressPart::kWhole);
-  const ImportSession::RowsOutcome outcome = session_.EndFill(&filling);
-  if (outcome.cancelled) fields_.SetStatementPathText(load.previousPath);
-  ShowFillOutcome(screen_, fields_, outcome);
-  if (load.reportMissingColumns && !outcome.cancelled) {
-    ReportPatternColumnsMissing(session_, screen_);
-  }
+  PendingLoad& load = *pendingLoad_;
+  const LoadOutcome outcome = load.load.End();
+  if (outcome.filled.cancelled) fields_.SetStatementPathText(load.previousPath);
+  ShowFillOutcome(screen_, fields_, outcome.filled);
+  // A statement that lacks the date, gross or fee column is filled as it is, without a message:
+  // the row check says what its rows lack.
+  ShowMissingPatternColumns(outcome, screen_);
 }
 
 void CImportDlg::OnHeaderClick(int column) {

@@ -5,8 +5,7 @@
 
 #include "app/MainWindowFields.h"
 
-// The main window's fields as plain data: the command line's fields, and those of tests and
-// benchmarks.
+// The main window's fields as plain data: those of tests and benchmarks.
 class MemoryFields : public MainWindowFields {
  public:
   std::string AccountFieldText(AccountField field) const override;

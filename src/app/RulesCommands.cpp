@@ -4,8 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/SettingsCommands.h"
-
+#include "config/FileFaultText.h"
 #include "config/Rules.h"
 #include "kit/Screen.h"
 

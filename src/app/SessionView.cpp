@@ -33,17 +33,12 @@ void ShowBalanceAfter(MainWindowFields& fields, const std::optional<std::int64_t
 
 void ShowPaypalBalances(MainWindowFields& fields, const BooksBalances& books,
                         const std::optional<Reconciliation>& paypal) {
-  PaypalBalanceField before, after;
-  if (paypal) {
-    before.text = CentsText(paypal->paypalBefore);
-    after.text = CentsText(paypal->paypalAfter);
-    PaypalComparison comparison = ComparePaypal(*paypal, books);
-    before.differs = std::move(comparison.beforeDiffers);
-    after.differs = std::move(comparison.afterDiffers);
-    if (books.before && books.inBatch && *books.inBatch != 0)
-      before.note = InBatchNote(*books.inBatch);
+  if (!paypal) {
+    fields.SetPaypalBalances({}, {});
+    return;
   }
-  fields.SetPaypalBalances(before, after);
+  const PaypalBalanceTexts texts = MakePaypalBalanceTexts(*paypal, books);
+  fields.SetPaypalBalances(texts.before, texts.after);
 }
 
 void ShowRowsOutcome(Screen& screen, MainWindowFields& fields,

@@ -11,8 +11,6 @@ class SettingsFile;
 void OnEditSettings(const SettingsFile& settings, Screen& screen);
 // Command 1018 "Einstellungen zurücksetzen": asks, then writes the defaults anew.
 void OnResetSettings(const SettingsFile& settings, Screen& screen);
-// Why a settings or rules file could not be read or written, as one German sentence.
-std::string FileFaultReason(std::error_code why);
 // At start-up, when the file does not read as it was meant (SettingsFile::CheckReadable): why,
 // and that it will not be overwritten at exit.
 void ReportUnreadableSettings(std::error_code why, Screen& screen);

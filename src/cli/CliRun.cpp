@@ -7,11 +7,9 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <variant>
 
-#include "app/LayoutOffer.h"
-#include "app/MemoryFields.h"
-#include "app/SessionView.h"
 #include "cli/CliOptions.h"
 #include "cli/DryRunHost.h"
 #include "cli/ImportReport.h"
@@ -21,12 +19,13 @@
 #include "cli/TerminalTexts.h"
 #include "host/HostLocator.h"
 #include "import/ImportMessages.h"
-#include "import/StatementLookup.h"
-#include "kit/Progress.h"
 #include "posting/PostingMessages.h"
 #include "posting/PostingOutcome.h"
 #include "posting/PostingRow.h"
+#include "session/DocumentRanges.h"
 #include "session/ImportSession.h"
+#include "session/InputValues.h"
+#include "session/StatementLoad.h"
 #include "text/Text.h"
 
 namespace fs = std::filesystem;
@@ -49,8 +48,8 @@ std::string Quoted(const std::string& text) {
   return "'" + text + "'";
 }
 
-// One run of a command over an import session, shown through plain fields. Any failure of the
-// host (HostError) ends the run with kNoHost.
+// One run of a command over an import session, told as text. Any failure of the host (HostError)
+// ends the run with kNoHost.
 class CliSession {
  public:
   CliSession(const CliOptions& options, const SessionFiles& files, HostLocator& host,
@@ -60,12 +59,14 @@ class CliSession {
         out_(out),
         err_(err),
         screen_(err, options.yes, progressOnTerminal),
-        session_(fields_, files, ImportSession::MissingSettings::LeaveMissing) {}
+        session_(inputs_, files, ImportSession::MissingSettings::LeaveMissing) {}
 
   int Run() {
     if (int read = ReadFiles(); read != cli_exit::kOk) return read;
     if (options_.today) session_.SetTodayForRecords(*options_.today);
-    ShowSavedValues(session_, fields_);
+    const ExitValues& saved = session_.SavedValues();
+    inputs_.accounts = {saved.paypalAccount, saved.transitAccount, saved.feeAccount};
+    session_.InsertTableColumns();
     try {
       switch (options_.command) {
         case CliCommand::Check:
@@ -110,10 +111,10 @@ class CliSession {
   }
 
   int Check() {
-    if (host_.IsRunning()) AttachHost(session_, fields_, host_);
+    if (host_.IsRunning()) Attach(host_);
     if (int loaded = LoadStatement(); loaded != cli_exit::kOk) return loaded;
     ImportReport report =
-        MakeImportReport(session_, options_.statement, fields_, filled_, PostingRefusals());
+        MakeImportReport(session_, options_.statement, filled_, PostingRefusals());
     switch (options_.format) {
       case OutputFormat::Text:
         WriteReportText(report, out_);
@@ -134,7 +135,7 @@ class CliSession {
   // The posting run against books that keep the batch; the batch is the result.
   int Records() {
     DryRunLocator books(host_, [this] { return FirstActiveRowYear(); });
-    AttachHost(session_, fields_, books);
+    Attach(books);
     if (!SelectRange(books.UsesRealBooks())) return cli_exit::kUsage;
     if (int loaded = LoadStatement(); loaded != cli_exit::kOk) return loaded;
     const int status = PostRows(true);
@@ -160,7 +161,7 @@ class CliSession {
       screen_.ShowMessage(posting_text::kUnattached, MsgButtons::Ok, MsgIcon::ByButtons);
       return cli_exit::kNoHost;
     }
-    AttachHost(session_, fields_, host_);
+    Attach(host_);
     if (!SelectRange(true)) return cli_exit::kUsage;
     if (int loaded = LoadStatement(); loaded != cli_exit::kOk) return loaded;
     const int status = PostRows(false);
@@ -193,9 +194,18 @@ class CliSession {
     return cli_exit::kOk;
   }
 
+  // Attaches the session to the books the locator finds and lists their document ranges. The
+  // balance before is asked here too, as the window asks it: books that fail to answer end the
+  // run before the statement is read.
+  void Attach(HostLocator& locator) {
+    session_.Attach(locator.Attach());
+    ranges_ = session_.DocumentRanges();
+    session_.BalanceBefore();
+  }
+
   // The range the records carry: the one asked for, else the one the window saved at its last
-  // close; with real books it must be one of theirs. The saved range is named, since the run
-  // would otherwise book into a range nobody named.
+  // close; with real books it must be one of theirs, spelled as they spell it. The saved range is
+  // named, since the run would otherwise book into a range nobody named.
   bool SelectRange(bool realBooks) {
     const bool saved = !options_.range;
     const std::string range = saved ? session_.SavedValues().lastRange : *options_.range;
@@ -204,12 +214,14 @@ class CliSession {
       FileError(err_, terminal_text::NoRange());
       return false;
     }
-    if (!realBooks) fields_.AddRange(range);
-    if (!fields_.SelectRangeIgnoreCase(range)) {
+    if (!realBooks) ranges_.push_back(range);
+    const std::optional<std::string> picked = PickRange(ranges_, range);
+    if (!picked) {
       FileError(err_, terminal_text::UnknownRange(range, saved));
       return false;
     }
-    if (saved) screen_.Print(terminal_text::SavedRangeTaken(fields_.RangeText()));
+    inputs_.range = *picked;
+    if (saved) screen_.Print(terminal_text::SavedRangeTaken(inputs_.range));
     return true;
   }
 
@@ -221,30 +233,21 @@ class CliSession {
     std::error_code ec;
     if (!fs::exists(path, ec))
       return FileError(err_, "Die Datei " + Quoted(path) + " gibt es nicht.");
-    const std::unique_ptr<Progress> progress =
-        screen_.StartProgress(import_text::kLoadingStatement);
-    ProgressPart reading(*progress, 0, ImportSession::kReadingShare);
-    if (session_.LoadStatement(path, &reading) == StatementReadResult::CannotOpen) {
+    StatementLoad load(session_, screen_, screen_.StartProgress(import_text::kLoadingStatement));
+    if (load.Read(path) == StatementReadResult::CannotOpen) {
       screen_.ShowMessage(import_text::kCannotOpenFile, MsgButtons::Ok, MsgIcon::ByButtons);
       return cli_exit::kUsage;
     }
-    OfferLayoutPreset(session_, screen_);
-    ProgressPart filling(*progress, ImportSession::kReadingShare, ProgressPart::kWhole);
-    filled_ = session_.Fill(&filling);
-    ShowBalanceAfter(fields_, filled_.balanceAfter);
+    LoadOutcome outcome = load.End();
+    filled_ = std::move(outcome.filled);
     if (filled_.hostFailure) std::rethrow_exception(filled_.hostFailure);
     rowsPostedBefore_ = filled_.postedRows;
-    if (session_.Statement().empty())
-      return FileError(err_, "Die Datei " + Quoted(path) + " ist leer.");
-    const UserSettings settings = session_.StatementSettings();
-    for (const std::string* column :
-         {&settings.dateColumn, &settings.grossColumn, &settings.feeColumn}) {
-      if (!FindStatementColumn(session_.Statement(), *column)) {
-        return FileError(err_, "Die Datei " + Quoted(path) + " ist kein Kontoauszug: die Spalte " +
-                                   Quoted(*column) + " fehlt in der ersten Zeile.");
-      }
+    if (outcome.empty) return FileError(err_, "Die Datei " + Quoted(path) + " ist leer.");
+    if (outcome.missingColumn) {
+      return FileError(err_, "Die Datei " + Quoted(path) + " ist kein Kontoauszug: die Spalte " +
+                                 Quoted(*outcome.missingColumn) + " fehlt in der ersten Zeile.");
     }
-    ReportPatternColumnsMissing(session_, screen_);
+    ShowMissingPatternColumns(outcome, screen_);
     return cli_exit::kOk;
   }
 
@@ -273,8 +276,9 @@ class CliSession {
   std::ostream& out_;
   std::ostream& err_;
   TerminalScreen screen_;
-  MemoryFields fields_;
+  InputValues inputs_;  // the saved account fields, and the range a posting run books into
   ImportSession session_;
+  std::vector<std::string> ranges_;    // the books' document ranges, once attached
   ImportSession::RowsOutcome filled_;  // what the statement's fill found
   int rowsPostedBefore_ = 0;           // recognised as booked by the host at the fill
   bool handOverBegun_ = false;         // the posting run has begun to hand its batch over

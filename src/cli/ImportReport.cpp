@@ -6,15 +6,12 @@
 #include <map>
 #include <string_view>
 
-#include "app/MemoryFields.h"
 #include "cli/OutputText.h"
 #include "import/ImportColumns.h"
 #include "import/ImportContext.h"
 #include "import/ImportMessages.h"
 #include "import/ReconciliationText.h"
 #include "import/RowVerdictText.h"
-#include "import/StatementLookup.h"
-#include "import/TransactionCodes.h"
 #include "posting/BalanceText.h"
 #include "session/ImportSession.h"
 #include "text/Text.h"
@@ -67,22 +64,6 @@ std::string_view Reason(const ReportRow& row, std::string& made) {
   return made;
 }
 
-// What the window's tool tips say of a row's event; empty for a row of its own.
-std::string LinkedText(const ImportSession& session, const LinkedRows& links, int row) {
-  if (const ConvertedAmounts* converted = links.Converted(row)) {
-    return import_text::ConvertedPaymentTip(*converted);
-  }
-  const StatementTable& statement = session.Statement();
-  const RowLink link = links.Of(row);
-  if (link.role == LinkRole::None) return {};
-  if (link.role == LinkRole::ReachesPast) {
-    return import_text::EventReachesPastTip(StatementField(statement, links.LinkColumn(), row));
-  }
-  const std::string_view code = StatementField(
-      statement, FindStatementColumn(statement, kTransactionCodeColumn), link.partner);
-  return import_text::LinkedRowTip(link.role, link.partner, code);
-}
-
 // A report line's cells: the row's number, its cells, the reason and, with a balance column, why
 // the row differs from its step in PayPal's balance. The views stay valid until the next row is
 // made into the same ReportRow.
@@ -124,6 +105,11 @@ std::vector<std::string> HeaderCells(const ImportReport& report) {
   return line;
 }
 
+// A balance of the books as its line shows it; empty when the books gave none.
+std::string BalanceLine(const std::optional<std::int64_t>& cents) {
+  return cents ? CentsText(*cents) : std::string();
+}
+
 std::string JsonOptional(const std::optional<std::string>& text) {
   return text ? JsonString(*text) : "null";
 }
@@ -140,14 +126,13 @@ void AppendJsonOrNull(std::string& out, bool null, std::string_view text) {
 // host gave the balances.
 PaypalSummary MakePaypalSummary(const Reconciliation& reconciliation,
                                 const ImportSession::RowsOutcome& filled) {
+  PaypalBalanceTexts texts = MakePaypalBalanceTexts(
+      reconciliation, {filled.balanceBefore, filled.balanceAfter, filled.inBatch});
   PaypalSummary summary;
-  summary.before = CentsText(reconciliation.paypalBefore);
-  summary.after = CentsText(reconciliation.paypalAfter);
-  PaypalComparison comparison =
-      ComparePaypal(reconciliation, {filled.balanceBefore, filled.balanceAfter, filled.inBatch});
-  if (!comparison.beforeDiffers.empty())
-    summary.beforeDiffers = std::move(comparison.beforeDiffers);
-  if (!comparison.afterDiffers.empty()) summary.afterDiffers = std::move(comparison.afterDiffers);
+  summary.before = std::move(texts.before.text);
+  summary.after = std::move(texts.after.text);
+  if (!texts.before.differs.empty()) summary.beforeDiffers = std::move(texts.before.differs);
+  if (!texts.after.differs.empty()) summary.afterDiffers = std::move(texts.after.differs);
   summary.gapRows = static_cast<int>(reconciliation.gaps.size());
   if (summary.gapRows > 0) {
     summary.gapSummary = GapRowsSummary(reconciliation);
@@ -157,7 +142,7 @@ PaypalSummary MakePaypalSummary(const Reconciliation& reconciliation,
   for (std::size_t i = 0; i < reconciliation.monthEnds.size(); ++i) {
     const MonthEnd& end = reconciliation.monthEnds[i];
     PaypalMonthEnd line{end.month, CentsText(end.paypalCents), std::nullopt};
-    if (const auto& books = comparison.monthEndBooks[i]) line.books = CentsText(*books);
+    if (const auto& books = texts.monthEndBooks[i]) line.books = CentsText(*books);
     summary.monthEnds.push_back(std::move(line));
   }
   return summary;
@@ -238,14 +223,14 @@ std::vector<std::string_view> Views(const std::vector<std::string>& texts) {
 }  // namespace
 
 ImportReport MakeImportReport(ImportSession& session, const std::string& statementPath,
-                              const MemoryFields& fields, const ImportSession::RowsOutcome& filled,
+                              const ImportSession::RowsOutcome& filled,
                               const std::map<int, PostingOutcome>& refusals) {
   ImportReport report;
   report.statement = statementPath;
   report.attached = session.IsAttached();
   if (report.attached) {
-    report.balanceBefore = fields.balanceBefore;
-    report.balanceAfter = fields.balanceAfter;
+    report.balanceBefore = BalanceLine(filled.balanceBefore);
+    report.balanceAfter = BalanceLine(filled.balanceAfter);
     if (filled.inBatch && *filled.inBatch != 0) report.inBatch = *filled.inBatch;
   }
   const CellTable& table = session.Table();
@@ -295,7 +280,7 @@ ImportReport MakeImportReport(ImportSession& session, const std::string& stateme
                                       [](const RowGap& g, int r) { return g.row < r; });
     line.paypalGap.clear();
     if (gap != gaps.end() && gap->row == row) line.paypalGap = RowGapReason(*gap);
-    line.linked = LinkedText(session, *links, row);
+    line.linked = import_text::RowEventTip(*links, session.Statement(), row);
   };
   return report;
 }

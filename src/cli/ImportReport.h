@@ -12,8 +12,6 @@
 #include "posting/PostingOutcome.h"
 #include "session/ImportSession.h"
 
-class MemoryFields;
-
 // The import table as check prints it: for each data row its number, the cells the window
 // shows, whether the row is active and passes the row check, and the reason it fails. The texts
 // are views, into the session's table or the report's own texts: they stay valid until the next
@@ -75,12 +73,11 @@ struct ImportReport {
 // The report of the session's table as the fill left it: a row fails when its "Ok?" mark says
 // so, and only such rows are checked once more, for their reason; a row that passes fails too
 // when posting would refuse it (refusals, from ImportSession::PostingRefusals), with the message
-// posting gives. Attached, the balances are those the window's fields show; PayPal's, with the
-// books' balances in cents, are the fill's. The report reads the session when written: it must
-// not outlive it. Statement texts are written with their control characters escaped
-// (EscapedControls) in the text and CSV forms.
+// posting gives. The balances are the fill's: the books' (attached only), and PayPal's beside
+// them. The report reads the session when written: it must not outlive it. Statement texts are
+// written with their control characters escaped (EscapedControls) in the text and CSV forms.
 ImportReport MakeImportReport(ImportSession& session, const std::string& statementPath,
-                              const MemoryFields& fields, const ImportSession::RowsOutcome& filled,
+                              const ImportSession::RowsOutcome& filled,
                               const std::map<int, PostingOutcome>& refusals = {});
 
 void WriteReportText(const ImportReport& report, std::ostream& out);

@@ -1,6 +1,6 @@
 #include "cli/TerminalTexts.h"
 
-#include "app/SettingsCommands.h"
+#include "config/FileFaultText.h"
 #include "host/Host.h"
 
 namespace terminal_text {

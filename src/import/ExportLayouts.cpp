@@ -4,6 +4,7 @@
 
 #include "config/Settings.h"
 #include "import/CaseDetector.h"
+#include "import/CasePattern.h"
 #include "import/StatementLookup.h"
 #include "text/Fields.h"
 
@@ -11,128 +12,120 @@ using namespace settings;
 
 namespace {
 
-// Payments in either direction: a purchase when money leaves, a sale when it comes in. The
-// euro side of a currency conversion is what a foreign-currency payment cost or brought.
-constexpr std::string_view kPaymentTypes =
-    "Website-Zahlung;eBay-Auktionszahlung;PayPal Express-Zahlung;Allgemeine Zahlung;"
-    "Handyzahlung;Zahlung erhalten;Zahlung im Einzugsverfahren mit Zahlungsrechnung;"
-    "Abonnementzahlung;Allgemeine Währungsumrechnung";
-// Money between the bank or the card and PayPal, and the reversals of such moves.
-constexpr std::string_view kTransferInTypes =
-    "Bankgutschrift auf PayPal-Konto;Allgemeine Gutschrift auf Kreditkarte;"
-    "Überweisung als Zahlungsquelle;Rückbuchung von ACH-Abbuchung";
-constexpr std::string_view kTransferOutTypes =
-    "Allgemeine Abbuchung;Von Nutzer eingeleitete Abbuchung;Rückbuchung von ACH-Gutschrift";
-constexpr std::string_view kRefundType = "Rückzahlung";
-
-// The case patterns of a layout whose type sits in typeColumn, as settings lines; done: the pairs
-// every booked row must also meet (completed, in euros).
-std::vector<PresetLine> CasePatternLines(std::string_view typeColumn, std::string_view done) {
-  const std::string type = std::string(typeColumn) + "|=";
-  const std::string tail = std::string(done);
-  return {
-      {kCaseTransferIn, type + std::string(kTransferInTypes) + tail},
-      {kCaseTransferOut, type + std::string(kTransferOutTypes) + tail},
-      // A purchase, or a refund of one received back.
-      {kCasePurchase, type + std::string(kPaymentTypes) + tail + "|oder|" + type +
-                          std::string(kRefundType) + "|(Brutto)|plus" + tail},
-      // A sale with or without a fee, or one refunded to the buyer.
-      {kCaseSale, type + std::string(kPaymentTypes) + "|(Gebühr)|beliebig" + tail + "|oder|" +
-                      type + std::string(kRefundType) + "|(Brutto)|minus|(Gebühr)|beliebig" + tail},
-  };
-}
-
-std::vector<PresetLine> ExtendedPreset(std::string_view typeColumn, std::string_view feeColumn,
-                                       std::string_view done, std::string_view debtorMap) {
-  std::vector<PresetLine> lines = {
-      {kDateColumn, "Datum"},
-      {kGrossColumn, "Brutto"},
-      {kFeeColumn, std::string(feeColumn)},
-      {kBookingTextColumns, std::string(typeColumn) + "|Name|Transaktionscode"},
-      {kExtendedCasePatterns, std::string(kExtendedCasePatternsOn)},
-  };
-  for (PresetLine& line : CasePatternLines(typeColumn, done)) lines.push_back(std::move(line));
-  lines.emplace_back(kDebtorFieldMap, std::string(debtorMap));
-  return lines;
-}
-
-std::vector<PresetLine> ClassicPreset() {
-  return {
-      {kDateColumn, std::string(kDefaultDateColumn)},
-      {kGrossColumn, std::string(kDefaultGrossColumn)},
-      {kFeeColumn, std::string(kDefaultFeeColumn)},
-      {kBookingTextColumns, std::string(kDefaultBookingTextColumns)},
-      {kExtendedCasePatterns, std::string(kDefaultExtendedCasePatterns)},
-      {kCaseTransferIn, std::string(kDefaultCaseTransferIn)},
-      {kCaseTransferOut, std::string(kDefaultCaseTransferOut)},
-      {kCasePurchase, std::string(kDefaultCasePurchase)},
-      {kCaseSale, std::string(kDefaultCaseSale)},
-      {kDebtorFieldMap, std::string(kDefaultDebtorFieldMap)},
-  };
-}
-
-bool HasAll(const StatementTable& statement, std::initializer_list<std::string_view> names) {
-  for (std::string_view name : names) {
-    if (!FindStatementColumn(statement, name)) return false;
+std::string Joined(std::initializer_list<std::string_view> parts) {
+  std::string joined;
+  for (std::string_view part : parts) {
+    if (!joined.empty()) joined += '|';
+    joined += part;
   }
-  return true;
+  return joined;
+}
+
+// The extended case patterns of a profile, as settings lines. Every booked row must also be
+// completed (where the layout has a status) and in the books' currency.
+std::vector<PresetLine> ExtendedCasePatterns(const StatementProfile& profile) {
+  // A pair that wants the role's field to be value exactly: "|column|=value".
+  auto exactly = [&profile](ColumnRole role, std::string_view value) {
+    return "|" + Joined({profile.ColumnName(role), "=" + std::string(value)});
+  };
+  const std::string type = std::string(profile.ColumnName(ColumnRole::Type)) + "|=";
+  std::string done;
+  if (profile.Has(ColumnRole::Status) && !profile.completedStatus.empty()) {
+    done += exactly(ColumnRole::Status, profile.completedStatus);
+  }
+  if (profile.Has(ColumnRole::Currency))
+    done += exactly(ColumnRole::Currency, profile.homeCurrency);
+  const CaseTypeNames& types = profile.caseTypes;
+  const std::string orType = "|" + std::string(kAlternativeSeparator) + "|" + type;
+  const std::string gross = "|" + std::string(kGrossPseudoColumn) + "|";
+  const std::string anyFee = "|" + std::string(kFeePseudoColumn) + "|beliebig";
+  return {
+      {kCaseTransferIn, type + std::string(types.transfersIn) + done},
+      {kCaseTransferOut, type + std::string(types.transfersOut) + done},
+      // A purchase, or a refund of one received back.
+      {kCasePurchase, type + std::string(types.payments) + done + orType +
+                          std::string(types.refunds) + gross + "plus" + done},
+      // A sale with or without a fee, or one refunded to the buyer.
+      {kCaseSale, type + std::string(types.payments) + anyFee + done + orType +
+                      std::string(types.refunds) + gross + "minus" + anyFee + done},
+  };
+}
+
+// The debtor account's fields the preset's map fills, each from the column of a role.
+constexpr std::array<std::pair<std::string_view, ColumnRole>, 10> kDebtorFields = {{
+    {"Bezeichnung", ColumnRole::Name},
+    {"E-Mail", ColumnRole::SenderEmail},
+    {"Name", ColumnRole::Name},
+    {"Firma", ColumnRole::Name},
+    {"Zusatz", ColumnRole::AddressLine2},
+    {"PLZ", ColumnRole::PostCode},
+    {"Stadt", ColumnRole::City},
+    {"Land", ColumnRole::Country},
+    {"Telefon", ColumnRole::Phone},
+    {"Straße und Hausnummer", ColumnRole::AddressLine1},
+}};
+
+// The map of every field whose column the layout has.
+std::string DebtorFieldMap(const StatementProfile& profile) {
+  std::string map;
+  for (const auto& [field, role] : kDebtorFields) {
+    if (!profile.Has(role)) continue;
+    if (!map.empty()) map += '|';
+    map += Joined({field, profile.ColumnName(role)});
+  }
+  return map;
+}
+
+std::vector<PresetLine> PresetOf(const StatementProfile& profile) {
+  std::vector<PresetLine> lines = {
+      {kDateColumn, std::string(profile.ColumnName(ColumnRole::Date))},
+      {kGrossColumn, std::string(profile.ColumnName(ColumnRole::Gross))},
+      {kFeeColumn, std::string(profile.ColumnName(ColumnRole::Fee))},
+      {kBookingTextColumns,
+       Joined({profile.ColumnName(ColumnRole::Type), profile.ColumnName(ColumnRole::Name),
+               profile.ColumnName(ColumnRole::TransactionCode)})},
+  };
+  switch (profile.patterns) {
+    case PatternPreset::FirstStart:
+      lines.insert(lines.end(), {{kExtendedCasePatterns, std::string(kDefaultExtendedCasePatterns)},
+                                 {kCaseTransferIn, std::string(kDefaultCaseTransferIn)},
+                                 {kCaseTransferOut, std::string(kDefaultCaseTransferOut)},
+                                 {kCasePurchase, std::string(kDefaultCasePurchase)},
+                                 {kCaseSale, std::string(kDefaultCaseSale)}});
+      break;
+    case PatternPreset::Extended: {
+      lines.emplace_back(kExtendedCasePatterns, std::string(kExtendedCasePatternsOn));
+      for (PresetLine& line : ExtendedCasePatterns(profile)) lines.push_back(std::move(line));
+      break;
+    }
+  }
+  lines.emplace_back(kDebtorFieldMap, DebtorFieldMap(profile));
+  return lines;
 }
 
 }  // namespace
 
 ExportLayout RecognizeLayout(const StatementTable& statement) {
-  const bool amounts = HasAll(statement, {"Datum", "Brutto", "Name", "Transaktionscode"});
-  if (!amounts) return ExportLayout::Unknown;
-  if (HasAll(statement, {"Typ", "Status", "Währung", "Gebühr"})) return ExportLayout::Activity;
-  if (HasAll(statement, {"Beschreibung", "Währung", "Entgelt"}) &&
-      !FindStatementColumn(statement, "Status")) {
-    return ExportLayout::Monthly;
-  }
-  if (HasAll(statement, {"Art", "Status", "Gebühr"})) return ExportLayout::Classic;
-  return ExportLayout::Unknown;
+  const StatementProfile* profile = RecognizeProfile(statement);
+  return profile ? profile->layout : ExportLayout::Unknown;
 }
 
 std::string_view LayoutName(ExportLayout layout) {
-  switch (layout) {
-    case ExportLayout::Classic:
-      return "PayPal-Export mit der Spalte 'Art'";
-    case ExportLayout::Activity:
-      return "PayPal-Aktivitätendownload";
-    case ExportLayout::Monthly:
-      return "PayPal-Monatsauszug";
-    case ExportLayout::Unknown:
-      break;
-  }
-  return {};
+  if (layout == ExportLayout::Unknown) return {};
+  return ProfileOf(layout).name;
 }
 
 std::vector<PresetLine> LayoutPreset(ExportLayout layout) {
-  switch (layout) {
-    case ExportLayout::Classic:
-      return ClassicPreset();
-    case ExportLayout::Activity:
-      return ExtendedPreset("Typ", "Gebühr", "|Status|=Abgeschlossen|Währung|=EUR",
-                            "Bezeichnung|Name|E-Mail|Absender E-Mail-Adresse|Name|Name|Firma|Name|"
-                            "Zusatz|Adresszusatz|PLZ|PLZ|Stadt|Ort|Land|Land|Telefon|Telefon|"
-                            "Straße und Hausnummer|Adresszeile 1");
-    case ExportLayout::Monthly:
-      return ExtendedPreset("Beschreibung", "Entgelt", "|Währung|=EUR",
-                            "Bezeichnung|Name|E-Mail|Absender E-Mail-Adresse|Name|Name|Firma|Name");
-    case ExportLayout::Unknown:
-      break;
-  }
-  return {};
+  if (layout == ExportLayout::Unknown) return {};
+  return PresetOf(ProfileOf(layout));
 }
 
 namespace {
 
-constexpr std::array<ExportLayout, 3> kKnownLayouts = {
-    ExportLayout::Classic, ExportLayout::Activity, ExportLayout::Monthly};
-
-// A preset as the settings read it.
-UserSettings PresetSettings(ExportLayout layout) {
+// A preset as the settings read it, with the lines the profile knows beyond the preset's.
+UserSettings PresetSettings(const StatementProfile& profile) {
   UserSettings preset;
-  for (const auto& [key, value] : LayoutPreset(layout)) {
+  for (const auto& [key, value] : PresetOf(profile)) {
     if (key == kDateColumn) preset.dateColumn = value;
     if (key == kGrossColumn) preset.grossColumn = value;
     if (key == kFeeColumn) preset.feeColumn = value;
@@ -144,29 +137,32 @@ UserSettings PresetSettings(ExportLayout layout) {
     }
     if (key == kDebtorFieldMap) preset.debtorFieldMap = value;
   }
+  preset.balanceColumn = profile.ColumnName(ColumnRole::Balance);
+  preset.linkColumn = profile.ColumnName(ColumnRole::RelatedCode);
+  preset.conversionTypes = profile.linkTypes.conversions;
+  preset.releaseTypes = profile.linkTypes.releases;
+  preset.reversalTypes = profile.linkTypes.reversals;
   return preset;
 }
 
-// Settings lines that a preset writes and that only mean something together: the case patterns
-// are read in the form their switch names.
+// Settings lines that a layout supplies and that only mean something together: the case
+// patterns are read in the form their switch names.
 struct PresetGroup {
   bool (*same)(const UserSettings&, const UserSettings&);
   void (*take)(UserSettings&, const UserSettings&);
 };
 
-const std::array<PresetGroup, 6> kPresetGroups = {{
-    {[](const UserSettings& a, const UserSettings& b) { return a.dateColumn == b.dateColumn; },
-     [](UserSettings& to, const UserSettings& from) { to.dateColumn = from.dateColumn; }},
-    {[](const UserSettings& a, const UserSettings& b) { return a.grossColumn == b.grossColumn; },
-     [](UserSettings& to, const UserSettings& from) { to.grossColumn = from.grossColumn; }},
-    {[](const UserSettings& a, const UserSettings& b) { return a.feeColumn == b.feeColumn; },
-     [](UserSettings& to, const UserSettings& from) { to.feeColumn = from.feeColumn; }},
-    {[](const UserSettings& a, const UserSettings& b) {
-       return a.bookingTextColumns == b.bookingTextColumns;
-     },
-     [](UserSettings& to, const UserSettings& from) {
-       to.bookingTextColumns = from.bookingTextColumns;
-     }},
+template <auto member>
+constexpr PresetGroup OneLine() {
+  return {[](const UserSettings& a, const UserSettings& b) { return a.*member == b.*member; },
+          [](UserSettings& to, const UserSettings& from) { to.*member = from.*member; }};
+}
+
+constexpr std::array<PresetGroup, 11> kPresetGroups = {{
+    OneLine<&UserSettings::dateColumn>(),
+    OneLine<&UserSettings::grossColumn>(),
+    OneLine<&UserSettings::feeColumn>(),
+    OneLine<&UserSettings::bookingTextColumns>(),
     {[](const UserSettings& a, const UserSettings& b) {
        return a.extendedCasePatterns == b.extendedCasePatterns && a.caseCriteria == b.caseCriteria;
      },
@@ -174,20 +170,23 @@ const std::array<PresetGroup, 6> kPresetGroups = {{
        to.extendedCasePatterns = from.extendedCasePatterns;
        to.caseCriteria = from.caseCriteria;
      }},
-    {[](const UserSettings& a, const UserSettings& b) {
-       return a.debtorFieldMap == b.debtorFieldMap;
-     },
-     [](UserSettings& to, const UserSettings& from) { to.debtorFieldMap = from.debtorFieldMap; }},
+    OneLine<&UserSettings::debtorFieldMap>(),
+    OneLine<&UserSettings::balanceColumn>(),
+    OneLine<&UserSettings::linkColumn>(),
+    OneLine<&UserSettings::conversionTypes>(),
+    OneLine<&UserSettings::releaseTypes>(),
+    OneLine<&UserSettings::reversalTypes>(),
 }};
 
 }  // namespace
 
 UserSettings SettingsForLayout(UserSettings settings, ExportLayout layout) {
   if (layout == ExportLayout::Unknown) return settings;
-  std::array<UserSettings, kKnownLayouts.size()> presets;
-  for (std::size_t i = 0; i < kKnownLayouts.size(); ++i)
-    presets[i] = PresetSettings(kKnownLayouts[i]);
-  const UserSettings target = PresetSettings(layout);
+  const std::span<const StatementProfile> profiles = KnownProfiles();
+  std::vector<UserSettings> presets;
+  presets.reserve(profiles.size());
+  for (const StatementProfile& profile : profiles) presets.push_back(PresetSettings(profile));
+  const UserSettings target = PresetSettings(ProfileOf(layout));
   for (const PresetGroup& group : kPresetGroups) {
     for (const UserSettings& preset : presets) {
       if (group.same(settings, preset)) {

@@ -7,27 +7,21 @@
 #include <vector>
 
 #include "config/Settings.h"
+#include "import/StatementProfile.h"
 #include "import/StatementTable.h"
-
-// The German statement layouts PayPal has written, told apart by their first line.
-enum class ExportLayout {
-  Unknown,
-  Classic,   // the layout the first-start settings fit: type column "Art"
-  Activity,  // today's activity download: "Typ", "Status", UTF-8 with a byte-order mark
-  Monthly,   // the monthly statement: "Beschreibung", "Entgelt", no "Status"
-};
 
 // One settings line of a preset: a key of the user section and its value.
 using PresetLine = std::pair<std::string_view, std::string>;
 
-// The layout whose columns the statement's first line holds; Unknown when it is none of them.
+// The layout of the profile whose columns the statement's first line holds (RecognizeProfile);
+// Unknown when it is none of them.
 ExportLayout RecognizeLayout(const StatementTable& statement);
 
 // The German name of the layout, as messages call it.
 std::string_view LayoutName(ExportLayout layout);
 
-// The settings lines that book a statement of this layout right, in file order; none for
-// Unknown. The classic layout's are the first-start values.
+// The settings lines that book a statement of this layout right, in file order, made from its
+// profile; none for Unknown. The classic layout's are the first-start values.
 std::vector<PresetLine> LayoutPreset(ExportLayout layout);
 
 // The settings as they read a statement of this layout: each group of settings lines that holds

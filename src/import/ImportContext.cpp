@@ -5,21 +5,11 @@
 #include "import/RecordFields.h"
 #include "import/RowCheck.h"
 #include "import/StatementLookup.h"
-#include "import/TransactionCodes.h"
 #include "kit/CellTable.h"
 #include "text/Amount.h"
 #include "text/Fields.h"
 
 namespace {
-
-// The column of a row's type in the layouts PayPal has written: today's activity download, the
-// monthly statement, the classic export.
-std::optional<std::size_t> TypeColumn(const StatementTable& statement) {
-  for (std::string_view name : {"Typ", "Beschreibung", "Art"}) {
-    if (auto column = FindStatementColumn(statement, name)) return column;
-  }
-  return std::nullopt;
-}
 
 std::string CentsAmountText(std::int64_t cents) {
   return AmountText(static_cast<double>(cents) / 100.0);
@@ -31,12 +21,14 @@ LinkedRows FindLinkedRows(const StatementTable& statement, const UserSettings& s
   LinkColumns columns;
   columns.link = FindStatementColumn(statement, settings.linkColumn);
   if (!columns.link) return {};
-  columns.code = FindStatementColumn(statement, kTransactionCodeColumn);
-  columns.type = TypeColumn(statement);
-  columns.currency = FindStatementColumn(statement, "Währung");
+  const StatementColumns roles(statement);
+  columns.code = roles.Of(ColumnRole::TransactionCode);
+  columns.type = roles.Of(ColumnRole::Type);
+  columns.currency = roles.Of(ColumnRole::Currency);
   columns.gross = FindStatementColumn(statement, settings.grossColumn);
   columns.fee = FindStatementColumn(statement, settings.feeColumn);
-  columns.net = FindStatementColumn(statement, "Netto");
+  columns.net = roles.Of(ColumnRole::Net);
+  columns.numbers = roles.Numbers();
   const LinkTypes types{SplitTypeList(settings.conversionTypes),
                         SplitTypeList(settings.releaseTypes),
                         SplitTypeList(settings.reversalTypes)};
@@ -47,10 +39,10 @@ ImportContext::ImportContext(const StatementTable& statement, const UserSettings
                              const std::vector<std::string>& ruleEntries,
                              AccountFieldTexts accounts, std::shared_ptr<const LinkedRows> links)
     : statement_(statement),
+      columns_(statement),
       dateColumn_(FindStatementColumn(statement, settings.dateColumn)),
       grossColumn_(FindStatementColumn(statement, settings.grossColumn)),
       feeColumn_(FindStatementColumn(statement, settings.feeColumn)),
-      codeColumn_(FindStatementColumn(statement, kTransactionCodeColumn)),
       detector_(settings, statement),
       rules_(ruleEntries),
       accounts_(std::move(accounts)),
@@ -65,13 +57,16 @@ std::string_view ImportContext::FieldByName(std::string_view name, int dataRow) 
 }
 
 std::string_view ImportContext::DateText(int dataRow) const {
-  return StatementField(statement_, dateColumn_, dataRow);
+  const std::string_view field = StatementField(statement_, dateColumn_, dataRow);
+  if (columns_.Dates() == kRecordDateForm) return field;
+  dateBuffer_ = RecordDateText(field, dateShape_);
+  return dateBuffer_;
 }
 
 void ImportContext::MarkInvalidFields(int dataRow, RowAmounts& amounts) const {
   auto invalid = [this, dataRow](const std::optional<std::size_t>& column) {
     const std::string_view field = StatementField(statement_, column, dataRow);
-    return !field.empty() && !IsAmountInForm(field, numberForm_);
+    return !field.empty() && !IsAmountInForm(field, columns_.Numbers());
   };
   amounts.grossInvalid |= invalid(grossColumn_);
   amounts.feeInvalid |= invalid(feeColumn_);
@@ -88,15 +83,15 @@ RowAmounts ImportContext::Amounts(int dataRow) const {
     return amounts;
   }
   return MakeRowAmounts(StatementField(statement_, grossColumn_, dataRow),
-                        StatementField(statement_, feeColumn_, dataRow), numberForm_);
+                        StatementField(statement_, feeColumn_, dataRow), columns_.Numbers());
 }
 
 std::int64_t ImportContext::GrossCents(int dataRow) const {
   if (const ConvertedAmounts* converted = links_->Converted(dataRow)) return converted->euroGross;
   const std::string_view field = StatementField(statement_, grossColumn_, dataRow);
   // A text that is no amount has no cents; it would be read as some other number.
-  if (!field.empty() && !IsAmountInForm(field, numberForm_)) return 0;
-  return AmountCents(NormalisedAmountText(field, numberForm_));
+  if (!field.empty() && !IsAmountInForm(field, columns_.Numbers())) return 0;
+  return AmountCents(NormalisedAmountText(field, columns_.Numbers()));
 }
 
 std::string ImportContext::BookingText(int dataRow) const {
@@ -203,7 +198,7 @@ bool ImportContext::HasStrayQuote(int dataRow) const {
 RowVerdict ImportContext::CheckRow(const CellTable& table, int row) const {
   const int rule = LookupRule(table, row);
   RowFileFaults faults{HasStrayQuote(row),
-                       !IsStorableCode(StatementField(statement_, codeColumn_, row))};
+                       !IsStorableCode(StatementField(statement_, CodeColumn(), row))};
   const DetectedCase* detected = Detected(row);
   if (detected) {
     RowAmounts flags;  // the texts stay empty: the check reads the flags alone

@@ -17,6 +17,7 @@
 #include "import/Reconciliation.h"
 #include "import/RowAmounts.h"
 #include "import/RowCheck.h"
+#include "import/StatementProfile.h"
 #include "import/StatementTable.h"
 #include "import/SupplementRules.h"
 
@@ -49,6 +50,11 @@ class ImportContext {
 
   // The statement's side of a data row.
   std::string_view FieldByName(std::string_view name, int dataRow) const;
+  // The statement's columns by role, and the forms its numbers and dates are written in.
+  const StatementColumns& Columns() const { return columns_; }
+  std::optional<std::size_t> CodeColumn() const { return columns_.Of(ColumnRole::TransactionCode); }
+  // The date as the records write it (DD.MM.YYYY), read in the statement's date form; the view
+  // stays valid until the next call.
   std::string_view DateText(int dataRow) const;
   // A payment converted to or from euros gives its euro gross and fee; every other row its own.
   // They are invalid when a field they come from is no amount in the statement's number form.
@@ -108,9 +114,10 @@ class ImportContext {
   void MarkInvalidFields(int dataRow, RowAmounts& amounts) const;
 
   const StatementTable& statement_;
-  // The form the statement writes its numbers in; the layout will name it.
-  NumberForm numberForm_ = NumberForm::German;
-  std::optional<std::size_t> dateColumn_, grossColumn_, feeColumn_, codeColumn_;
+  StatementColumns columns_;
+  DateShape dateShape_ = ShapeOf(columns_.Dates());
+  mutable std::string dateBuffer_;  // a date of another form than the records
+  std::optional<std::size_t> dateColumn_, grossColumn_, feeColumn_;
   CaseDetector detector_;
   SupplementRules rules_;
   AccountFieldTexts accounts_;

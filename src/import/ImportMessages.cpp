@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "import/StatementLookup.h"
 #include "text/Amount.h"
 
 namespace {
@@ -102,6 +103,19 @@ std::string EventReachesPastTip(std::string_view eventCode) {
   return "Gehört zum Vorgang mit Transaktionscode " + std::string(eventCode) +
          ", der nicht in diesem Kontoauszug steht (vor seiner ersten oder nach seiner letzten "
          "Zeile): die Zeile wird für sich behandelt.";
+}
+
+std::string RowEventTip(const LinkedRows& links, const StatementTable& statement, int row) {
+  if (const ConvertedAmounts* converted = links.Converted(row)) {
+    return ConvertedPaymentTip(*converted);
+  }
+  const RowLink link = links.Of(row);
+  if (link.role == LinkRole::None) return {};
+  if (link.role == LinkRole::ReachesPast) {
+    return EventReachesPastTip(StatementField(statement, links.LinkColumn(), row));
+  }
+  return LinkedRowTip(link.role, link.partner,
+                      StatementField(statement, links.CodeColumn(), link.partner));
 }
 
 }  // namespace import_text

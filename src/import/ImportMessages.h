@@ -6,6 +6,7 @@
 
 #include "host/Host.h"
 #include "import/LinkedRows.h"
+#include "import/StatementTable.h"
 
 // The texts that reading the statement and filling and renewing the import table show.
 namespace import_text {
@@ -37,5 +38,10 @@ std::string LinkedRowTip(LinkRole role, int partnerRow, std::string_view partner
 // The tool tip of a row whose event reaches past the statement: eventCode is the code its link
 // column names, which no row of the statement has.
 std::string EventReachesPastTip(std::string_view eventCode);
+
+// What a data row's event says of it, as its tool tip and the command line's report show it: a
+// converted payment's foreign amounts, the row that a row its event leaves out goes with, or the
+// code of an event that reaches past the statement; empty for a row of its own.
+std::string RowEventTip(const LinkedRows& links, const StatementTable& statement, int row);
 
 }  // namespace import_text

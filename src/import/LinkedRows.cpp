@@ -18,9 +18,12 @@ constexpr std::string_view kEuro = "EUR";
 struct RowFacts {
   std::string_view code, link, type, currency, gross, fee, net;
   bool withoutNet = false;  // fee and net both empty: a cart item's line
+  NumberForm numbers = NumberForm::German;
 
-  std::int64_t Gross() const { return AmountCents(gross); }
-  std::int64_t Net() const { return net.empty() ? Gross() + AmountCents(fee) : AmountCents(net); }
+  std::int64_t Gross() const { return AmountCents(gross, numbers); }
+  std::int64_t Net() const {
+    return net.empty() ? Gross() + AmountCents(fee, numbers) : AmountCents(net, numbers);
+  }
 };
 
 // Rows tied to others by their code or their link: the rows a row is tied to are those whose
@@ -134,6 +137,7 @@ RowFacts LinkedRowsFinder::Facts(int row) const {
   facts.fee = StatementField(statement_, columns_.fee, row);
   facts.net = StatementField(statement_, columns_.net, row);
   facts.withoutNet = columns_.net && facts.fee.empty() && facts.net.empty();
+  facts.numbers = columns_.numbers;
   return facts;
 }
 
@@ -274,6 +278,7 @@ LinkedRows::LinkedRows(const StatementTable& statement, const LinkColumns& colum
                        const LinkTypes& types) {
   if (!columns.link) return;
   linkColumn_ = columns.link;
+  codeColumn_ = columns.code;
   LinkedRowsFinder(statement, columns, types, *this);
 }
 

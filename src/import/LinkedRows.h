@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "import/StatementTable.h"
+#include "text/Amount.h"
 
 // The statement's columns that tie the rows of one PayPal event together; a missing one is
 // nothing. Without the link column no row is tied to another.
 struct LinkColumns {
   std::optional<std::size_t> link;  // the code of the row a row belongs to
   std::optional<std::size_t> code, type, currency, gross, fee, net;
+  NumberForm numbers = NumberForm::German;  // the form the amounts are written in
 };
 
 // The values of the type column that give a row its part in an event.
@@ -66,6 +68,8 @@ class LinkedRows {
   // Whether the statement has the link column at all.
   bool HasLinkColumn() const { return linkColumn_.has_value(); }
   std::optional<std::size_t> LinkColumn() const { return linkColumn_; }
+  // The column of each row's own code, which a row's partner is named by.
+  std::optional<std::size_t> CodeColumn() const { return codeColumn_; }
   // RowLink{} for a row of its own or one the statement does not have.
   RowLink Of(int dataRow) const;
   // A converted payment's amounts; nothing for any other row.
@@ -76,7 +80,7 @@ class LinkedRows {
 
  private:
   friend class LinkedRowsFinder;
-  std::optional<std::size_t> linkColumn_;
+  std::optional<std::size_t> linkColumn_, codeColumn_;
   std::vector<RowLink> rows_;  // one per data row; none without the link column
   std::vector<std::pair<int, ConvertedAmounts>> converted_;  // by data row, ascending
 };

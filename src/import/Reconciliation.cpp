@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "import/StatementLookup.h"
+#include "import/StatementProfile.h"
 #include "text/Amount.h"
 
 namespace {
@@ -24,16 +25,14 @@ class OrderKeys {
     std::size_t at = 0;
     std::uint32_t size = 0;
   };
-  // "DD.MM.YYYY" as "YYYYMMDD" (anything else as it is, so that it sorts apart), a space and
-  // the time.
-  Key Add(std::string_view date, std::string_view time) {
+  // A date of the shape as "YYYYMMDD" (anything else as it is, so that it sorts apart), a space
+  // and the time.
+  Key Add(std::string_view date, std::string_view time, const DateShape& shape) {
     const std::size_t at = keys_.size();
-    if (date.size() != 10 || date[2] != '.' || date[5] != '.') {
+    if (!HasDateShape(date, shape)) {
       keys_ += date;
     } else {
-      keys_ += date.substr(6, 4);
-      keys_ += date.substr(3, 2);
-      keys_ += date.substr(0, 2);
+      for (std::size_t digit : shape.yearMonthDay) keys_ += date[digit];
     }
     keys_ += ' ';
     keys_ += time;
@@ -63,11 +62,11 @@ class OrderKeys {
 
 // A row's moment as a number that orders as the text "YYYYMMDD HH:MM:SS" does: the date, whether
 // a time is given, the time. None for a date or a time of another form.
-std::optional<std::uint64_t> MomentNumber(std::string_view date, std::string_view time) {
-  if (date.size() != 10 || date[2] != '.' || date[5] != '.') return std::nullopt;
+std::optional<std::uint64_t> MomentNumber(std::string_view date, std::string_view time,
+                                          const DateShape& shape) {
+  if (!HasDateShape(date, shape)) return std::nullopt;
   if (!time.empty() && (time.size() != 8 || time[2] != ':' || time[5] != ':')) return std::nullopt;
   // The digits at these positions, in this order; the separators are checked above.
-  static constexpr std::array<std::size_t, 8> kDateDigits = {6, 7, 8, 9, 3, 4, 0, 1};
   static constexpr std::array<std::size_t, 6> kTimeDigits = {0, 1, 3, 4, 6, 7};
   std::uint64_t number = 0;
   bool digits = true;
@@ -76,7 +75,7 @@ std::optional<std::uint64_t> MomentNumber(std::string_view date, std::string_vie
     digits = digits && digit <= 9;
     number = number * 10 + digit;
   };
-  for (std::size_t at : kDateDigits) append(date[at]);
+  for (std::size_t at : shape.yearMonthDay) append(date[at]);
   number = number * 2 + (time.empty() ? 0 : 1);
   if (time.empty()) return digits ? std::optional(number * 1000000) : std::nullopt;
   for (std::size_t at : kTimeDigits) append(time[at]);
@@ -92,10 +91,11 @@ struct EuroRow {
 
 EuroRow ReadEuroRow(const StatementTable& statement, const BalanceColumns& columns, int row) {
   EuroRow euro;
-  euro.balance = AmountCents(StatementField(statement, columns.balance, row));
+  const NumberForm form = columns.numbers;
+  euro.balance = AmountCents(StatementField(statement, columns.balance, row), form);
   if (StatementField(statement, columns.effect, row) != kMemo) {
-    euro.moved = AmountCents(StatementField(statement, columns.gross, row)) +
-                 AmountCents(StatementField(statement, columns.fee, row));
+    euro.moved = AmountCents(StatementField(statement, columns.gross, row), form) +
+                 AmountCents(StatementField(statement, columns.fee, row), form);
   }
   return euro;
 }
@@ -120,6 +120,7 @@ std::vector<TimedRow> EuroRows(const StatementTable& statement, const BalanceCol
                                bool& numbered) {
   std::vector<TimedRow> rows;
   numbered = true;
+  const DateShape shape = ShapeOf(columns.dates);
   const int dataRows = static_cast<int>(statement.size()) - 1;
   // Grown by doubling, a million rows would hold both copies at the fill's peak.
   rows.reserve(static_cast<std::size_t>(std::max(dataRows, 0)));
@@ -128,7 +129,7 @@ std::vector<TimedRow> EuroRows(const StatementTable& statement, const BalanceCol
     if (!currency.empty() && currency != kEuro) continue;
     if (StatementField(statement, columns.balance, row).empty()) continue;
     const std::optional<std::uint64_t> moment =
-        MomentNumber(DateOf(statement, columns, row), TimeOf(statement, columns, row));
+        MomentNumber(DateOf(statement, columns, row), TimeOf(statement, columns, row), shape);
     numbered = numbered && moment.has_value();
     rows.push_back({moment.value_or(0), row});
   }
@@ -146,10 +147,11 @@ class MomentOrder {
     if (numbered) return;
     texts_.Reserve(rows.size() * 18);
     keys_.reserve(rows.size());
+    const DateShape shape = ShapeOf(columns.dates);
     for (TimedRow& row : rows) {
       row.moment = keys_.size();
-      keys_.push_back(
-          texts_.Add(DateOf(statement, columns, row.row), TimeOf(statement, columns, row.row)));
+      keys_.push_back(texts_.Add(DateOf(statement, columns, row.row),
+                                 TimeOf(statement, columns, row.row), shape));
     }
   }
   bool Less(const TimedRow& a, const TimedRow& b) const {
@@ -165,10 +167,9 @@ class MomentOrder {
   std::vector<OrderKeys::Key> keys_;
 };
 
-// "MM.YYYY" of a "DD.MM.YYYY" date; empty for a date of another length.
-std::string_view MonthOf(const StatementTable& statement, const BalanceColumns& columns, int row) {
-  const std::string_view date = DateOf(statement, columns, row);
-  return date.size() == 10 ? date.substr(3) : std::string_view();
+MonthOfDate MonthOf(const StatementTable& statement, const BalanceColumns& columns,
+                    const DateShape& shape, int row) {
+  return MonthOfDate(DateOf(statement, columns, row), shape);
 }
 
 // Time order: by date and time; rows of the same moment keep their file order, which for a
@@ -211,15 +212,17 @@ std::int64_t AmountCents(std::string_view text) {
 BalanceColumns FindBalanceColumns(const StatementTable& statement, std::string_view balanceColumn,
                                   std::string_view dateColumn, std::string_view grossColumn,
                                   std::string_view feeColumn) {
+  const StatementColumns roles(statement);
   BalanceColumns columns;
   columns.balance = FindStatementColumn(statement, balanceColumn);
-  columns.currency = FindStatementColumn(statement, "Währung");
-  columns.effect = FindStatementColumn(statement, "Auswirkung auf Guthaben");
+  columns.currency = roles.Of(ColumnRole::Currency);
+  columns.effect = roles.Of(ColumnRole::BalanceEffect);
   columns.date = FindStatementColumn(statement, dateColumn);
-  columns.time = FindStatementColumn(statement, "Uhrzeit");
-  if (!columns.time) columns.time = FindStatementColumn(statement, "Zeit");
+  columns.time = roles.Of(ColumnRole::Time);
   columns.gross = FindStatementColumn(statement, grossColumn);
   columns.fee = FindStatementColumn(statement, feeColumn);
+  columns.numbers = roles.Numbers();
+  columns.dates = roles.Dates();
   return columns;
 }
 
@@ -250,7 +253,8 @@ std::optional<Reconciliation> Reconcile(const StatementTable& statement,
   result.paypalAfter = read(rows.size() - 1).balance;
   std::int64_t previous = result.paypalBefore, bookedSoFar = 0, inBooksSoFar = 0;
   std::vector<EuroRow> moment;  // the rows of one moment, read once
-  std::string_view nextMonth = MonthOf(statement, columns, rows[0].row);
+  const DateShape shape = ShapeOf(columns.dates);
+  MonthOfDate nextMonth = MonthOf(statement, columns, shape, rows[0].row);
   for (std::size_t begin = 0; begin < rows.size();) {
     // What each row moved in PayPal's balance is its step in the balance column. Rows of one
     // moment are taken as they come: when together they step by what they moved together, each
@@ -278,10 +282,12 @@ std::optional<Reconciliation> Reconcile(const StatementTable& statement,
         result.gaps.push_back({row, step, rowBooked, *gap});
       }
       // Each row's month is read once: as the next row's, then kept as this one's.
-      const std::string_view month = nextMonth;
-      nextMonth = i + 1 < rows.size() ? MonthOf(statement, columns, rows[i + 1].row) : "";
-      if (i + 1 == rows.size() || nextMonth != month) {
-        result.monthEnds.push_back({std::string(month), euro.balance, bookedSoFar, inBooksSoFar});
+      const MonthOfDate month = nextMonth;
+      nextMonth =
+          i + 1 < rows.size() ? MonthOf(statement, columns, shape, rows[i + 1].row) : MonthOfDate();
+      if (i + 1 == rows.size() || !(nextMonth == month)) {
+        result.monthEnds.push_back(
+            {std::string(month.View()), euro.balance, bookedSoFar, inBooksSoFar});
       }
     }
     previous = balanceAfter;

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "import/StatementTable.h"
+#include "text/Amount.h"
+#include "text/DateForm.h"
 
 // Why a row's step in PayPal's balance and what the import books for it differ.
 enum class BalanceGap {
@@ -45,15 +47,19 @@ struct Reconciliation {
   std::vector<MonthEnd> monthEnds;  // oldest first
 };
 
-// The statement's columns the reconciliation reads; a missing one is nothing.
+// The statement's columns the reconciliation reads; a missing one is nothing. Their fields are
+// written in the statement's number and date forms.
 struct BalanceColumns {
-  std::optional<std::size_t> balance;   // PayPal's balance after the row ("Guthaben")
-  std::optional<std::size_t> currency;  // "Währung"; without it every row is in euros
-  std::optional<std::size_t> effect;    // "Auswirkung auf Guthaben": "Soll", "Haben", "Memo"
+  std::optional<std::size_t> balance;   // PayPal's balance after the row
+  std::optional<std::size_t> currency;  // without it every row is in euros
+  std::optional<std::size_t> effect;    // debit, credit or a memo, which moves nothing
   std::optional<std::size_t> date, time, gross, fee;
+  NumberForm numbers = NumberForm::German;
+  DateForm dates = DateForm::DayMonthYear;
 };
 
-// The columns by their names in row 0 of the statement.
+// The columns the settings name by their names in row 0 of the statement, the others by their
+// roles (StatementColumns).
 BalanceColumns FindBalanceColumns(const StatementTable& statement, std::string_view balanceColumn,
                                   std::string_view dateColumn, std::string_view grossColumn,
                                   std::string_view feeColumn);
@@ -68,6 +74,13 @@ std::optional<Reconciliation> Reconcile(const StatementTable& statement,
                                         std::span<const std::int64_t> bookedCents,
                                         const std::vector<bool>& inBooksAlready = {});
 
-// An amount text (German form, as the statement writes it) in cents; 0 for a number beyond ten
+// An amount text (German form, as the table writes it) in cents; 0 for a number beyond ten
 // billion euros, which no statement holds.
 std::int64_t AmountCents(std::string_view text);
+// The same for a statement's field written in form. Inline: every amount of a statement, most
+// in the German form, comes through here.
+inline std::int64_t AmountCents(std::string_view text, NumberForm form) {
+  if (form == NumberForm::German) return AmountCents(text);
+  std::string buffer;
+  return AmountCents(SwappedToGermanForm(text, form, buffer));
+}

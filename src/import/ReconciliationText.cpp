@@ -150,3 +150,17 @@ void ShowRowGaps(CellTable& table, const Reconciliation* reconciliation) {
     }
   }
 }
+
+PaypalBalanceTexts MakePaypalBalanceTexts(const Reconciliation& reconciliation,
+                                          const BooksBalances& books) {
+  PaypalBalanceTexts texts;
+  texts.before.text = Cents(reconciliation.paypalBefore);
+  texts.after.text = Cents(reconciliation.paypalAfter);
+  PaypalComparison comparison = ComparePaypal(reconciliation, books);
+  texts.before.differs = std::move(comparison.beforeDiffers);
+  texts.after.differs = std::move(comparison.afterDiffers);
+  texts.monthEndBooks = std::move(comparison.monthEndBooks);
+  if (books.before && books.inBatch && *books.inBatch != 0)
+    texts.before.note = InBatchNote(*books.inBatch);
+  return texts;
+}

@@ -44,5 +44,24 @@ PaypalComparison ComparePaypal(const Reconciliation& reconciliation, const Books
 // The one line that says the comparison counts the batch that is not journalized yet.
 std::string InBatchNote(std::int64_t cents);
 
+// PayPal's own balance beside one of the books' balance fields: its amount text (empty: none to
+// show, the field hidden), and when the books' balance differs from it, why (empty: they agree);
+// note: what else the comparison took into account (shown, but no difference).
+struct PaypalBalanceField {
+  std::string text;
+  std::string differs;
+  std::string note = {};
+  bool operator==(const PaypalBalanceField&) const = default;
+};
+// PayPal's balance before and after the statement, as the window beside its balance fields and
+// the command line in its report show it, and where the books stand at each month end (as
+// ComparePaypal says).
+struct PaypalBalanceTexts {
+  PaypalBalanceField before, after;
+  std::vector<std::optional<std::int64_t>> monthEndBooks;
+};
+PaypalBalanceTexts MakePaypalBalanceTexts(const Reconciliation& reconciliation,
+                                          const BooksBalances& books);
+
 // Each row's gap as the tool tip of its "Brutto" cell; the cells of the other rows lose theirs.
 void ShowRowGaps(CellTable& table, const Reconciliation* reconciliation);

@@ -34,7 +34,8 @@ NormalAmount Normalise(std::string_view field, NumberForm form) {
   }
   if (field.empty()) return {};
   if (!IsAmountInForm(field, form)) return {std::string(field), 0, true};
-  const double value = AmountToDouble(field);
+  std::string buffer;
+  const double value = AmountToDouble(InGermanForm(field, form, buffer));
   if (IsZeroAmount(value)) return {};
   NormalAmount amount{AmountText(value), 0, false};
   // The sign reads the normalised text, so a value that rounds to 0,00 counts as zero.

@@ -21,9 +21,9 @@ class PostingWindow : public RowSource {
   // The row's "Brutto" cell alone, for a question that needs no more of it.
   virtual std::string GrossText(int row) const { return Row(row).gross; }
   virtual std::string RangeText() const = 0;
-  // The row's value in the statement's "Währung" column; empty when the statement has none.
+  // The row's value in the statement's currency column; empty when the statement has none.
   virtual std::string Currency(int row) const = 0;
-  // The row's value in the statement's "Transaktionscode" column; empty when the statement has
+  // The row's value in the statement's transaction code column; empty when the statement has
   // none.
   virtual std::string TransactionCode(int row) const = 0;
 };

@@ -7,7 +7,7 @@
 #include "host/MemoHost.h"
 #include "import/ImportColumns.h"
 #include "import/StatementLookup.h"
-#include "import/TransactionCodes.h"
+#include "import/StatementProfile.h"
 #include "posting/PostingCheck.h"
 #include "posting/PostingRow.h"
 #include "posting/RecordFormat.h"
@@ -15,9 +15,6 @@
 #include "text/Fields.h"
 
 namespace {
-
-// The statement's column that names a row's currency.
-constexpr std::string_view kCurrencyColumn = "Währung";
 
 // The session's rows as a command sees them. The row checks of one command share one snapshot
 // of the settings and rules, taken at the first check.
@@ -54,10 +51,9 @@ class SessionRows : public PostingWindow {
   ImportSession& session_;
   const SessionInputs& inputs_;
   mutable std::optional<ImportContext> context_;
-  std::optional<std::size_t> currencyColumn_ =
-      FindStatementColumn(session_.Statement(), kCurrencyColumn);
-  std::optional<std::size_t> codeColumn_ =
-      FindStatementColumn(session_.Statement(), kTransactionCodeColumn);
+  StatementColumns columns_{session_.Statement()};
+  std::optional<std::size_t> currencyColumn_ = columns_.Of(ColumnRole::Currency);
+  std::optional<std::size_t> codeColumn_ = columns_.Of(ColumnRole::TransactionCode);
 };
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "import/Reconciliation.h"
 #include "import/RowVerdictText.h"
 #include "import/StatementLookup.h"
-#include "import/TransactionCodes.h"
 #include "kit/Progress.h"
 #include "kit/RowColours.h"
 #include "session/ImportSession.h"
@@ -168,19 +167,12 @@ bool ImportSession::FillRow(int row, const ImportContext& context) {
 // tip is the reconciliation's); a row its event leaves out names the row it goes with where a
 // booked row's tool tip would stand.
 void ImportSession::ShowLinkTips(int row, const ImportContext& context) {
-  const LinkedRows& links = context.Links();
-  if (const ConvertedAmounts* converted = links.Converted(row)) {
-    table_.SetItemToolTipText(row, col::kFee, import_text::ConvertedPaymentTip(*converted));
+  const std::string tip = import_text::RowEventTip(context.Links(), statement_, row);
+  if (tip.empty()) return;
+  if (context.Links().Converted(row)) {
+    table_.SetItemToolTipText(row, col::kFee, tip);
     return;
   }
-  const RowLink link = links.Of(row);
-  if (link.role == LinkRole::None) return;
-  const std::string tip =
-      link.role == LinkRole::ReachesPast
-          ? import_text::EventReachesPastTip(StatementField(statement_, links.LinkColumn(), row))
-          : import_text::LinkedRowTip(link.role, link.partner,
-                                      context.FieldByName(kTransactionCodeColumn, link.partner));
-  if (tip.empty()) return;
   table_.SetItemToolTipText(row, col::kActive, tip);
   if (!IsRowActive(row)) table_.SetItemToolTipText(row, col::kText, tip);
 }
@@ -298,8 +290,7 @@ void ImportSession::ShowBalances(RowsOutcome& outcome, const ImportContext& cont
 // ---- rows the host has booked already ----
 
 std::exception_ptr ImportSession::LookUpPostedRows(const ImportContext& context) {
-  const std::optional<std::size_t> codeColumn =
-      FindStatementColumn(statement_, kTransactionCodeColumn);
+  const std::optional<std::size_t> codeColumn = context.CodeColumn();
   const std::size_t rows = codeColumn && statement_.size() > 1 ? statement_.size() - 1 : 0;
   // Each row's code with the gross amount the table shows for it, which the posting stores.
   auto keyOf = [&](std::size_t row) {

@@ -230,6 +230,20 @@ bool IsAmountInForm(std::string_view text, NumberForm form) {
   return IsWholeNumber(text.substr(0, decimal), separators.group);
 }
 
+std::string_view SwappedToGermanForm(std::string_view text, NumberForm form, std::string& buffer) {
+  const Separators separators = SeparatorsOf(form);
+  const Separators german = SeparatorsOf(NumberForm::German);
+  buffer.assign(text);
+  for (char& c : buffer) {
+    if (c == separators.group) {
+      c = german.group;
+    } else if (c == separators.decimal) {
+      c = german.decimal;
+    }
+  }
+  return buffer;
+}
+
 bool ReadWrittenAmountCents(std::string_view text, std::int64_t& cents) {
   // One pass over the bytes: every amount of a statement comes through here, most several times.
   const char* at = text.data();

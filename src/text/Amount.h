@@ -42,6 +42,14 @@ enum class NumberForm { German };
 // exponent, no other separator. The empty text is no amount.
 bool IsAmountInForm(std::string_view text, NumberForm form);
 
+// A text written in form as the German readers above read it: its group and decimal separators
+// swapped for the German ones, written into buffer; the text itself when form is German, which
+// every amount of a statement passes through.
+std::string_view SwappedToGermanForm(std::string_view text, NumberForm form, std::string& buffer);
+inline std::string_view InGermanForm(std::string_view text, NumberForm form, std::string& buffer) {
+  return form == NumberForm::German ? text : SwappedToGermanForm(text, form, buffer);
+}
+
 // Shorthands for the two conversions.
 double AmountToDouble(std::string_view text);
 std::string AmountText(double value);

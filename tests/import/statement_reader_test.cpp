@@ -167,6 +167,30 @@ TEST_F(ReadStatementFileTest, UnreadablePathsReportAndEmptyTheTable) {
   }
 }
 
+// The window has never told a statement that lacks a column every row is read from (the command
+// line refuses one): it fills the table as it is, and the row check says what the rows lack.
+TEST_F(ReadStatementFileTest, AStatementWithoutAColumnEveryRowNeedsBringsNoMessage) {
+  Attach();
+  struct Case {
+    const char* header;
+    bool passes;
+  };
+  const Case cases[] = {
+      {"Tag,Name,Art,Status,Brutto,Gebühr,Transaktionscode\n", false},
+      {"Datum,Name,Art,Status,Betrag,Gebühr,Transaktionscode\n", false},
+      {"Datum,Name,Art,Status,Brutto,Entgelt,Transaktionscode\n", true},  // no fee: a fee of 0
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.header);
+    screen.messages.clear();
+    ChooseStatement(Utf8File(std::string(c.header) +
+                             "01.01.2012,Bank,Einzahlungen,Abgeschlossen,\"5,00\",,T0\n"));
+    EXPECT_TRUE(screen.messages.empty()) << screen.messages.front().text;
+    ASSERT_EQ(Table().GetItemCount(), 1);
+    EXPECT_EQ(dlg->CheckRow(0), c.passes);
+  }
+}
+
 TEST_F(ReadStatementFileTest, ChosenPathIsRememberedAndShown) {
   Load(Utf8File(kHeader));
   EXPECT_EQ(dlg->SavedValues().lastImportFile, StatementPath().string());

@@ -2,8 +2,8 @@
 #   app, cli -> session -> debtors, posting -> import -> config -> text; kit and host at the bottom
 #   beside them
 #   (host may use kit's screen interface, to report a failing host call as the framework does).
-# The command line drives the import session, shares the window's plain fields (app), and its
-# main the D-Bus client.
+# The command line drives the import session and renders what it returns, without the window's
+# layer (app); its main uses the D-Bus client.
 # The Qt halves (kit/qt, host/dbus, app/qt) may be included only by Qt halves and by main programs.
 # Usage: cmake -DROOT=<folder holding src/> -P CheckLayers.cmake
 
@@ -22,7 +22,7 @@ set(allowed_import "config;text;kit;host")
 set(allowed_posting "import;config;text;kit;host")
 set(allowed_debtors "import;config;text;kit;host")
 set(allowed_session "posting;debtors;import;config;text;kit;host")
-set(allowed_cli "app;session;posting;debtors;import;config;text;kit;host;host/dbus")
+set(allowed_cli "session;posting;debtors;import;config;text;kit;host;host/dbus")
 set(allowed_app "session;posting;debtors;import;config;text;kit;host")
 set(allowed_kit/qt "kit;text")
 set(allowed_host/dbus "host;text")

@@ -394,4 +394,15 @@ TEST(AmountTest, IsAmountInFormTakesOnlyTheGermanForm) {
   }
 }
 
+// The German readers read a German text as it stands: no copy for each of a statement's amounts.
+TEST(AmountTest, InGermanFormLeavesAGermanTextAsItIs) {
+  for (std::string_view text : {"1.234,56", "-1,94", "", "word"}) {
+    std::string buffer;
+    const std::string_view read = InGermanForm(text, NumberForm::German, buffer);
+    EXPECT_EQ(read.data(), text.data());
+    EXPECT_EQ(read.size(), text.size());
+    EXPECT_TRUE(buffer.empty());
+  }
+}
+
 }  // namespace
