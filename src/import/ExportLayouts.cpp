@@ -21,9 +21,9 @@ std::string Joined(std::initializer_list<std::string_view> parts) {
   return joined;
 }
 
-// The four extended case patterns of a profile, in case order. Every booked row must also be
+// The extended case patterns of a profile, as settings lines. Every booked row must also be
 // completed (where the layout has a status) and in the books' currency.
-std::array<std::string, 4> ExtendedCasePatterns(const StatementProfile& profile) {
+std::vector<PresetLine> ExtendedCasePatterns(const StatementProfile& profile) {
   // A pair that wants the role's field to be value exactly: "|column|=value".
   auto exactly = [&profile](ColumnRole role, std::string_view value) {
     return "|" + Joined({profile.ColumnName(role), "=" + std::string(value)});
@@ -40,14 +40,14 @@ std::array<std::string, 4> ExtendedCasePatterns(const StatementProfile& profile)
   const std::string gross = "|" + std::string(kGrossPseudoColumn) + "|";
   const std::string anyFee = "|" + std::string(kFeePseudoColumn) + "|beliebig";
   return {
-      type + std::string(types.transfersIn) + done,
-      type + std::string(types.transfersOut) + done,
+      {kCaseTransferIn, type + std::string(types.transfersIn) + done},
+      {kCaseTransferOut, type + std::string(types.transfersOut) + done},
       // A purchase, or a refund of one received back.
-      type + std::string(types.payments) + done + orType + std::string(types.refunds) + gross +
-          "plus" + done,
+      {kCasePurchase, type + std::string(types.payments) + done + orType +
+                          std::string(types.refunds) + gross + "plus" + done},
       // A sale with or without a fee, or one refunded to the buyer.
-      type + std::string(types.payments) + anyFee + done + orType + std::string(types.refunds) +
-          gross + "minus" + anyFee + done,
+      {kCaseSale, type + std::string(types.payments) + anyFee + done + orType +
+                      std::string(types.refunds) + gross + "minus" + anyFee + done},
   };
 }
 
@@ -94,12 +94,8 @@ std::vector<PresetLine> PresetOf(const StatementProfile& profile) {
                                  {kCaseSale, std::string(kDefaultCaseSale)}});
       break;
     case PatternPreset::Extended: {
-      std::array<std::string, 4> patterns = ExtendedCasePatterns(profile);
-      lines.insert(lines.end(), {{kExtendedCasePatterns, std::string(kExtendedCasePatternsOn)},
-                                 {kCaseTransferIn, std::move(patterns[0])},
-                                 {kCaseTransferOut, std::move(patterns[1])},
-                                 {kCasePurchase, std::move(patterns[2])},
-                                 {kCaseSale, std::move(patterns[3])}});
+      lines.emplace_back(kExtendedCasePatterns, std::string(kExtendedCasePatternsOn));
+      for (PresetLine& line : ExtendedCasePatterns(profile)) lines.push_back(std::move(line));
       break;
     }
   }
