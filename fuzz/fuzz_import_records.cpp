@@ -166,12 +166,13 @@ Setup& TheSetup() {
 // year than the books'.
 void DeactivateRowsNotToPost(ImportSession& session) {
   const ImportContext context = session.MakeContext();
-  CellTable& table = session.Table();
-  for (int row = 0; row < table.GetItemCount(); ++row) {
+  for (int row = 0; row < session.Rows().Count(); ++row) {
     if (!session.IsRowActive(row)) continue;
     const bool passes = session.CheckRow(row, context).passed;
-    const int year = ReadDecimalInt(LastCodePoints(table.GetItemText(row, col::kDate), 4));
-    if (!passes || year != kBookingYear) table.SetCheckbox(row, col::kActive, 0);
+    const int year = ReadDecimalInt(LastCodePoints(session.Rows().Date(row), 4));
+    if (!passes || year != kBookingYear) {
+      session.TakeEdit({CellEdit::Kind::Check, row, col::kActive, {}, 0});
+    }
   }
 }
 
