@@ -18,8 +18,9 @@ void ImportRows::Start(const StatementTable& statement, std::shared_ptr<const Bo
 }
 
 void ImportRows::Clear() {
-  // The room goes too: a million rows hold 40 MB.
+  // The room goes too: a million rows hold 32 MB.
   std::vector<Row>().swap(rows_);
+  accounts_.Clear();
   typed_.clear();
   statement_ = nullptr;
   texts_.reset();
@@ -88,19 +89,14 @@ std::string_view ImportRows::Account(int row, AccountSide side) const {
 }
 
 void ImportRows::SetAccount(int row, AccountSide side, std::string_view text) {
-  const std::uint32_t id = accounts_.Id(text);
   Row& values = At(row);
-  switch (side) {
-    case AccountSide::Debit:
-      values.debit = id;
-      break;
-    case AccountSide::Credit:
-      values.credit = id;
-      break;
-    case AccountSide::Fee:
-      values.feeAccount = id;
-      break;
-  }
+  std::uint32_t& id = side == AccountSide::Debit    ? values.debit
+                      : side == AccountSide::Credit ? values.credit
+                                                    : values.feeAccount;
+  // Taken before the old one is given back, so that setting the same text keeps it.
+  const std::uint32_t taken = accounts_.Acquire(text);
+  accounts_.Release(id);
+  id = taken;
 }
 
 std::string ImportRows::BookingText(int row) const {

@@ -14,8 +14,8 @@
 #include "import/Reconciliation.h"
 #include "import/RowCheck.h"
 #include "import/StatementTable.h"
+#include "kit/SharedTexts.h"
 #include "session/PostedRowList.h"
-#include "session/TextPool.h"
 
 // The accounts of an import-table row.
 enum class AccountSide { Debit, Credit, Fee };
@@ -133,7 +133,7 @@ class ImportRows {
   static std::int64_t CentsOf(const AmountEntry& amount);
 
   std::vector<Row> rows_;
-  TextPool accounts_;
+  SharedTexts accounts_;
   std::unordered_map<std::uint64_t, std::string> typed_;
   const StatementTable* statement_ = nullptr;
   std::shared_ptr<const BookingTexts> texts_;
